@@ -1,0 +1,55 @@
+# make play   installs what is missing, builds and starts the game
+# make test   installs what is missing, builds with sanitizers and runs every test
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+DEB_PACKAGES := build-essential cmake pkg-config git \
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libcurl4-openssl-dev libstb-dev \
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  fonts-noto-core fonts-noto-cjk fonts-noto-ui-core \
+  clang libclang-rt-14-dev python3
+
+.PHONY: all deps build build-test play test bench fuzz clean
+
+all: build
+
+# Installs only the Debian packages that are missing, through sudo when not root.
+deps:
+	@missing=""; \
+	for p in $(DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
+	  $$sudo apt-get update && $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j$(JOBS)
+
+build-test: deps
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRWICK_SANITIZE=ON -DPURRWICK_BENCH=OFF
+	cmake --build build-test -j$(JOBS)
+
+play: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./build/purrwick; \
+	else \
+	  echo "No display found: running the headless demo instead."; \
+	  ./build/purrwick --headless --ticks 300 --screenshot-at-end build/play.png && echo "Last frame written to build/play.png"; \
+	fi
+
+test: build-test
+	cd build-test && ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	@for b in build/bench_*; do echo "== $$b"; $$b; done
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRWICK_FUZZ=ON -DPURRWICK_TESTS=OFF -DPURRWICK_BENCH=OFF
+	cmake --build build-fuzz -j$(JOBS)
+
+clean:
+	rm -rf build build-test build-fuzz
