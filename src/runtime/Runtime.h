@@ -1,0 +1,121 @@
+#pragma once
+// The runtime of one program run: stage, virtual clock, input queue, scheduler and the tick.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "runtime/EventDispatcher.h"
+#include "runtime/Geometry.h"
+
+namespace rt {
+
+class Stage;
+class DisplayObject;
+class InteractiveObject;
+class AudioSink;
+
+using TimerId = std::uint64_t;
+
+class Runtime {
+public:
+    // The newest Runtime becomes current (Timer, Sound and friends find it there).
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& current();  // throws std::logic_error when none exists
+    static Runtime* currentOrNull();
+
+    [[nodiscard]] Stage& stage() const { return *stage_; }
+    [[nodiscard]] const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
+
+    // Game time in ms: ticks run so far x one frame's duration. A late tick still counts as
+    // one frame, so time never jumps.
+    [[nodiscard]] double now() const { return nowMs_; }
+    [[nodiscard]] std::uint64_t tickCount() const { return ticks_; }
+
+    // Input in stage coordinates, handled at the start of the next tick in arrival order.
+    void queuePointerDown(double x, double y);
+    void queuePointerUp(double x, double y);
+    void queuePointerMove(double x, double y);
+    void queueKeyDown(std::uint32_t keyCode);
+    void queueKeyUp(std::uint32_t keyCode);
+    void queueActivate();
+    void queueDeactivate();
+    void queueExiting();  // sends EXITING, then the run ends (exitRequested)
+
+    // Source of Event::ACTIVATE, DEACTIVATE and EXITING.
+    [[nodiscard]] EventDispatcher& application() { return application_; }
+    [[nodiscard]] bool active() const { return active_; }
+    void exit(int code = 0);
+    [[nodiscard]] bool exitRequested() const { return exitRequested_; }
+    [[nodiscard]] int exitCode() const { return exitCode_; }
+
+    // One tick: queued input; due timers, intervals, delayed calls and tweens; poll hooks
+    // (finished requests, decodes); the enter-frame broadcast; playheads and frame scripts.
+    // Drawing is left to the backend.
+    void tick();
+
+    // Called at the poll step of every tick, in order of registration.
+    int addPollHook(std::function<void()> hook);
+    void removePollHook(int id);
+
+    // Scheduler behind Timer, setTimeout and setInterval. The callback runs in the timer step
+    // of the first tick whose time reaches the due time.
+    TimerId schedule(double delayMs, bool repeating, std::function<void()> fn);
+    void cancel(TimerId id);
+
+    // Sound output; a null sink (records nothing, plays nothing) until a backend installs one.
+    void setAudioSink(AudioSink* sink) { audio_ = sink; }
+    [[nodiscard]] AudioSink* audioSink() const { return audio_; }
+
+    // Enter-frame registry: display objects with ENTER_FRAME listeners, in registration order.
+    void registerEnterFrame(DisplayObject* obj);
+    void unregisterEnterFrame(DisplayObject* obj);
+
+    // Objects under the pointer, for over/out/roll events (topmost first). Internal to input.
+    [[nodiscard]] InteractiveObject* pointerTarget(double x, double y) const;
+
+private:
+    struct InputEvent {
+        enum Kind { Down, Up, Move, KeyDown, KeyUp, Activate, Deactivate, Exiting } kind;
+        double x = 0, y = 0;
+        std::uint32_t key = 0;
+    };
+    struct Scheduled {
+        double due;
+        double interval;
+        bool repeating;
+        std::function<void()> fn;
+    };
+    void handleInput(const InputEvent& e);
+    void runTimers();
+    void broadcastEnterFrame();
+    void runFrames();
+
+    std::shared_ptr<Stage> stage_;
+    EventDispatcher application_;
+    std::deque<InputEvent> input_;
+    std::map<TimerId, Scheduled> scheduled_;
+    TimerId nextTimer_ = 1;
+    std::vector<std::pair<int, std::function<void()>>> pollHooks_;
+    int nextHook_ = 1;
+    std::vector<DisplayObject*> enterFrame_;
+    AudioSink* audio_ = nullptr;
+    double nowMs_ = 0;
+    std::uint64_t ticks_ = 0;
+    bool active_ = true;
+    bool exitRequested_ = false;
+    int exitCode_ = 0;
+    // Pointer state.
+    std::weak_ptr<DisplayObject> pressed_;
+    std::vector<std::weak_ptr<DisplayObject>> hovered_;  // target and its ancestors
+    bool buttonDown_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace rt
