@@ -1,0 +1,116 @@
+#include "platform/AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp-";
+
+std::string errnoText(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    [[nodiscard]] int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes, int& err) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool isTemporaryFileName(std::string_view fileName) {
+    return !fileName.empty() && fileName.front() == '.' && fileName.find(kTempMarker) != std::string_view::npos;
+}
+
+Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string tempName = "." + target.filename().string() + std::string(kTempMarker) +
+                                 std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::filesystem::path temp = dir / tempName;
+
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return Status::failure(errnoText("cannot create temporary file", errno));
+
+    int err = 0;
+    bool ok = writeAll(fd.get(), bytes, err);
+    if (ok && ::fsync(fd.get()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (::close(fd.release()) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Status::failure(errnoText("cannot write file", err));
+    }
+    // Make the rename itself durable; a failure here does not undo the write.
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+    return Status::success();
+}
+
+Result<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return Result<std::string>::failure(errnoText("cannot open file", errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Result<std::string>::failure(errnoText("cannot stat file", errno));
+    if (!S_ISREG(st.st_mode)) return Result<std::string>::failure("not a regular file");
+    if (static_cast<std::size_t>(st.st_size) > maxBytes) return Result<std::string>::failure("file too large");
+
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Result<std::string>::failure(errnoText("cannot read file", errno));
+        }
+        if (n == 0) break;
+        if (data.size() + static_cast<std::size_t>(n) > maxBytes) return Result<std::string>::failure("file too large");
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Settings of the build (not of the user). The defaults live in Settings.cpp; the command
+// line overrides them one by one with --set NAME=VALUE.
+struct BuildSettings {
+    BuildSettings();
+
+    // Ad network unit ids, "ca-app-pub-<16 digits>/<10 digits>" (empty: none).
+    std::string adUnitBannerAndroid;
+    std::string adUnitInterstitialAndroid;
+    std::string adUnitBannerIos;
+    std::string adUnitInterstitialIos;
+    // The promotion service's key for this game: 32 lowercase hexadecimal digits.
+    std::string promoGameKey;
+    // Base URLs of the consent server and the promotion service (http or https).
+    std::string consentBaseUrl;
+    std::string promoBaseUrl;
+    // Ticks per second of the stage, 1..240.
+    int frameRate;
+    // Test switches of the game controller.
+    bool TEST_FAST_WIN;
+    bool TEST_FAST_FAIL;
+    bool TEST_UNLOCK_ALL_LEVELS;
+
+    // Sets one setting by its field name. Returns false and explains in `error` when the
+    // name is unknown or the value does not have the setting's form; nothing changes then.
+    bool set(std::string_view name, std::string_view value, std::string& error);
+    // The same for one "NAME=VALUE" argument.
+    bool setAssignment(std::string_view assignment, std::string& error);
+};
+
+[[nodiscard]] bool isAdUnitId(std::string_view text);
+[[nodiscard]] bool isPromoGameKey(std::string_view text);
+
+} // namespace platform
