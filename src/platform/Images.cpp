@@ -1,0 +1,116 @@
+#include "platform/Images.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <climits>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 16LL << 20;
+
+std::uint32_t premultiply(const unsigned char* rgba) {
+    const unsigned a = rgba[3];
+    auto mul = [a](unsigned c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul(rgba[0]) << 16) | (mul(rgba[1]) << 8) | mul(rgba[2]);
+}
+
+// Undoes premultiply exactly for every value premultiply can produce.
+void unpremultiply(std::uint32_t argb, unsigned char* rgba) {
+    const unsigned a = argb >> 24;
+    auto div = [a](unsigned c) -> unsigned char {
+        if (a == 0) return 0;
+        unsigned v = (c * 255 + a / 2) / a;
+        return static_cast<unsigned char>(v > 255 ? 255 : v);
+    };
+    rgba[0] = div((argb >> 16) & 0xff);
+    rgba[1] = div((argb >> 8) & 0xff);
+    rgba[2] = div(argb & 0xff);
+    rgba[3] = static_cast<unsigned char>(a);
+}
+
+bool validSize(const Image& image) {
+    return image.width > 0 && image.height > 0 && image.width <= kMaxSide && image.height <= kMaxSide &&
+           image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+}
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+} // namespace
+
+Result<Image> decodeImage(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return Result<Image>::failure("no picture data");
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
+        return Result<Image>::failure("not a PNG or JPEG picture");
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)
+        return Result<Image>::failure("picture too large");
+    unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+    if (!rgba) return Result<Image>::failure(std::string("cannot decode picture: ") + stbi_failure_reason());
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = premultiply(rgba + i * 4);
+    stbi_image_free(rgba);
+    return image;
+}
+
+Result<Bytes> encodePng(const Image& image) {
+    if (!validSize(image)) return Result<Bytes>::failure("picture has no valid size");
+    std::vector<unsigned char> rgba(image.pixels.size() * 4);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) unpremultiply(image.pixels[i], &rgba[i * 4]);
+    Bytes out;
+    if (!stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 4, rgba.data(), image.width * 4))
+        return Result<Bytes>::failure("cannot encode PNG");
+    return out;
+}
+
+Result<Bytes> encodeJpeg(const Image& image, int quality) {
+    if (!validSize(image)) return Result<Bytes>::failure("picture has no valid size");
+    if (quality < 1 || quality > 100) return Result<Bytes>::failure("JPEG quality must be 1 to 100");
+    // Premultiplied colour is the colour over black.
+    std::vector<unsigned char> rgb(image.pixels.size() * 3);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const std::uint32_t p = image.pixels[i];
+        rgb[i * 3] = static_cast<unsigned char>(p >> 16);
+        rgb[i * 3 + 1] = static_cast<unsigned char>(p >> 8);
+        rgb[i * 3 + 2] = static_cast<unsigned char>(p);
+    }
+    Bytes out;
+    if (!stbi_write_jpg_to_func(appendBytes, &out, image.width, image.height, 3, rgb.data(), quality))
+        return Result<Bytes>::failure("cannot encode JPEG");
+    return out;
+}
+
+ImageDecodeId ImageDecoder::decode(std::vector<std::uint8_t> bytes, ImageCallback callback) {
+    const ImageDecodeId id = nextId_++;
+    waiting_.emplace(id, Job{std::move(bytes), std::move(callback)});
+    return id;
+}
+
+bool ImageDecoder::cancel(ImageDecodeId id) { return waiting_.erase(id) > 0; }
+
+void ImageDecoder::poll() {
+    std::vector<ImageDecodeId> ids;
+    for (const auto& [id, job] : waiting_) ids.push_back(id);
+    for (ImageDecodeId id : ids) {
+        auto it = waiting_.find(id);
+        if (it == waiting_.end()) continue;
+        Job job = std::move(it->second);
+        waiting_.erase(it);
+        const Result<Image> result = decodeImage(job.bytes);
+        if (job.callback) job.callback(result);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/Links.h"
+
+#include "platform/Http.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool isBrowserUrl(std::string_view url) { return url.size() <= 8192 && isHttpUrl(url); }
+
+bool DesktopLinks::open(std::string_view url) {
+    if (!isBrowserUrl(url)) return false;
+    // Everything the children need is made before fork: only exec and _exit follow it.
+    std::string target(url);
+    std::string program = opener_;
+    char* argv[] = {program.data(), target.data(), nullptr};
+
+    // The grandchild reports a failed exec through the pipe; a successful exec closes it.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    // The opener must not write into our standard output: a test bot may be reading it.
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        if (devNull >= 0) ::close(devNull);
+        return false;
+    }
+    if (child == 0) {
+        // Double fork: the opener is adopted by init and never becomes our zombie.
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            if (devNull >= 0) {
+                ::dup2(devNull, STDIN_FILENO);
+                ::dup2(devNull, STDOUT_FILENO);
+            }
+            ::execvp(argv[0], argv);
+            int err = errno;
+            [[maybe_unused]] ssize_t n = ::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    ::close(report[1]);
+    if (devNull >= 0) ::close(devNull);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int execError = 0;
+    ssize_t n;
+    do {
+        n = ::read(report[0], &execError, sizeof execError);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+bool FakeLinks::open(std::string_view url) {
+    if (!isBrowserUrl(url)) {
+        refused_.emplace_back(url);
+        return false;
+    }
+    opened_.emplace_back(url);
+    return true;
+}
+
+} // namespace platform

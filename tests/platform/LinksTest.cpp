@@ -1,0 +1,82 @@
+#include "platform/Links.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const std::vector<std::pair<std::string, bool>> kCases = {
+    {"http://example.com/", true},
+    {"https://play.example/store?id=com.purrwick", true},
+    {"HTTPS://EXAMPLE.COM", true},
+    {"https://example.com/$(touch${IFS}pwned);'\"`id`", true},
+    {"javascript:alert(1)", false},
+    {"JavaScript:alert(1)", false},
+    {"file:///etc/passwd", false},
+    {"FILE:///etc/passwd", false},
+    {"market://details?id=x", false},
+    {"http://exa mple.com/", false},
+    {"http://example.com/\n--help", false},
+    {"https://example.com/\t", false},
+    {"-http://example.com/", false},
+    {"http://", false},
+    {"", false},
+    {"https://example.com/" + std::string(9000, 'a'), false},
+};
+
+TEST(Links, OnlyWebUrlsAreAccepted) {
+    platform::FakeLinks fake;
+    for (const auto& [url, accepted] : kCases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(platform::isBrowserUrl(url), accepted);
+        EXPECT_EQ(fake.open(url), accepted);
+    }
+    EXPECT_EQ(fake.refused().size() + fake.opened().size(), kCases.size());
+}
+
+// The opener is a script that records its arguments: accepted URLs must arrive as one
+// untouched argument each, refused ones never.
+TEST(DesktopLinks, PassesAcceptedUrlsAsOneArgumentAndNothingElse) {
+    const auto dir = std::filesystem::temp_directory_path() / ("links-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "args";
+    const auto opener = dir / "opener";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log.string() << "'\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+
+    platform::DesktopLinks links(opener.string());
+    std::set<std::string> expected;
+    for (const auto& [url, accepted] : kCases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(links.open(url), accepted);
+        if (accepted) expected.insert("1|" + url);
+    }
+    std::set<std::string> seen;
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (seen.size() < expected.size() && std::chrono::steady_clock::now() < guard) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ifstream in(log);
+        seen.clear();
+        for (std::string line; std::getline(in, line);) seen.insert(line);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopLinks, MissingOpenerIsAFailure) {
+    EXPECT_FALSE(platform::DesktopLinks("/nonexistent/opener").open("https://example.com/"));
+}
+
+} // namespace
