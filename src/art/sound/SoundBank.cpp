@@ -475,9 +475,9 @@ PcmSound drop()
 PcmSound faild2()
 {
     Track t;
-    t.tone({.start = 0, .dur = 0.28, .f0 = 240, .f1 = 170, .glide = 0.08, .amp = 1,
+    t.tone({.start = 0, .dur = 0.28, .f0 = 300, .f1 = 200, .glide = 0.08, .amp = 1,
             .attack = 0.002, .decay = 0.07, .release = 0.05});
-    t.tone({.start = 0, .dur = 0.1, .f0 = 650, .f1 = 460, .glide = 0.08, .amp = 0.3,
+    t.tone({.start = 0, .dur = 0.1, .f0 = 810, .f1 = 540, .glide = 0.08, .amp = 0.3,
             .attack = 0.002, .decay = 0.02, .release = 0.03});
     return finishEffect(t, kFull);
 }
@@ -504,15 +504,16 @@ PcmSound miau2()
 
 PcmSound miau3()
 {
+    // Two syllables, the second one higher: "mew-mew?".
     Track t;
     t.voice({.start = 0, .dur = 0.75, .amp = 1,
-             .pitch = {{0, 600}, {0.2, 860}, {0.45, 760}, {0.6, 800}, {1, 480}},
-             .f1 = {{0, 450}, {0.3, 950}, {0.6, 800}, {1, 600}},
-             .f2 = {{0, 2400}, {0.3, 1500}, {1, 1000}}, .bw1 = 450, .bw2 = 600, .g2 = 0.35,
-             .vibRate = 7, .vibDepth = 0.025, .attack = 0.03, .release = 0.15, .maxHarm = 10,
-             .shape = [](double u) {
-                 const double d = (u - 0.45) / 0.07;
-                 return 1.0 - 0.55 * std::exp(-d * d);
+             .pitch = {{0, 620}, {0.2, 820}, {0.42, 700}, {0.5, 760}, {0.75, 1000}, {1, 720}},
+             .f1 = {{0, 450}, {0.25, 950}, {0.45, 600}, {0.7, 1000}, {1, 650}},
+             .f2 = {{0, 2400}, {0.3, 1500}, {0.5, 2200}, {1, 1100}}, .bw1 = 450, .bw2 = 600,
+             .g2 = 0.35, .vibRate = 7, .vibDepth = 0.025, .attack = 0.03, .release = 0.15,
+             .maxHarm = 10, .shape = [](double u) {
+                 const double d = (u - 0.45) / 0.06;
+                 return 1.0 - 0.9 * std::exp(-d * d);
              }});
     return finishEffect(t, kMedium);
 }
@@ -616,7 +617,7 @@ PcmSound suhInCha()
 {
     Track t;
     const auto swell = [](double u) { return std::pow(std::sin(kPi * u), 0.7); };
-    t.grains(0.0, 0.9, 220, 2000, 6000, 0.3, 1.0, 0.0015, 0.004, 70, swell);
+    t.grains(0.0, 0.9, 200, 900, 3200, 0.3, 1.0, 0.002, 0.005, 70, swell);
     t.noise({.start = 0, .dur = 0.92, .amp = 0.15, .kind = Biq::High, .fc0 = 3000, .fc1 = 3000,
              .attack = 0.1, .release = 0.25, .crackle = 0.6, .seed = 71});
     return finishEffect(t, kMedium);
@@ -677,11 +678,11 @@ PcmSound bumpTake()
 PcmSound bumpDrop()
 {
     Track t;
-    t.tone({.start = 0, .dur = 0.18, .f0 = 180, .f1 = 90, .glide = 0.06, .amp = 1,
-            .attack = 0.003, .decay = 0.05, .release = 0.05});
-    t.noise({.start = 0, .dur = 0.06, .amp = 0.4, .kind = Biq::Low, .fc0 = 900, .fc1 = 600,
-             .attack = 0.002, .release = 0.03, .seed = 120});
-    return finishEffect(t, kFull);
+    t.noise({.start = 0, .dur = 0.1, .amp = 0.8, .kind = Biq::Band, .fc0 = 1800, .fc1 = 900,
+             .q = 0.8, .attack = 0.01, .release = 0.05, .crackle = 0.5, .seed = 120});
+    t.tone({.start = 0.04, .dur = 0.15, .f0 = 260, .f1 = 130, .glide = 0.05, .amp = 0.6,
+            .attack = 0.003, .decay = 0.04, .release = 0.05});
+    return finishEffect(t, kMedium);
 }
 
 PcmSound bumpLay()
@@ -719,8 +720,12 @@ PcmSound kitnLay()
 
 PcmSound foam2()
 {
+    // Tiny high bubbles popping all over, over a faint hiss.
     Track t;
-    t.grains(0.0, 0.78, 160, 1800, 5000, 0.2, 0.6, 0.004, 0.008, 160);
+    Rng rng(160);
+    for (int i = 0; i < 140; ++i)
+        t.bubble(rng.range(0.0, 0.76), rng.range(2500, 6500), rng.range(0.2, 0.6),
+                 rng.range(0.012, 0.03));
     t.noise({.start = 0, .dur = 0.8, .amp = 0.08, .kind = Biq::High, .fc0 = 5000, .fc1 = 5000,
              .attack = 0.05, .release = 0.2, .crackle = 1.0, .seed = 161});
     return finishEffect(t, kSoft);

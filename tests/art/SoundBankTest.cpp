@@ -1,0 +1,281 @@
+#include "art/sound/SoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kFullScale = 32767.0;
+constexpr char kMusic[] = "Sfx_bgMusic";
+
+// Every sound synthesised once for the whole suite.
+class SoundBankTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sounds_ = new std::map<std::string, art::PcmSound>;
+        for (const std::string& name : art::soundNames()) {
+            auto pcm = art::synthesize(name);
+            ASSERT_TRUE(pcm.has_value()) << name;
+            (*sounds_)[name] = std::move(*pcm);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete sounds_;
+        sounds_ = nullptr;
+    }
+    static const art::PcmSound& sound(const std::string& name) { return sounds_->at(name); }
+
+    static std::map<std::string, art::PcmSound>* sounds_;
+};
+
+std::map<std::string, art::PcmSound>* SoundBankTest::sounds_ = nullptr;
+
+double seconds(const art::PcmSound& s)
+{
+    return static_cast<double>(s.samples.size()) / s.channels / s.sampleRate;
+}
+
+int peakOf(const art::PcmSound& s)
+{
+    int peak = 0;
+    for (int16_t v : s.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+}
+
+void fft(std::vector<std::complex<double>>& a)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const double ang = -2.0 * M_PI / static_cast<double>(len);
+        const std::complex<double> wl(std::cos(ang), std::sin(ang));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w(1.0);
+            for (size_t k = 0; k < len / 2; ++k) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                w *= wl;
+            }
+        }
+    }
+}
+
+// Coarse spectrogram: octave-band levels (dB, relative to the loudest cell, floored 50 dB below
+// it) in frames spread evenly over the sound, so sounds of different lengths line up. Each
+// frame averages overlapping windows, which keeps noise-based sounds steady across seeds.
+std::vector<double> fingerprint(const art::PcmSound& s)
+{
+    constexpr int kFrames = 12;
+    constexpr long kWindow = 1024;
+    constexpr long kHop = 256;
+    const double edges[] = {100, 200, 400, 800, 1600, 3200, 6400, 12800, 22050};
+    constexpr int kBands = 8;
+    std::vector<double> cells;
+    const long n = static_cast<long>(s.samples.size());
+    for (int f = 0; f < kFrames; ++f) {
+        const long from = n * f / kFrames, to = n * (f + 1) / kFrames;
+        double band[kBands] = {};
+        for (long centre = (from + to) / 2 - ((to - from) / 2 / kHop) * kHop; centre < to;
+             centre += kHop) {
+            std::vector<std::complex<double>> buf(kWindow);
+            for (long i = 0; i < kWindow; ++i) {
+                const long at = centre - kWindow / 2 + i;
+                const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (kWindow - 1));
+                if (at >= 0 && at < n) buf[i] = hann * s.samples[at];
+            }
+            fft(buf);
+            for (long bin = 1; bin < kWindow / 2; ++bin) {
+                const double hz = static_cast<double>(bin) * s.sampleRate / kWindow;
+                for (int b = 0; b < kBands; ++b)
+                    if (hz >= edges[b] && hz < edges[b + 1]) band[b] += std::norm(buf[bin]);
+            }
+        }
+        for (double e : band) cells.push_back(10.0 * std::log10(e + 1e-9));
+    }
+    const double top = *std::max_element(cells.begin(), cells.end());
+    for (double& c : cells) c = std::max(c - top, -50.0);
+    return cells;
+}
+
+double meanAbsDifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::fabs(a[i] - b[i]);
+    return sum / static_cast<double>(a.size());
+}
+
+// Energy-weighted zero-crossing rate as a frequency: where most of a voice's energy sits.
+double dominantHz(const art::PcmSound& s)
+{
+    constexpr size_t kFrame = 512;
+    double weighted = 0.0, energy = 0.0;
+    for (size_t start = 0; start + kFrame <= s.samples.size(); start += kFrame) {
+        int crossings = 0;
+        double e = 0.0;
+        for (size_t i = start; i < start + kFrame; ++i) {
+            e += static_cast<double>(s.samples[i]) * s.samples[i];
+            if (i > start && (s.samples[i - 1] < 0) != (s.samples[i] < 0)) ++crossings;
+        }
+        weighted += e * crossings;
+        energy += e;
+    }
+    return weighted / energy / kFrame * s.sampleRate / 2.0;
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::string tag(const std::vector<uint8_t>& b, size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+
+TEST_F(SoundBankTest, NamesFollowTheEffectNumbersThenTheMusic)
+{
+    const std::vector<std::string> effects = {
+        "Sfx_clix",     "Sfx_clickLink", "Sfx_win",      "Sfx_faild",     "Sfx_drag",
+        "Sfx_drop",     "Sfx_faild2",    "Sfx_miau",     "Sfx_wtrDrink",  "Sfx_kormEat",
+        "Sfx_suhInCha", "Sfx_suhDrag",   "Sfx_wtrTake",  "Sfx_wtrDrop",   "Sfx_wtrPour",
+        "Sfx_miau2",    "Sfx_miau3",     "Sfx_bumpTake", "Sfx_bumpDrop",  "Sfx_bumpLay",
+        "Sfx_suck",     "Sfx_kitnLay",   "Sfx_p1",       "Sfx_p2",        "Sfx_p3",
+        "Sfx_f1",       "Sfx_f2",        "Sfx_f3",       "Sfx_foam2",     "Sfx_polish1",
+        "Sfx_polish2",  "Sfx_water",     "Sfx_towel",    "Sfx_winMicro7", "Sfx_take",
+        "Sfx_file",     "Sfx_SpqPress",  "Sfx_SpqUnpress"};
+    std::vector<std::string> expected = effects;
+    expected.push_back(kMusic);
+    EXPECT_EQ(art::soundNames(), expected);
+}
+
+TEST_F(SoundBankTest, EverySoundIsAudibleGentleAndWithinItsLength)
+{
+    for (const std::string& name : art::soundNames()) {
+        SCOPED_TRACE(name);
+        const art::PcmSound& s = sound(name);
+        EXPECT_EQ(s.sampleRate, 44100);
+        EXPECT_EQ(s.channels, 1);
+        const int peak = peakOf(s);
+        EXPECT_GT(peak, 0.1 * kFullScale);
+        EXPECT_LT(peak, 0.8 * kFullScale);
+        const double len = seconds(s);
+        if (name == kMusic) {
+            EXPECT_GE(len, 16.0);
+            EXPECT_LE(len, 24.0);
+        } else {
+            EXPECT_GE(len, 0.05);
+            EXPECT_LE(len, 1.5);
+            // Soft edges: an effect starts and ends in silence, so playing it never clicks.
+            EXPECT_LT(std::abs(s.samples.front()), 0.01 * kFullScale);
+            EXPECT_LT(std::abs(s.samples.back()), 0.01 * kFullScale);
+        }
+    }
+}
+
+TEST_F(SoundBankTest, NoTwoSoundsShareARecipe)
+{
+    // A copied recipe gives a near-equal coarse spectrogram even with another noise seed
+    // (under 2 dB apart on average); distinct sounds here are more than 4 dB apart.
+    const std::vector<std::string>& names = art::soundNames();
+    std::vector<std::vector<double>> prints;
+    for (const std::string& name : names) prints.push_back(fingerprint(sound(name)));
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_NE(sound(names[i]).samples, sound(names[j]).samples) << names[i] << " " << names[j];
+            EXPECT_GT(meanAbsDifference(prints[i], prints[j]), 3.0) << names[i] << " vs " << names[j];
+        }
+}
+
+TEST_F(SoundBankTest, FingerprintTellsACopiedRecipeFromADifferentOne)
+{
+    // The measure above must not pass a copy that is merely shorter or quieter.
+    const art::PcmSound& mew = sound("Sfx_miau");
+    art::PcmSound copy = mew;
+    for (int16_t& v : copy.samples) v = static_cast<int16_t>(v / 2);
+    EXPECT_LT(meanAbsDifference(fingerprint(mew), fingerprint(copy)), 1.0);
+    EXPECT_GT(meanAbsDifference(fingerprint(mew), fingerprint(sound("Sfx_miau2"))), 3.0);
+}
+
+TEST_F(SoundBankTest, PuppiesSitBelowKittensAndKittensBelowFoxCubs)
+{
+    const auto band = [&](std::initializer_list<const char*> names) {
+        std::vector<double> hz;
+        for (const char* n : names) hz.push_back(dominantHz(sound(n)));
+        return std::make_pair(*std::min_element(hz.begin(), hz.end()),
+                              *std::max_element(hz.begin(), hz.end()));
+    };
+    const auto puppies = band({"Sfx_p1", "Sfx_p2", "Sfx_p3"});
+    const auto kittens = band({"Sfx_miau", "Sfx_miau2", "Sfx_miau3"});
+    const auto foxes = band({"Sfx_f1", "Sfx_f2", "Sfx_f3"});
+    EXPECT_LT(puppies.second, kittens.first);
+    EXPECT_LT(kittens.second, foxes.first);
+}
+
+TEST_F(SoundBankTest, MusicLoopsWithoutASeam)
+{
+    const std::vector<int16_t>& m = sound(kMusic).samples;
+    std::vector<int> steps;
+    for (size_t i = 1; i < m.size(); ++i) steps.push_back(std::abs(m[i] - m[i - 1]));
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    // Going from the last sample back to the first is no bigger a step than a typical one.
+    EXPECT_LE(std::abs(m.back() - m.front()), steps[steps.size() / 2]);
+    EXPECT_LT(std::abs(m.front()), 0.1 * kFullScale);
+    EXPECT_LT(std::abs(m.back()), 0.1 * kFullScale);
+    double sum = 0.0;
+    for (int16_t v : m) sum += v;
+    EXPECT_LT(std::fabs(sum / static_cast<double>(m.size())), 0.002 * kFullScale);  // no offset
+}
+
+TEST_F(SoundBankTest, SynthesisIsRepeatable)
+{
+    for (const char* name : {"Sfx_kormEat", "Sfx_wtrPour", "Sfx_foam2"})
+        EXPECT_EQ(art::synthesize(name)->samples, sound(name).samples) << name;
+}
+
+TEST(SoundBank, UnknownNameGivesNothing)
+{
+    for (const char* name : {"", "Sfx_", "sfx_clix", "Sfx_clix ", "Sfx_miau4", "Sfx_bgMusic2"})
+        EXPECT_FALSE(art::synthesize(name).has_value()) << '"' << name << '"';
+}
+
+TEST(SoundBank, WavHeaderDescribesTheSamples)
+{
+    art::PcmSound pcm;
+    pcm.sampleRate = 22050;
+    pcm.channels = 2;
+    pcm.samples = {0, 1, -1, 32767, -32768, 0x1234};
+    const std::vector<uint8_t> wav = art::encodeWav(pcm);
+    ASSERT_EQ(wav.size(), 44u + 12u);
+    EXPECT_EQ(tag(wav, 0), "RIFF");
+    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(tag(wav, 8), "WAVE");
+    EXPECT_EQ(tag(wav, 12), "fmt ");
+    EXPECT_EQ(le32(wav, 16), 16u);
+    EXPECT_EQ(le16(wav, 20), 1u);      // integer PCM
+    EXPECT_EQ(le16(wav, 22), 2u);      // channels
+    EXPECT_EQ(le32(wav, 24), 22050u);  // sample rate
+    EXPECT_EQ(le32(wav, 28), 22050u * 2 * 2);
+    EXPECT_EQ(le16(wav, 32), 4u);      // block align
+    EXPECT_EQ(le16(wav, 34), 16u);     // bits per sample
+    EXPECT_EQ(tag(wav, 36), "data");
+    EXPECT_EQ(le32(wav, 40), 12u);
+    const std::vector<uint16_t> expected = {0x0000, 0x0001, 0xFFFF, 0x7FFF, 0x8000, 0x1234};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(le16(wav, 44 + 2 * i), expected[i]) << i;
+}
+
+}  // namespace
