@@ -90,8 +90,9 @@ std::vector<double> fingerprint(const art::PcmSound& s)
     for (int f = 0; f < kFrames; ++f) {
         const long from = n * f / kFrames, to = n * (f + 1) / kFrames;
         double band[kBands] = {};
-        for (long centre = (from + to) / 2 - ((to - from) / 2 / kHop) * kHop; centre < to;
-             centre += kHop) {
+        const long hop = std::max(kHop, (to - from) / 16);  // a long sound needs no more
+        for (long centre = (from + to) / 2 - ((to - from) / 2 / hop) * hop; centre < to;
+             centre += hop) {
             std::vector<std::complex<double>> buf(kWindow);
             for (long i = 0; i < kWindow; ++i) {
                 const long at = centre - kWindow / 2 + i;
@@ -99,10 +100,11 @@ std::vector<double> fingerprint(const art::PcmSound& s)
                 if (at >= 0 && at < n) buf[i] = hann * s.samples[at];
             }
             fft(buf);
-            for (long bin = 1; bin < kWindow / 2; ++bin) {
+            for (long bin = 1, b = 0; bin < kWindow / 2; ++bin) {
                 const double hz = static_cast<double>(bin) * s.sampleRate / kWindow;
-                for (int b = 0; b < kBands; ++b)
-                    if (hz >= edges[b] && hz < edges[b + 1]) band[b] += std::norm(buf[bin]);
+                if (hz < edges[0]) continue;
+                while (hz >= edges[b + 1]) ++b;
+                band[b] += std::norm(buf[bin]);
             }
         }
         for (double e : band) cells.push_back(10.0 * std::log10(e + 1e-9));

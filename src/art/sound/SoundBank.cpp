@@ -451,7 +451,7 @@ PcmSound faild()
     t.voice({.start = 0.3, .dur = 0.62, .amp = 1, .pitch = {{0, 349}, {0.3, 330}, {1, 262}},
              .f1 = f1, .f2 = f2, .bw1 = 350, .bw2 = 450, .g2 = 0.4, .vibRate = 5,
              .vibDepth = 0.015, .attack = 0.05, .release = 0.2, .maxHarm = 10});
-    return finishEffect(t, kMedium);
+    return finishEffect(t, kSoft);
 }
 
 PcmSound drag()
@@ -490,7 +490,7 @@ PcmSound miau()
              .f1 = {{0, 500}, {0.4, 1000}, {1, 700}}, .f2 = {{0, 2300}, {0.5, 1600}, {1, 1200}},
              .bw1 = 450, .bw2 = 600, .g2 = 0.35, .vibRate = 6, .vibDepth = 0.015, .attack = 0.03,
              .release = 0.12, .maxHarm = 10});
-    return finishEffect(t, kMedium);
+    return finishEffect(t, kSoft);
 }
 
 PcmSound miau2()
@@ -499,7 +499,7 @@ PcmSound miau2()
     t.voice({.start = 0, .dur = 0.35, .amp = 1, .pitch = {{0, 820}, {0.6, 1080}, {1, 950}},
              .f1 = {{0, 600}, {1, 1100}}, .f2 = {{0, 2500}, {1, 1900}}, .bw1 = 450, .bw2 = 600,
              .g2 = 0.3, .attack = 0.025, .release = 0.1, .maxHarm = 8});
-    return finishEffect(t, kMedium);
+    return finishEffect(t, kSoft);
 }
 
 PcmSound miau3()
@@ -515,7 +515,7 @@ PcmSound miau3()
                  const double d = (u - 0.45) / 0.06;
                  return 1.0 - 0.9 * std::exp(-d * d);
              }});
-    return finishEffect(t, kMedium);
+    return finishEffect(t, kSoft);
 }
 
 // Puppies: lower (230-650 Hz), short and percussive with a breathy onset.
@@ -724,7 +724,7 @@ PcmSound foam2()
     Track t;
     Rng rng(160);
     for (int i = 0; i < 140; ++i)
-        t.bubble(rng.range(0.0, 0.76), rng.range(2500, 6500), rng.range(0.2, 0.6),
+        t.bubble(rng.range(0.0, 0.76), rng.range(2000, 4500), rng.range(0.2, 0.6),
                  rng.range(0.012, 0.03));
     t.noise({.start = 0, .dur = 0.8, .amp = 0.08, .kind = Biq::High, .fc0 = 5000, .fc1 = 5000,
              .attack = 0.05, .release = 0.2, .crackle = 1.0, .seed = 161});
