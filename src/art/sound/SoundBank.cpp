@@ -407,7 +407,7 @@ PcmSound finishEffect(Track& track, double peakFraction)
 
 using Biq = Biquad::Kind;
 
-// ---- interface ----
+// ---- effects ----
 
 PcmSound clix()
 {
