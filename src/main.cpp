@@ -1,2 +1,35 @@
-// Entry point: replaced by the command-line front end.
-int main() { return 0; }
+// purrwick: reads the command line, seeds the random source, picks a backend and runs.
+#include <iostream>
+#include <string>
+
+#include "app/Random.h"
+#include "app/Root.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "backend/headless/Options.h"
+#if __has_include("backend/sdl/SdlBackend.h")
+#include "backend/sdl/SdlBackend.h"
+#define PURRWICK_HAVE_WINDOW 1
+#endif
+
+int main(int argc, char** argv) {
+    backend::Options options;
+    std::string error;
+    if (!backend::parseOptions(argc, argv, options, error)) {
+        std::cerr << "purrwick: " << error << "\n" << backend::usage();
+        return backend::EXIT_BAD_INPUT;
+    }
+    if (options.help) {
+        std::cout << backend::usage();
+        return 0;
+    }
+    app::seedRandom(options.seed ? *options.seed : app::freshSeed());
+
+    if (!options.headless) {
+#ifdef PURRWICK_HAVE_WINDOW
+        return backend::runSdl(options);
+#else
+        std::cerr << "no window backend yet\n";
+#endif
+    }
+    return backend::runHeadless(options, app::createRoot);
+}

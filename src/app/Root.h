@@ -1,0 +1,13 @@
+#pragma once
+// The root display object of a run, by scene name.
+#include <memory>
+#include <string>
+
+#include "runtime/DisplayObject.h"
+
+namespace app {
+
+// "demo" is the runtime demo; every other scene shows it too until the game's root clip exists.
+[[nodiscard]] std::shared_ptr<rt::DisplayObject> createRoot(const std::string& scene);
+
+}  // namespace app
