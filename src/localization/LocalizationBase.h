@@ -58,8 +58,8 @@ public:
 
     // Records a periodic redraw request; the tick handler does no work with it.
     void redrawEveryNseconds(double n, int fps = 30);
-    // Turns a two-frame clip into a hover button (frame 2 under the pointer).
-    void mcToBtn(const std::shared_ptr<rt::MovieClip>& clip);
+    // Turns a two-frame clip into a hover button (frame 2 under the pointer); once per clip.
+    static void mcToBtn(const std::shared_ptr<rt::MovieClip>& clip);
     [[nodiscard]] static std::string intToString(int number, int length = 3);
 
     // The text in a case mode, for the current language's case rules.
@@ -128,4 +128,6 @@ protected:
 
 private:
     void createLangSizeDic();
+    static void hndBtnOver(rt::Event& e);
+    static void hndBtnOut(rt::Event& e);
 };

@@ -1,0 +1,22 @@
+#include "localization/LocTAVIMO.h"
+
+#include "app/Assets.h"
+#include "localization/ClassRegistry.h"
+
+namespace {
+const bool registered = [] {
+    ClassRegistry::add("LocTAVIMO", [] { return std::any(&LocTAVIMO::INS()); });
+    return true;
+}();
+}  // namespace
+
+LocTAVIMO::LocTAVIMO() : LocalizationTav(3, MENU_ALIGNMENT_CENTER) {
+    addLanguageTable("LocTAVIMO");
+    loadCookiesOrUseOSlangOrSetDefault();
+    reserveDictionary(assets::find("dictionaries/LocTAVIMO_EN.txt").value_or(std::string_view{}));
+}
+
+LocTAVIMO& LocTAVIMO::INS() {
+    static LocTAVIMO ins;
+    return ins;
+}

@@ -1,0 +1,298 @@
+#include "localization/LocalizationBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/Assets.h"
+#include "localization/LocCase.h"
+#include "localization/LocEnvironment.h"
+#include "localization/Utf8.h"
+#include "runtime/Event.h"
+#include "runtime/Log.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+
+namespace {
+
+constexpr double FALLBACK_FONT_SIZE = 12;
+constexpr int MAX_FIT_ATTEMPTS = 100;
+
+bool sameField(const std::weak_ptr<rt::TextField>& a, const std::weak_ptr<rt::TextField>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+bool listed(const std::vector<std::weak_ptr<rt::TextField>>& list, const TextFieldPtr& tf) {
+    const std::weak_ptr<rt::TextField> key = tf;
+    return std::any_of(list.begin(), list.end(), [&](const auto& e) { return sameField(e, key); });
+}
+
+int fontSize(const rt::TextFormat& f) { return static_cast<int>(f.size.value_or(FALLBACK_FONT_SIZE)); }
+
+// Horizontal over vertical scale of the field's transform to the stage.
+double scaleRatio(const rt::TextField& tf) {
+    const rt::Matrix m = tf.concatenatedMatrix();
+    const double sx = std::hypot(m.a, m.b);
+    const double sy = std::hypot(m.c, m.d);
+    return sy > 0 ? sx / sy : 1.0;
+}
+
+// A font size below 1 has no glyphs to measure; the fitting arithmetic keeps its own count.
+void applySize(rt::TextField& tf, rt::TextFormat& f, int size) {
+    f.size = std::max(size, 1);
+    tf.setTextFormat(f);
+}
+
+}  // namespace
+
+LocalizationBase::LocalizationBase(const char* versionLine) {
+    rt::log(versionLine);
+    createLangSizeDic();
+    _evtDsp = std::make_shared<rt::Shape>();
+    _evtDsp->addEventListener(rt::Event::ENTER_FRAME, this, &LocalizationBase::upd);
+}
+
+LocalizationBase::~LocalizationBase() { _evtDsp->removeListenersOf(this); }
+
+void LocalizationBase::createLangSizeDic() {
+    _langSizeAdditive = {{"SV", -2}, {"FR", -1}, {"PL", -1}};
+}
+
+int LocalizationBase::sizeAdditive() const {
+    if (!_langNow) return 0;
+    const auto it = _langSizeAdditive.find(_langNow->short_);
+    return it == _langSizeAdditive.end() ? 0 : it->second;
+}
+
+void LocalizationBase::addLanguage(std::string_view file, const std::string& iconLabel, const std::string& short_,
+                                   const std::string& long_) {
+    auto lang = std::make_shared<const LocLanguage>(textOfFile(file), iconLabel, short_, long_);
+    _arrLang.push_back(lang);
+    onLanguageAdded(lang);
+}
+
+void LocalizationBase::addLanguageTable(const std::string& setName) {
+    for (const auto& row : LOC_LANGUAGE_TABLE) {
+        const auto file = assets::find("dictionaries/" + setName + "_" + row.suffix + ".txt");
+        addLanguage(file.value_or(std::string_view{}), row.iconLabel, row.shortCode, row.longName);
+    }
+}
+
+void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
+    if (_arrLang.empty()) return;
+    LocEnvironment& env = locEnvironment();
+    std::string code = env.savedLanguage().value_or("");
+    if (code.empty()) code = env.deviceLanguage();
+    std::vector<char32_t> cps = locutf8::decode(code);
+    if (cps.size() > 2) cps.resize(2);
+    code = loccase::upper(locutf8::encode(cps), false);
+    LocLanguagePtr pick = _arrLang.front();
+    for (auto it = _arrLang.rbegin(); it != _arrLang.rend(); ++it) {
+        if ((*it)->short_ == code) {
+            pick = *it;
+            break;
+        }
+    }
+    changeLang(pick);
+}
+
+void LocalizationBase::changeLang(const LocLanguagePtr& lang) {
+    if (!lang) return;
+    _langNow = lang;
+    locEnvironment().saveLanguage(lang->short_);
+    parseAndFillDic(lang->strFile);
+    redrawTextFieldsText();
+    onLanguageChanged(lang);
+    if (changeLangEvent) changeLangEvent();
+}
+
+std::string LocalizationBase::applyCase(const std::string& text, const std::string& toCase) const {
+    const bool turkish = _langNow && _langNow->short_ == "TR";
+    if (toCase == CASE_UP) return loccase::upper(text, turkish);
+    if (toCase == CASE_LOW) return loccase::lower(text, turkish);
+    if (toCase == CASE_UP_FIRST) return loccase::upperFirst(text, false, turkish);
+    if (toCase == CASE_UP_FIRST_ALL) return loccase::upperFirst(text, true, turkish);
+    return text;
+}
+
+void LocalizationBase::locText(const TextFieldPtr& tf, const std::string& dicKey, int maxLine, bool setY,
+                               const std::string& toCase, bool toCenter) {
+    if (!_langNow || !tf) return;
+    const int size = fontSize(tf->getTextFormat()) + 1;
+    if (!listed(_redrawList, tf))
+        _redrawList.push_back(tf);
+    else
+        setY = false;
+
+    KeyedTextRecord rec{dicKey, 0, maxLine, toCase, size, toCenter};
+    if (setY) {
+        rec.centerY = static_cast<int>(tf->y() + tf->height() / 2);
+        rec.maxLine = std::clamp(maxLine, 1, 999);
+        _redrawListParam.insert_or_assign(tf, rec);
+    } else if (const auto it = _redrawListParam.find(tf); it != _redrawListParam.end()) {
+        rec = it->second;
+    }
+
+    const std::optional<std::string> found = getTxt(rec.dicKey);
+    const std::string text = applyCase(found && !found->empty() ? *found : "!!!" + rec.dicKey + "!!!", rec.toCase);
+    writeInArea(tf, text, rec.maxLine, rec.size, false, false, true);
+    if (rec.toCenter) tf->setY(rec.centerY - 2 - tf->textHeight() * scaleRatio(*tf) / 2);
+}
+
+void LocalizationBase::lcTxt(const TextFieldPtr& tf, const std::string& dicKey, int maxLine, const std::string& toCase) {
+    locText(tf, dicKey, maxLine, true, toCase, true);
+}
+
+LocalizationBase::LocTextFn LocalizationBase::locTextFn() {
+    return [this](const TextFieldPtr& tf, const std::string& key, int maxLine, bool setY, const std::string& toCase) {
+        locText(tf, key, maxLine, setY, toCase);
+    };
+}
+
+void LocalizationBase::writeInArea(const TextFieldPtr& tf, const std::string& str, int maxLine, int size,
+                                   bool toCenter, bool setY, bool fromLoc) {
+    if (!tf) return;
+    rt::TextFormat fmt = tf->getTextFormat();
+    fmt.bold = true;
+    const int w = static_cast<int>(tf->boxWidth());
+    const int h = static_cast<int>(tf->boxHeight());
+    double centerY = tf->y() + tf->height() / 2;
+
+    if (!listed(_redrawListAreas, tf) && !fromLoc)
+        _redrawListAreas.push_back(tf);
+    else
+        setY = false;
+
+    int startSize = size == -1 ? fontSize(fmt) + 1 : size + 1;
+    const int recordSize = startSize;
+    if (!setY) {
+        if (const auto it = _redrawListParamAreas.find(tf); it != _redrawListParamAreas.end()) {
+            centerY = it->second.centerY;
+            maxLine = it->second.maxLine;
+            startSize = it->second.size;
+            toCenter = it->second.toCenter;
+        }
+    }
+    if (startSize < 0) startSize = 30;
+    // A limit below one line could never be met and would only shrink the text to nothing.
+    maxLine = std::clamp(maxLine, 1, 999);
+
+    const double r = scaleRatio(*tf);
+    const long pct = std::lround(r * 100);
+    _dSclX = (pct == 75 || pct == 80) ? 1.1 : 1.0;
+
+    int lines = 10000;
+    int attempts = 0;
+    int cur = startSize;
+    while (lines > maxLine || tf->textHeight() + 5 > h || tf->textWidth() * _dSclX + 5 > w) {
+        tf->setText(str);
+        if (++attempts > MAX_FIT_ATTEMPTS) break;
+        --cur;
+        applySize(*tf, fmt, cur);
+        lines = claclLen(tf, fmt);
+    }
+
+    const std::string fitted = tf->text();
+    applySize(*tf, fmt, cur + sizeAdditive());
+
+    if (setY) _redrawListParamAreas.insert_or_assign(tf, FreeTextRecord{fitted, centerY, maxLine, recordSize, toCenter});
+    if (toCenter) tf->setY(centerY - 2 - tf->textHeight() * r / 2);
+}
+
+int LocalizationBase::claclLen(const TextFieldPtr& tf, const rt::TextFormat& format) {
+    const std::string str = tf->text();
+    tf->setText("");
+    const int w = static_cast<int>(tf->boxWidth());
+    tf->setText(str);
+    tf->setTextFormat(format);
+
+    const auto measured = [&] { return static_cast<int>(tf->textWidth() * _dSclX); };
+    int count = 1;
+    if (measured() + WIDTH_MARGIN > w) {
+        std::vector<char32_t> built;
+        built.reserve(str.size());
+        for (std::size_t i = 0; i < str.size();) {
+            built.push_back(locutf8::next(str, i));
+            tf->setText(locutf8::encode(built));
+            tf->setTextFormat(format);
+            if (measured() + WIDTH_MARGIN > w) {
+                ++count;
+                const auto space = std::find(built.rbegin(), built.rend(), U' ');
+                if (space != built.rend()) {
+                    *space = U'\n';
+                } else {
+                    built.back() = U'\n';
+                    count += 1000;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+void LocalizationBase::redrawTextFieldsText() {
+    for (std::size_t i = _redrawList.size(); i-- > 0;) {
+        if (const TextFieldPtr tf = _redrawList[i].lock()) {
+            locText(tf, "", 0, false);
+        } else {
+            _redrawListParam.erase(_redrawList[i]);
+            _redrawList.erase(_redrawList.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    redrawAreas();
+}
+
+void LocalizationBase::redrawAreas() {
+    for (std::size_t i = _redrawListAreas.size(); i-- > 0;) {
+        if (const TextFieldPtr tf = _redrawListAreas[i].lock()) {
+            writeInArea(tf, tf->text(), 0, -1);
+        } else {
+            _redrawListParamAreas.erase(_redrawListAreas[i]);
+            _redrawListAreas.erase(_redrawListAreas.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void LocalizationBase::redrawEveryNseconds(double n, int fps) {
+    const double ticks = n * fps;
+    const double limit = std::numeric_limits<int>::max();
+    addToUpdStack("RedrawEveryNSec", std::isnan(ticks) ? 0 : static_cast<int>(std::clamp(ticks, -limit, limit)),
+                  999999999);
+}
+
+void LocalizationBase::addToUpdStack(const std::string& name, int period, int repeatCount) {
+    _redrawStack.insert_or_assign(name, RedrawStackEntry{0, period, repeatCount});
+}
+
+void LocalizationBase::upd(rt::Event& /*e*/) {}
+
+void LocalizationBase::mcToBtn(const std::shared_ptr<rt::MovieClip>& clip) {
+    if (!clip) return;
+    // The clips that carry the locBtnMode flag.
+    static std::vector<std::weak_ptr<rt::MovieClip>> btnModeClips;
+    std::erase_if(btnModeClips, [](const auto& w) { return w.expired(); });
+    const std::weak_ptr<rt::MovieClip> key = clip;
+    for (const auto& w : btnModeClips)
+        if (!w.owner_before(key) && !key.owner_before(w)) return;
+    clip->setButtonMode(true);
+    clip->setUseHandCursor(true);
+    clip->setMouseChildren(false);
+    clip->addEventListener(rt::MouseEvent::MOUSE_OVER, rt::ListenerKey::named(clip.get(), "hndBtnOver"), &hndBtnOver);
+    clip->addEventListener(rt::MouseEvent::MOUSE_OUT, rt::ListenerKey::named(clip.get(), "hndBtnOut"), &hndBtnOut);
+    btnModeClips.push_back(key);
+}
+
+void LocalizationBase::hndBtnOver(rt::Event& e) {
+    if (auto* mc = dynamic_cast<rt::MovieClip*>(e.currentTarget())) mc->gotoAndStop(2);
+}
+
+void LocalizationBase::hndBtnOut(rt::Event& e) {
+    if (auto* mc = dynamic_cast<rt::MovieClip*>(e.currentTarget())) mc->gotoAndStop(1);
+}
+
+std::string LocalizationBase::intToString(int number, int length) {
+    std::string s = std::to_string(number);
+    if (static_cast<int>(s.size()) < length) s.insert(0, static_cast<std::size_t>(length) - s.size(), '0');
+    return s;
+}
