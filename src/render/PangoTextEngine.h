@@ -4,15 +4,26 @@
 
 #include "runtime/TextField.h"
 
+struct _cairo;
+
 namespace render {
 
 class PangoTextEngine : public rt::TextEngine {
 public:
     PangoTextEngine();  // installs itself with rt::setTextEngine
     ~PangoTextEngine() override;
+    PangoTextEngine(const PangoTextEngine&) = delete;
+    PangoTextEngine& operator=(const PangoTextEngine&) = delete;
+
     rt::TextMetrics measure(const rt::TextField& field) override;
     std::optional<rt::Rect> charBoundaries(const rt::TextField& field, int index) override;
     int charIndexAtPoint(const rt::TextField& field, rt::Point local) override;
+
+    // Glyphs that no installed font covers (drawn as the missing-glyph box).
+    int unknownGlyphs(const rt::TextField& field);
+    // Draws the field's text in its own coordinates (the context's matrix is the field's),
+    // clipped to its box. Uses the same layout as measurement.
+    void draw(_cairo* cr, const rt::TextField& field);
 
     // The shared instance the renderer uses (created on first use).
     static PangoTextEngine& shared();

@@ -1,0 +1,269 @@
+#include "render/PangoTextEngine.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace render {
+
+namespace {
+
+constexpr double DEFAULT_SIZE = 12.0;
+constexpr const char* DEFAULT_FONT = "Noto Sans";
+
+struct LayoutDeleter {
+    void operator()(PangoLayout* l) const { g_object_unref(l); }
+};
+using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
+
+// Device-font names the authoring tools use for "whatever sans the system has".
+std::string familyFor(const std::string& font) {
+    if (font.empty() || font == "_sans") return DEFAULT_FONT;
+    if (font == "_serif") return "Noto Serif";
+    if (font == "_typewriter") return "Noto Sans Mono";
+    return font;
+}
+
+// Pango rejects invalid UTF-8 and stops at NUL; runs come from outside text, so clean them.
+std::string cleanUtf8(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s)
+        if (ch != '\0') out.push_back(ch);
+    if (g_utf8_validate(out.data(), static_cast<gssize>(out.size()), nullptr)) return out;
+    gchar* valid = g_utf8_make_valid(out.data(), static_cast<gssize>(out.size()));
+    std::string fixed(valid);
+    g_free(valid);
+    return fixed;
+}
+
+struct Layout {
+    // Inputs the layout was built from; a field whose inputs are equal reuses it.
+    std::vector<rt::TextRun> runs;
+    rt::TextFormat defaults;
+    double boxWidth = 0, boxHeight = 0;
+    bool wordWrap = false;
+
+    LayoutPtr layout;
+    std::vector<int> byteOfUnit;  // UTF-16 index -> byte offset, one extra entry for the end
+    double originX = 0;           // where the layout's origin sits in the field
+    rt::TextMetrics metrics;
+    std::uint64_t lastUse = 0;
+
+    [[nodiscard]] bool matches(const rt::TextField& f) const {
+        return boxWidth == f.boxWidth() && boxHeight == f.boxHeight() && wordWrap == f.wordWrap() &&
+               defaults == f.defaultTextFormat() && runs == f.runs();
+    }
+    [[nodiscard]] int unitOfByte(int byte) const {
+        auto it = std::lower_bound(byteOfUnit.begin(), byteOfUnit.end(), byte);
+        return static_cast<int>(it - byteOfUnit.begin());
+    }
+};
+
+void appendUnits(std::vector<int>& map, const std::string& text, int base) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        gunichar c = g_utf8_get_char(p);
+        int at = base + static_cast<int>(p - text.data());
+        map.push_back(at);
+        if (c > 0xFFFF) map.push_back(at);  // surrogate pair: both halves name the same character
+        p = g_utf8_next_char(p);
+    }
+}
+
+}  // namespace
+
+struct PangoTextEngine::Impl {
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    std::unordered_map<std::uint64_t, Layout> layouts;
+    std::uint64_t clock = 0;
+
+    Impl() {
+        fontMap = pango_cairo_font_map_new();
+        context = pango_font_map_create_context(fontMap);
+        // Unhinted metrics keep a layout's size independent of the scale it is drawn at, so one
+        // layout serves measurement and every raster.
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context, opts);
+        cairo_font_options_destroy(opts);
+        pango_context_set_round_glyph_positions(context, FALSE);
+    }
+    ~Impl() {
+        layouts.clear();
+        g_object_unref(context);
+        g_object_unref(fontMap);
+    }
+
+    Layout& get(const rt::TextField& field) {
+        ++clock;
+        auto it = layouts.find(field.id());
+        if (it != layouts.end() && it->second.matches(field)) {
+            it->second.lastUse = clock;
+            return it->second;
+        }
+        if (it == layouts.end() && layouts.size() >= 2048) evictOldest();
+        Layout& l = layouts[field.id()];
+        build(l, field);
+        l.lastUse = clock;
+        return l;
+    }
+
+    void evictOldest() {
+        std::vector<std::uint64_t> uses;
+        uses.reserve(layouts.size());
+        for (auto& [id, l] : layouts) uses.push_back(l.lastUse);
+        auto mid = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+        std::nth_element(uses.begin(), mid, uses.end());
+        std::uint64_t cut = *mid;
+        std::erase_if(layouts, [cut](const auto& kv) { return kv.second.lastUse < cut; });
+    }
+
+    void build(Layout& l, const rt::TextField& field) {
+        l.runs = field.runs();
+        l.defaults = field.defaultTextFormat();
+        l.boxWidth = field.boxWidth();
+        l.boxHeight = field.boxHeight();
+        l.wordWrap = field.wordWrap();
+        l.layout.reset(pango_layout_new(context));
+        l.byteOfUnit.clear();
+
+        std::string text;
+        PangoAttrList* attrs = pango_attr_list_new();
+        rt::TextAlign align = l.defaults.align.value_or(rt::TextAlign::Left);
+        double leading = l.defaults.leading.value_or(0);
+        bool first = true;
+        for (const rt::TextRun& run : l.runs) {
+            rt::TextFormat f = l.defaults.merged(run.format);
+            if (first) align = f.align.value_or(align);
+            first = false;
+            leading = std::max(leading, f.leading.value_or(0));
+            std::string piece = cleanUtf8(run.text);
+            if (piece.empty()) continue;
+            auto begin = static_cast<guint>(text.size());
+            appendUnits(l.byteOfUnit, piece, static_cast<int>(text.size()));
+            text += piece;
+            auto end = static_cast<guint>(text.size());
+            auto add = [&](PangoAttribute* a) {
+                a->start_index = begin;
+                a->end_index = end;
+                pango_attr_list_insert(attrs, a);
+            };
+            add(pango_attr_family_new(familyFor(f.font.value_or(DEFAULT_FONT)).c_str()));
+            double size = std::clamp(f.size.value_or(DEFAULT_SIZE), 1.0, 1000.0);
+            add(pango_attr_size_new_absolute(static_cast<int>(size * PANGO_SCALE)));
+            add(pango_attr_weight_new(f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
+            add(pango_attr_style_new(f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL));
+            if (f.underline.value_or(false)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            std::uint32_t c = f.color.value_or(0);
+            add(pango_attr_foreground_new(static_cast<guint16>(((c >> 16) & 0xFF) * 257),
+                                          static_cast<guint16>(((c >> 8) & 0xFF) * 257),
+                                          static_cast<guint16>((c & 0xFF) * 257)));
+        }
+        l.byteOfUnit.push_back(static_cast<int>(text.size()));
+
+        // An empty field still has the height of one line in its default format.
+        PangoFontDescription* desc = pango_font_description_new();
+        pango_font_description_set_family(desc, familyFor(l.defaults.font.value_or(DEFAULT_FONT)).c_str());
+        pango_font_description_set_absolute_size(
+            desc, std::clamp(l.defaults.size.value_or(DEFAULT_SIZE), 1.0, 1000.0) * PANGO_SCALE);
+        if (l.defaults.bold.value_or(false)) pango_font_description_set_weight(desc, PANGO_WEIGHT_BOLD);
+        pango_layout_set_font_description(l.layout.get(), desc);
+        pango_font_description_free(desc);
+
+        PangoLayout* layout = l.layout.get();
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+        pango_layout_set_spacing(layout, static_cast<int>(leading * PANGO_SCALE));
+
+        double avail = std::max(0.0, l.boxWidth - 2 * rt::TextField::GUTTER);
+        PangoAlignment pa = align == rt::TextAlign::Center  ? PANGO_ALIGN_CENTER
+                            : align == rt::TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                            : PANGO_ALIGN_LEFT;
+        pango_layout_set_alignment(layout, pa);
+        pango_layout_set_justify(layout, align == rt::TextAlign::Justify && l.wordWrap);
+        if (l.wordWrap) {
+            pango_layout_set_width(layout, static_cast<int>(avail * PANGO_SCALE));
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        } else {
+            pango_layout_set_width(layout, -1);
+        }
+
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        l.metrics.textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+        l.metrics.textHeight = static_cast<double>(logical.height) / PANGO_SCALE;
+        l.metrics.numLines = pango_layout_get_line_count(layout);
+
+        // Without wrapping Pango aligns lines against the widest one; place that block in the box.
+        l.originX = rt::TextField::GUTTER;
+        if (!l.wordWrap) {
+            if (pa == PANGO_ALIGN_CENTER) l.originX += (avail - l.metrics.textWidth) / 2;
+            if (pa == PANGO_ALIGN_RIGHT) l.originX += avail - l.metrics.textWidth;
+        }
+    }
+};
+
+PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTextEngine(this); }
+
+PangoTextEngine::~PangoTextEngine() {
+    if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
+}
+
+PangoTextEngine& PangoTextEngine::shared() {
+    static PangoTextEngine engine;
+    return engine;
+}
+
+rt::TextMetrics PangoTextEngine::measure(const rt::TextField& field) { return impl_->get(field).metrics; }
+
+std::optional<rt::Rect> PangoTextEngine::charBoundaries(const rt::TextField& field, int index) {
+    Layout& l = impl_->get(field);
+    if (index < 0 || index + 1 >= static_cast<int>(l.byteOfUnit.size())) return std::nullopt;
+    PangoRectangle pos;
+    pango_layout_index_to_pos(l.layout.get(), l.byteOfUnit[static_cast<std::size_t>(index)], &pos);
+    double x = pos.x, w = pos.width;
+    if (w < 0) {  // right-to-left characters report a negative advance
+        x += w;
+        w = -w;
+    }
+    return rt::Rect{x / PANGO_SCALE + l.originX, static_cast<double>(pos.y) / PANGO_SCALE + rt::TextField::GUTTER,
+                    w / PANGO_SCALE, static_cast<double>(pos.height) / PANGO_SCALE};
+}
+
+int PangoTextEngine::charIndexAtPoint(const rt::TextField& field, rt::Point local) {
+    Layout& l = impl_->get(field);
+    int byte = 0, trailing = 0;
+    bool inside = pango_layout_xy_to_index(l.layout.get(), static_cast<int>((local.x - l.originX) * PANGO_SCALE),
+                                           static_cast<int>((local.y - rt::TextField::GUTTER) * PANGO_SCALE), &byte,
+                                           &trailing);
+    if (!inside) return -1;
+    int unit = l.unitOfByte(byte);
+    return unit + 1 < static_cast<int>(l.byteOfUnit.size()) ? unit : -1;
+}
+
+int PangoTextEngine::unknownGlyphs(const rt::TextField& field) {
+    return pango_layout_get_unknown_glyphs_count(impl_->get(field).layout.get());
+}
+
+void PangoTextEngine::draw(_cairo* cr, const rt::TextField& field) {
+    Layout& l = impl_->get(field);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, field.boxWidth(), field.boxHeight());
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, l.originX, rt::TextField::GUTTER);
+    pango_cairo_show_layout(cr, l.layout.get());
+    cairo_restore(cr);
+}
+
+}  // namespace render

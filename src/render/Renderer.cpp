@@ -1,0 +1,665 @@
+#include "render/Renderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <variant>
+
+#include "render/DirtyRegion.h"
+#include "render/FilterPainter.h"
+#include "render/PangoTextEngine.h"
+#include "render/VectorPainter.h"
+#include "runtime/Bitmap.h"
+#include "runtime/Shape.h"
+#include "runtime/Sprite.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+
+namespace render {
+
+namespace {
+
+// Rasters larger than this many pixels are cut to the visible part of the output.
+constexpr std::int64_t MAX_RASTER_PIXELS = 4096LL * 4096LL;
+// Objects not drawn for this many frames lose their cache entry.
+constexpr std::uint64_t EVICT_AFTER = 8;
+constexpr std::uint64_t SWEEP_EVERY = 32;
+constexpr double SCALE_STEPS = 4096.0;  // scale/rotation precision of the cache key
+
+enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
+
+class Hasher {
+public:
+    void add(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h_ ^= (v >> (i * 8)) & 0xFF;
+            h_ *= 0x100000001b3ULL;
+        }
+    }
+    void add(double d) {
+        if (d == 0) d = 0;  // -0 and 0 draw the same
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        add(bits);
+    }
+    void add(bool b) { add(std::uint64_t{b}); }
+    void add(std::uint32_t v) { add(std::uint64_t{v}); }
+    void add(const std::string& s) {
+        add(std::uint64_t{s.size()});
+        for (unsigned char ch : s) {
+            h_ ^= ch;
+            h_ *= 0x100000001b3ULL;
+        }
+    }
+    template <class T>
+    void add(const std::optional<T>& o) {
+        add(o.has_value());
+        if (o) add(*o);
+    }
+    void add(const rt::Matrix& m) {
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) add(v);
+    }
+    [[nodiscard]] std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+void hashCommands(Hasher& h, const rt::Graphics& g) {
+    namespace gx = rt::gfx;
+    for (const rt::GraphicsCommand& c : g.commands()) {
+        h.add(std::uint64_t{c.index()});
+        std::visit(
+            [&h](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, gx::BeginFill>) {
+                    h.add(v.color);
+                    h.add(v.alpha);
+                } else if constexpr (std::is_same_v<T, gx::BeginGradientFill>) {
+                    h.add(std::uint64_t{v.fill.type == rt::GradientType::Radial});
+                    for (auto col : v.fill.colors) h.add(col);
+                    for (double a : v.fill.alphas) h.add(a);
+                    for (double r : v.fill.ratios) h.add(r);
+                    h.add(v.fill.matrix);
+                } else if constexpr (std::is_same_v<T, gx::EndFill>) {
+                } else if constexpr (std::is_same_v<T, gx::LineStyle>) {
+                    h.add(v.thickness);
+                    h.add(v.color);
+                    h.add(v.alpha);
+                } else if constexpr (std::is_same_v<T, gx::MoveTo> || std::is_same_v<T, gx::LineTo>) {
+                    h.add(v.x);
+                    h.add(v.y);
+                } else if constexpr (std::is_same_v<T, gx::CurveTo>) {
+                    for (double d : {v.cx, v.cy, v.x, v.y}) h.add(d);
+                } else if constexpr (std::is_same_v<T, gx::CubicCurveTo>) {
+                    for (double d : {v.c1x, v.c1y, v.c2x, v.c2y, v.x, v.y}) h.add(d);
+                } else if constexpr (std::is_same_v<T, gx::DrawRect>) {
+                    for (double d : {v.x, v.y, v.w, v.h}) h.add(d);
+                } else if constexpr (std::is_same_v<T, gx::DrawRoundRect>) {
+                    for (double d : {v.x, v.y, v.w, v.h, v.ellipseW, v.ellipseH}) h.add(d);
+                } else if constexpr (std::is_same_v<T, gx::DrawCircle>) {
+                    for (double d : {v.x, v.y, v.r}) h.add(d);
+                } else if constexpr (std::is_same_v<T, gx::DrawEllipse>) {
+                    for (double d : {v.x, v.y, v.w, v.h}) h.add(d);
+                }
+            },
+            c);
+    }
+}
+
+void hashFormat(Hasher& h, const rt::TextFormat& f) {
+    h.add(f.font);
+    h.add(f.size);
+    h.add(f.bold);
+    h.add(f.italic);
+    h.add(f.underline);
+    h.add(f.color);
+    h.add(f.align.has_value());
+    if (f.align) h.add(static_cast<std::uint64_t>(*f.align));
+    h.add(f.leading);
+}
+
+void hashFilters(Hasher& h, const rt::FilterList& filters) {
+    for (const rt::Filter& f : filters) {
+        h.add(std::uint64_t{f.index()});
+        std::visit(
+            [&h](const auto& v) {
+                h.add(v.color);
+                h.add(v.alpha);
+                h.add(v.blurX);
+                h.add(v.blurY);
+                h.add(v.strength);
+                h.add(v.inner);
+                h.add(v.knockout);
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, rt::DropShadowFilter>) {
+                    h.add(v.distance);
+                    h.add(v.angle);
+                }
+            },
+            f);
+    }
+}
+
+std::int64_t quantise(double v) { return std::llround(v * SCALE_STEPS); }
+
+// One cached picture: pixels plus where its top-left sits relative to the object's origin.
+struct Raster {
+    cairo_surface_t* surface = nullptr;
+    int ox = 0, oy = 0, w = 0, h = 0;
+    std::uint64_t serial = 0;
+    std::uint64_t lastUse = 0;
+    Raster() = default;
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+    ~Raster() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+using RasterPtr = std::shared_ptr<Raster>;
+
+// Identical content at an identical scale and rotation shares one raster (a crowd of equal
+// shapes costs one image).
+struct StoreKey {
+    std::uint64_t content = 0;
+    std::int64_t a = 0, b = 0, c = 0, d = 0;
+    std::int64_t tx = 0, ty = 0;  // only for rasters cut to the output
+    bool operator==(const StoreKey&) const = default;
+};
+struct StoreKeyHash {
+    std::size_t operator()(const StoreKey& k) const {
+        Hasher h;
+        for (std::int64_t v : {k.a, k.b, k.c, k.d, k.tx, k.ty}) h.add(static_cast<std::uint64_t>(v));
+        return static_cast<std::size_t>(h.value() ^ k.content);
+    }
+};
+
+// A picture an object contributes to the frame: its own content or, with filters on a
+// container, its whole subtree.
+struct Slot {
+    bool valid = false;
+    std::uint64_t stamp = 0;        // content version seen when the raster was chosen
+    std::uint64_t contentHash = 0;  // hash of that content
+    double la = 0, lb = 0, lc = 0, ld = 0;
+    bool cut = false;
+    long cutX = 0, cutY = 0;
+    rt::FilterList filters;
+    RasterPtr raster;
+    // What the last frame drew of it.
+    std::uint64_t drawnFrame = 0;
+    IRect rect;
+    std::uint64_t serial = 0;
+    double alpha = 0;
+    int order = 0;
+};
+
+struct Entry {
+    Kind kind = Kind::Other;
+    std::uint64_t lastSeen = 0;
+    Slot content;
+    Slot group;
+};
+
+struct Item {
+    Slot* slot;
+    Raster* raster;
+    IRect rect;  // unclipped image rect in the output
+    double alpha;
+};
+
+struct LastItem {
+    Slot* slot;
+    IRect rect;  // clipped to the output
+};
+
+Kind classify(const rt::DisplayObject& obj) {
+    if (dynamic_cast<const rt::Shape*>(&obj)) return Kind::Shape;
+    if (dynamic_cast<const rt::TextField*>(&obj)) return Kind::Text;
+    if (dynamic_cast<const rt::Bitmap*>(&obj)) return Kind::Bitmap;
+    if (dynamic_cast<const rt::Sprite*>(&obj)) return Kind::Sprite;
+    if (dynamic_cast<const rt::DisplayObjectContainer*>(&obj)) return Kind::Container;
+    return Kind::Other;
+}
+
+bool isContainer(Kind k) { return k == Kind::Container || k == Kind::Sprite; }
+
+rt::Matrix linearPart(const rt::Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+
+// Own content only (children excluded), in local coordinates.
+void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind) {
+    switch (kind) {
+    case Kind::Shape: paintGraphics(cr, static_cast<const rt::Shape&>(obj).graphics()); break;
+    case Kind::Sprite: paintGraphics(cr, static_cast<const rt::Sprite&>(obj).graphics()); break;
+    case Kind::Text: PangoTextEngine::shared().draw(cr, static_cast<const rt::TextField&>(obj)); break;
+    case Kind::Bitmap: {
+        const auto& bmp = static_cast<const rt::Bitmap&>(obj);
+        const auto& data = bmp.bitmapData();
+        if (!data || data->width() <= 0 || data->height() <= 0) break;
+        // Cairo only reads through this view; BitmapData stays the owner.
+        auto* px = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(data->pixels().data()));
+        cairo_surface_t* src = cairo_image_surface_create_for_data(px, CAIRO_FORMAT_ARGB32, data->width(),
+                                                                   data->height(), data->width() * 4);
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), bmp.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, data->width(), data->height());
+        cairo_fill(cr);
+        cairo_surface_destroy(src);
+        break;
+    }
+    default: break;
+    }
+}
+
+bool hasOwnContent(const rt::DisplayObject& obj, Kind kind) {
+    switch (kind) {
+    case Kind::Shape: return !static_cast<const rt::Shape&>(obj).graphics().empty();
+    case Kind::Sprite: return !static_cast<const rt::Sprite&>(obj).graphics().empty();
+    case Kind::Text: return true;
+    case Kind::Bitmap: return static_cast<const rt::Bitmap&>(obj).bitmapData() != nullptr;
+    default: return false;
+    }
+}
+
+// Extra pixels around vector art for antialiasing.
+int antialiasPad(Kind kind) { return kind == Kind::Text ? 0 : 2; }
+
+}  // namespace
+
+struct Renderer::Impl {
+    int width = 0, height = 0;
+    double sx = 1, sy = 1;
+    cairo_surface_t* frame = nullptr;
+    std::uint64_t lastRevision = 0;
+    bool fullRedraw = true;
+    std::uint64_t frameNo = 0;
+    std::uint64_t nextSerial = 1;
+    FrameStats stats;
+    std::vector<rt::Rect> changed;
+    std::unordered_map<std::uint64_t, Entry> entries;
+    std::unordered_map<StoreKey, RasterPtr, StoreKeyHash> store;
+    std::vector<Item> items;
+    std::vector<LastItem> lastItems;
+    std::vector<IRect> dirty;
+
+    Impl(int w, int h) { setSize(w, h); }
+    ~Impl() {
+        entries.clear();
+        store.clear();
+        if (frame) cairo_surface_destroy(frame);
+    }
+
+    void setSize(int w, int h) {
+        width = std::max(1, w);
+        height = std::max(1, h);
+        sx = width / static_cast<double>(rt::Stage::WIDTH);
+        sy = height / static_cast<double>(rt::Stage::HEIGHT);
+        if (frame) cairo_surface_destroy(frame);
+        frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        entries.clear();
+        store.clear();
+        lastItems.clear();
+        fullRedraw = true;
+        lastRevision = 0;
+    }
+
+    [[nodiscard]] double filterScale() const { return (sx + sy) / 2; }
+
+    Entry& entryFor(const rt::DisplayObject& obj) {
+        auto [it, added] = entries.try_emplace(obj.id());
+        if (added) it->second.kind = classify(obj);
+        return it->second;
+    }
+
+    // Signature of everything a subtree draws; a filtered container is re-rasterised when it
+    // changes.
+    void hashSubtree(Hasher& h, const rt::DisplayObject& obj, bool root) {
+        h.add(obj.id());
+        h.add(obj.contentVersion());
+        h.add(obj.visible());
+        if (!root) {
+            h.add(obj.alpha());
+            h.add(obj.transform());
+            hashFilters(h, obj.filters());
+        }
+        if (const auto* bmp = dynamic_cast<const rt::Bitmap*>(&obj); bmp && bmp->bitmapData())
+            h.add(bmp->bitmapData()->version());
+        if (const auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&obj)) {
+            h.add(std::uint64_t{c->children().size()});
+            for (const auto& ch : c->children()) hashSubtree(h, *ch, false);
+        }
+    }
+
+    std::uint64_t stampOf(const rt::DisplayObject& obj, Kind kind) {
+        if (kind == Kind::Group) {
+            Hasher h;
+            hashSubtree(h, obj, true);
+            return h.value();
+        }
+        if (kind == Kind::Bitmap) {
+            const auto& data = static_cast<const rt::Bitmap&>(obj).bitmapData();
+            Hasher h;
+            h.add(obj.contentVersion());
+            h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data.get())));
+            h.add(data ? data->version() : 0);
+            return h.value();
+        }
+        return obj.contentVersion();
+    }
+
+    std::uint64_t contentHashOf(const rt::DisplayObject& obj, Kind kind, std::uint64_t stamp) {
+        Hasher h;
+        h.add(static_cast<std::uint64_t>(kind));
+        switch (kind) {
+        case Kind::Shape: hashCommands(h, static_cast<const rt::Shape&>(obj).graphics()); break;
+        case Kind::Sprite: hashCommands(h, static_cast<const rt::Sprite&>(obj).graphics()); break;
+        case Kind::Text: {
+            const auto& t = static_cast<const rt::TextField&>(obj);
+            h.add(t.boxWidth());
+            h.add(t.boxHeight());
+            h.add(t.wordWrap());
+            h.add(t.multiline());
+            hashFormat(h, t.defaultTextFormat());
+            for (const auto& run : t.runs()) {
+                h.add(run.text);
+                hashFormat(h, run.format);
+            }
+            break;
+        }
+        case Kind::Bitmap: {
+            const auto& b = static_cast<const rt::Bitmap&>(obj);
+            h.add(stamp);
+            h.add(b.smoothing());
+            break;
+        }
+        default: h.add(obj.id()); h.add(stamp); break;
+        }
+        hashFilters(h, obj.filters());
+        return h.value();
+    }
+
+    [[nodiscard]] rt::Rect localBounds(const rt::DisplayObject& obj, Kind kind) const {
+        if (kind == Kind::Group) return obj.getBounds(&obj);
+        if (kind == Kind::Text) {
+            const auto& t = static_cast<const rt::TextField&>(obj);
+            return {0, 0, t.boxWidth(), t.boxHeight()};
+        }
+        return obj.contentBounds();
+    }
+
+    // Draws a subtree below `m` (already in the raster's pixel space); filtered descendants
+    // become pictures of their own.
+    void drawTree(cairo_t* cr, const rt::DisplayObject& obj, const rt::Matrix& m, double alpha, bool root) {
+        if (!root && (!obj.visible() || alpha <= 0)) return;
+        Kind kind = classify(obj);
+        if (!root && !obj.filters().empty()) {
+            Kind k = isContainer(kind) ? Kind::Group : kind;
+            if (k != Kind::Group && !hasOwnContent(obj, k)) return;
+            std::optional<IRect> clip;
+            RasterPtr r = rasterise(obj, k, linearPart(m), clip);
+            if (!r) return;
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, r->surface, std::lround(m.tx) + r->ox, std::lround(m.ty) + r->oy);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+            return;
+        }
+        if (hasOwnContent(obj, kind)) {
+            cairo_save(cr);
+            cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+            cairo_set_matrix(cr, &cm);
+            if (alpha < 1) cairo_push_group(cr);
+            drawOwnContent(cr, obj, kind);
+            if (alpha < 1) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, alpha);
+            }
+            cairo_restore(cr);
+        }
+        if (const auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&obj))
+            for (const auto& ch : c->children()) drawTree(cr, *ch, m * ch->transform(), alpha * ch->alpha(), false);
+    }
+
+    // Rasterises obj's picture under the linear transform l. With `cut` set, only that part
+    // (pixel rect relative to the object's origin) is drawn.
+    RasterPtr rasterise(const rt::DisplayObject& obj, Kind kind, const rt::Matrix& l, std::optional<IRect>& cut) {
+        const rt::FilterList& filters = obj.filters();
+        int pad = antialiasPad(kind) + filterPadding(filters, filterScale());
+        rt::Rect b = l.apply(localBounds(obj, kind));
+        if (b.empty()) return nullptr;
+        IRect px{static_cast<int>(std::floor(b.x)) - pad, static_cast<int>(std::floor(b.y)) - pad, 0, 0};
+        px.w = static_cast<int>(std::ceil(b.right())) + pad - px.x;
+        px.h = static_cast<int>(std::ceil(b.bottom())) + pad - px.y;
+        if (cut) px = px.intersected(*cut);
+        if (px.empty()) return nullptr;
+
+        auto r = std::make_shared<Raster>();
+        r->ox = px.x;
+        r->oy = px.y;
+        r->w = px.w;
+        r->h = px.h;
+        r->serial = nextSerial++;
+        r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px.w, px.h);
+        cairo_t* cr = cairo_create(r->surface);
+        rt::Matrix m = l;
+        m.tx = -px.x;
+        m.ty = -px.y;
+        if (kind == Kind::Group) {
+            drawTree(cr, obj, m, 1.0, true);
+        } else {
+            cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+            cairo_set_matrix(cr, &cm);
+            drawOwnContent(cr, obj, kind);
+        }
+        cairo_destroy(cr);
+        if (!filters.empty()) {
+            cairo_surface_t* filtered = applyFilters(r->surface, filters, filterScale());
+            cairo_surface_destroy(r->surface);
+            r->surface = filtered;
+        }
+        cairo_surface_flush(r->surface);
+        ++stats.rasterised;
+        return r;
+    }
+
+    // Finds or makes the raster for one slot and queues it for this frame.
+    void emit(Slot& slot, const rt::DisplayObject& obj, Kind kind, const rt::Matrix& m, double alpha) {
+        std::uint64_t stamp = stampOf(obj, kind);
+        long tx = std::lround(m.tx), ty = std::lround(m.ty);
+        bool hit = slot.valid && slot.stamp == stamp && slot.la == m.a && slot.lb == m.b && slot.lc == m.c &&
+                   slot.ld == m.d && slot.filters == obj.filters() && (!slot.cut || (slot.cutX == tx && slot.cutY == ty));
+        if (!hit) {
+            if (!slot.valid || slot.stamp != stamp || slot.filters != obj.filters())
+                slot.contentHash = contentHashOf(obj, kind, stamp);
+            rt::Matrix l = linearPart(m);
+            // Where the picture would land; off the output there is nothing to draw yet.
+            int pad = antialiasPad(kind) + filterPadding(obj.filters(), filterScale());
+            rt::Rect b = l.apply(localBounds(obj, kind));
+            if (b.empty()) {
+                slot.valid = false;
+                return;
+            }
+            IRect px{static_cast<int>(std::floor(b.x)) - pad, static_cast<int>(std::floor(b.y)) - pad, 0, 0};
+            px.w = static_cast<int>(std::ceil(b.right())) + pad - px.x;
+            px.h = static_cast<int>(std::ceil(b.bottom())) + pad - px.y;
+            IRect screenLocal{-static_cast<int>(tx), -static_cast<int>(ty), width, height};
+            if (!px.intersects(screenLocal)) {
+                slot.valid = false;
+                return;
+            }
+            std::optional<IRect> cut;
+            if (px.area() > MAX_RASTER_PIXELS) cut = screenLocal;
+            StoreKey key{slot.contentHash, quantise(m.a), quantise(m.b), quantise(m.c), quantise(m.d),
+                         cut ? tx : 0, cut ? ty : 0};
+            auto found = store.find(key);
+            RasterPtr r;
+            if (found != store.end()) {
+                r = found->second;
+            } else {
+                r = rasterise(obj, kind, l, cut);
+                if (!r) {
+                    slot.valid = false;
+                    return;
+                }
+                store.emplace(key, r);
+            }
+            slot.valid = true;
+            slot.stamp = stamp;
+            slot.la = m.a;
+            slot.lb = m.b;
+            slot.lc = m.c;
+            slot.ld = m.d;
+            slot.cut = cut.has_value();
+            slot.cutX = tx;
+            slot.cutY = ty;
+            slot.filters = obj.filters();
+            slot.raster = std::move(r);
+        }
+        Raster& r = *slot.raster;
+        r.lastUse = frameNo;
+        IRect rect{static_cast<int>(tx) + r.ox, static_cast<int>(ty) + r.oy, r.w, r.h};
+        if (slot.cut) rect = {r.ox + static_cast<int>(tx), r.oy + static_cast<int>(ty), r.w, r.h};
+        if (!rect.intersects(IRect{0, 0, width, height})) return;
+        items.push_back({&slot, &r, rect, alpha});
+    }
+
+    void walk(const rt::DisplayObject& obj, const rt::Matrix& parent, double alpha) {
+        if (!obj.visible()) return;
+        double a = alpha * obj.alpha();
+        if (a <= 0) return;
+        rt::Matrix m = parent * obj.transform();
+        Entry& e = entryFor(obj);
+        e.lastSeen = frameNo;
+        if (isContainer(e.kind) && !obj.filters().empty()) {
+            emit(e.group, obj, Kind::Group, m, a);
+            return;
+        }
+        if (hasOwnContent(obj, e.kind)) emit(e.content, obj, e.kind, m, a);
+        if (isContainer(e.kind))
+            for (const auto& ch : static_cast<const rt::DisplayObjectContainer&>(obj).children()) walk(*ch, m, a);
+    }
+
+    // Rects of whatever appeared, vanished, moved, changed or changed place in the order.
+    void diff() {
+        dirty.clear();
+        IRect screen{0, 0, width, height};
+        int maxOrder = -1;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Item& it = items[i];
+            Slot& s = *it.slot;
+            IRect now = it.rect.intersected(screen);
+            if (s.drawnFrame == frameNo - 1 && frameNo > 1) {
+                if (s.serial != it.raster->serial || s.rect != now || s.alpha != it.alpha) {
+                    dirty.push_back(s.rect);
+                    dirty.push_back(now);
+                } else if (s.order < maxOrder) {
+                    dirty.push_back(now);
+                }
+                maxOrder = std::max(maxOrder, s.order);
+            } else {
+                dirty.push_back(now);
+            }
+            s.drawnFrame = frameNo;
+            s.serial = it.raster->serial;
+            s.rect = now;
+            s.alpha = it.alpha;
+            s.order = static_cast<int>(i);
+        }
+        for (const LastItem& li : lastItems)
+            if (li.slot->drawnFrame != frameNo) dirty.push_back(li.rect);
+    }
+
+    void composite(const std::vector<IRect>& region) {
+        cairo_t* cr = cairo_create(frame);
+        bool whole = region.size() == 1 && region[0] == IRect{0, 0, width, height};
+        if (!whole) {
+            for (const IRect& r : region) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            cairo_clip(cr);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        for (const Item& it : items) {
+            if (!whole) {
+                bool touches = false;
+                for (const IRect& r : region)
+                    if (r.intersects(it.rect)) {
+                        touches = true;
+                        break;
+                    }
+                if (!touches) continue;
+            }
+            cairo_set_source_surface(cr, it.raster->surface, it.rect.x, it.rect.y);
+            if (it.alpha >= 1) cairo_paint(cr);
+            else cairo_paint_with_alpha(cr, it.alpha);
+            ++stats.composited;
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(frame);
+    }
+
+    void sweep() {
+        std::erase_if(entries, [this](const auto& kv) { return kv.second.lastSeen + EVICT_AFTER < frameNo; });
+        std::erase_if(store, [this](const auto& kv) {
+            return kv.second.use_count() == 1 && kv.second->lastUse + EVICT_AFTER < frameNo;
+        });
+    }
+
+    const std::vector<rt::Rect>& render(rt::Stage& stage) {
+        if (!fullRedraw && stage.revision() == lastRevision) {
+            stats = {};
+            changed.clear();
+            return changed;
+        }
+        stats = {};
+        ++frameNo;
+        items.clear();
+        rt::Matrix stretch{sx, 0, 0, sy, 0, 0};
+        walk(stage, stretch, 1.0);
+        diff();
+        if (fullRedraw) {
+            dirty.clear();
+            dirty.push_back({0, 0, width, height});
+        }
+        std::vector<IRect> region = simplifyRegion(dirty, width, height);
+        changed.clear();
+        if (!region.empty()) composite(region);
+        for (const IRect& r : region) {
+            changed.push_back({double(r.x), double(r.y), double(r.w), double(r.h)});
+            stats.dirtyArea += static_cast<double>(r.area());
+        }
+        lastItems.clear();
+        lastItems.reserve(items.size());
+        for (const Item& it : items) lastItems.push_back({it.slot, it.slot->rect});
+        if (frameNo % SWEEP_EVERY == 0) sweep();
+        lastRevision = stage.revision();
+        fullRedraw = false;
+        return changed;
+    }
+};
+
+Renderer::Renderer(int outputWidth, int outputHeight) : impl_(std::make_unique<Impl>(outputWidth, outputHeight)) {
+    PangoTextEngine::shared();
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::resize(int outputWidth, int outputHeight) { impl_->setSize(outputWidth, outputHeight); }
+
+const std::vector<rt::Rect>& Renderer::render(rt::Stage& stage) { return impl_->render(stage); }
+
+const std::uint32_t* Renderer::pixels() const {
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(impl_->frame));
+}
+int Renderer::width() const { return impl_->width; }
+int Renderer::height() const { return impl_->height; }
+int Renderer::stride() const { return cairo_image_surface_get_stride(impl_->frame); }
+const FrameStats& Renderer::lastStats() const { return impl_->stats; }
+
+bool Renderer::writePng(const std::string& path) const {
+    return cairo_surface_write_to_png(impl_->frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace render
