@@ -1,0 +1,77 @@
+#include "platform/Services.h"
+
+#include "platform/CurlHttpClient.h"
+#include "platform/DesktopFiles.h"
+#include "platform/FakeHttpClient.h"
+#include "platform/FileStore.h"
+#include "platform/MemoryFiles.h"
+#include "platform/MemoryStore.h"
+#include "platform/OfflineHttpClient.h"
+#include "platform/extensions/SimulatedAdSdk.h"
+#include "platform/extensions/SimulatedAppRater.h"
+#include "platform/extensions/SimulatedPromoBridge.h"
+
+namespace platform {
+
+namespace {
+Services* gServices = nullptr;
+}
+
+Services* services() { return gServices; }
+void setServices(Services* s) { gServices = s; }
+
+void Services::poll() {
+    if (http) http->poll();
+    if (images) images->poll();
+    if (adSdk) adSdk->poll();
+    if (advertisingId) advertisingId->poll();
+    if (appRater) appRater->poll();
+    if (promoBridge) promoBridge->poll();
+}
+
+std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
+    auto s = std::make_unique<Services>();
+    s->settings = config.settings;
+    const std::filesystem::path base = config.dataDir ? *config.dataDir : DesktopFiles::defaultBaseDirectory();
+    s->store = std::make_unique<FileStore>(base / "store");
+    s->files = std::make_unique<DesktopFiles>(config.dataDir);
+    if (config.offline) s->http = std::make_unique<OfflineHttpClient>();
+    else s->http = std::make_unique<CurlHttpClient>();
+    s->images = std::make_unique<ImageDecoder>();
+    s->device = std::make_unique<DesktopDevice>(config.screen, config.languageOverride);
+    s->links = std::make_unique<DesktopLinks>();
+    if (config.ads == AdsMode::Simulated) {
+        SimulatedAdOptions ads;
+        ads.screenWidth = config.screen.widthPixels;
+        ads.screenHeight = config.screen.heightPixels;
+        s->adSdk = std::make_unique<SimulatedAdSdk>(ads);
+        s->advertisingId = std::make_unique<SimulatedAdvertisingId>();
+        s->appRater = std::make_unique<SimulatedAppRater>();
+    } else {
+        s->adSdk = std::make_unique<UnsupportedAdSdk>();
+        s->advertisingId = std::make_unique<UnsupportedAdvertisingId>();
+        s->appRater = std::make_unique<UnsupportedAppRater>();
+    }
+    s->promoBridge = std::make_unique<UnsupportedPromoBridge>();
+    s->deviceCapabilities = std::make_unique<DesktopDeviceCapabilities>(config.screen);
+    return s;
+}
+
+std::unique_ptr<Services> makeFakeServices(BuildSettings settings) {
+    auto s = std::make_unique<Services>();
+    s->settings = std::move(settings);
+    s->store = std::make_unique<MemoryStore>();
+    s->files = std::make_unique<MemoryFiles>();
+    s->http = std::make_unique<FakeHttpClient>();
+    s->images = std::make_unique<ImageDecoder>();
+    s->device = std::make_unique<FakeDevice>();
+    s->links = std::make_unique<FakeLinks>();
+    s->adSdk = std::make_unique<SimulatedAdSdk>();
+    s->advertisingId = std::make_unique<SimulatedAdvertisingId>();
+    s->appRater = std::make_unique<SimulatedAppRater>();
+    s->promoBridge = std::make_unique<SimulatedPromoBridge>();
+    s->deviceCapabilities = std::make_unique<SimulatedDeviceCapabilities>();
+    return s;
+}
+
+} // namespace platform

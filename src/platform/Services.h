@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Images.h"
+#include "platform/Links.h"
+#include "platform/Settings.h"
+#include "platform/Store.h"
+#include "platform/extensions/AdSdk.h"
+#include "platform/extensions/AdvertisingId.h"
+#include "platform/extensions/AppRater.h"
+#include "platform/extensions/DeviceCapabilities.h"
+#include "platform/extensions/PromoBridge.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class AdsMode { None, Simulated };
+
+struct PlatformConfig {
+    std::optional<std::filesystem::path> dataDir;   // --data-dir; else the per-user folders
+    bool offline = false;                           // --offline
+    std::string languageOverride;                   // --lang
+    AdsMode ads = AdsMode::None;                    // --ads
+    ScreenInfo screen;
+    BuildSettings settings;                         // after --set and the URL options
+};
+
+// Every outside-world service the game uses, owned in one place. poll() is called once
+// per tick and delivers every completion and extension event of that tick.
+struct Services {
+    BuildSettings settings;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Files> files;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<ImageDecoder> images;
+    std::unique_ptr<Device> device;
+    std::unique_ptr<Links> links;
+    std::unique_ptr<AdSdk> adSdk;
+    std::unique_ptr<AdvertisingId> advertisingId;
+    std::unique_ptr<AppRater> appRater;
+    std::unique_ptr<PromoBridge> promoBridge;
+    std::unique_ptr<DeviceCapabilities> deviceCapabilities;
+
+    void poll();
+};
+
+// The desktop program's services: files and store on disk (store in <data>/store, or
+// <XDG data home>/purrwick/store), curl HTTP or offline, honest unsupported extensions, or
+// simulated ads, advertising id and rater with AdsMode::Simulated.
+std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config);
+
+// Test services: memory store and files, scripted HTTP, a fake device and links, and the
+// simulated extensions. Reach the fakes with the accessors below.
+std::unique_ptr<Services> makeFakeServices(BuildSettings settings = {});
+
+// The process-wide services the program or a test fixture installs; null before that.
+Services* services();
+void setServices(Services* services);
+
+} // namespace platform

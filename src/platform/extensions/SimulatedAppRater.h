@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/extensions/AppRater.h"
+#include "platform/extensions/PollQueue.h"
+
+#include <optional>
+
+namespace platform {
+
+// A rater that counts as the real one does (days are not simulated: day rules count as
+// met) and answers its dialog with a configured choice.
+class SimulatedAppRater : public AppRater {
+public:
+    struct Options {
+        InstallingStore store = InstallingStore::GooglePlay;
+        bool inAppReview = false;
+        // The player's answer to the dialog; none: the dialog stays open.
+        std::optional<RaterEvent> dialogChoice = RaterEvent::LaterChosen;
+    };
+
+    SimulatedAppRater() : SimulatedAppRater(Options{}) {}
+    explicit SimulatedAppRater(Options options) : options_(options) {}
+
+    [[nodiscard]] bool isSupported() const override { return true; }
+    [[nodiscard]] InstallingStore installingStore() const override { return options_.store; }
+    void setApplicationId(RaterImplementation implementation, const std::string& appId) override;
+    [[nodiscard]] std::string applicationId() const override { return appId_; }
+    void setAutoPrompt(bool on) override { autoPrompt_ = on; }
+    void setRules(const RatingRules& rules) override { rules_ = rules; }
+    void setTexts(const RatingTexts& texts) override { texts_ = texts; }
+    void reportLaunch() override { ++launches_; }
+    void reportSignificantEvent() override { ++events_; }
+    [[nodiscard]] bool areConditionsMet() const override;
+    [[nodiscard]] bool isInAppReviewSupported() const override { return options_.inAppReview; }
+    void requestInAppReview() override { ++inAppReviews_; }
+    void showRatingDialog() override;
+    void openRatingPage() override { ++ratingPages_; }
+    void reset() override;
+    void poll() override { queue_.poll(); }
+
+    void setOptions(const Options& options) { options_ = options; }
+    [[nodiscard]] std::optional<RaterImplementation> implementation() const { return implementation_; }
+    [[nodiscard]] bool autoPrompt() const { return autoPrompt_; }
+    [[nodiscard]] const RatingRules& rules() const { return rules_; }
+    [[nodiscard]] const RatingTexts& texts() const { return texts_; }
+    [[nodiscard]] int launches() const { return launches_; }
+    [[nodiscard]] int significantEvents() const { return events_; }
+    [[nodiscard]] int dialogsShown() const { return dialogs_; }
+    [[nodiscard]] int inAppReviewsRequested() const { return inAppReviews_; }
+    [[nodiscard]] int ratingPagesOpened() const { return ratingPages_; }
+
+private:
+    Options options_;
+    PollQueue queue_;
+    std::optional<RaterImplementation> implementation_;
+    std::string appId_;
+    bool autoPrompt_ = false;
+    RatingRules rules_;
+    RatingTexts texts_;
+    int launches_ = 0;
+    int events_ = 0;
+    int dialogs_ = 0;
+    int inAppReviews_ = 0;
+    int ratingPages_ = 0;
+    bool rated_ = false;
+    bool never_ = false;
+};
+
+} // namespace platform
