@@ -2,12 +2,17 @@
 // Vector drawing commands recorded by a Shape or Sprite; the renderer replays them.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
 
 #include "runtime/Geometry.h"
 
 namespace rt {
+
+namespace detail {
+struct FlatGraphics;  // commands flattened into polygons for bounds and hit tests
+}
 
 enum class GradientType { Linear, Radial };
 
@@ -70,10 +75,12 @@ public:
 
 private:
     void push(GraphicsCommand c);
+    const detail::FlatGraphics& flattened() const;
     std::vector<GraphicsCommand> commands_;
     std::uint64_t version_ = 0;
     mutable Rect bounds_;
     mutable bool boundsDirty_ = true;
+    mutable std::shared_ptr<const detail::FlatGraphics> flat_;
 };
 
 }  // namespace rt

@@ -90,8 +90,14 @@ public:
     void runPendingScript();
 
 private:
-    void showFrame(int frame);  // builds/removes timeline children for the frame
+    // Builds/removes timeline children for `frame`, coming from frame `from` (0: from nothing).
+    void showFrame(int frame, int from);
+    int depthFor(std::size_t instance) const;
     void gotoFrame(int frame, bool play);
+    void gotoLabel(const std::string& label, bool play);
+    // Runs the frame's script, then any goto the script made on this clip.
+    void runScript(int frame);
+    void markEnteredByGoto();
     std::optional<int> resolveLabel(const std::string& label) const;
 
     std::shared_ptr<const Timeline> timeline_;
@@ -102,6 +108,9 @@ private:
     bool scriptPending_ = true;
     bool inScript_ = false;
     std::optional<std::pair<int, bool>> deferredGoto_;  // frame, play
+    // A goto made outside the frame phase shows its frame for a whole tick: the next playhead
+    // step is skipped.
+    bool holdFrame_ = false;
 };
 
 }  // namespace rt

@@ -80,6 +80,10 @@ public:
     // Objects under the pointer, for over/out/roll events (topmost first). Internal to input.
     [[nodiscard]] InteractiveObject* pointerTarget(double x, double y) const;
 
+    // True while playheads advance and frame scripts run (clips use it to tell a goto made by
+    // a frame script from one made by other code).
+    [[nodiscard]] bool inFramePhase() const { return inFramePhase_; }
+
 private:
     struct InputEvent {
         enum Kind { Down, Up, Move, KeyDown, KeyUp, Activate, Deactivate, Exiting } kind;
@@ -93,6 +97,8 @@ private:
         std::function<void()> fn;
     };
     void handleInput(const InputEvent& e);
+    void pointerEvent(const InputEvent& e);
+    void updateHover(DisplayObject* target, double x, double y);
     void runTimers();
     void broadcastEnterFrame();
     void runFrames();
@@ -101,13 +107,17 @@ private:
     EventDispatcher application_;
     std::deque<InputEvent> input_;
     std::map<TimerId, Scheduled> scheduled_;
-    TimerId nextTimer_ = 1;
     std::vector<std::pair<int, std::function<void()>>> pollHooks_;
     int nextHook_ = 1;
     std::vector<DisplayObject*> enterFrame_;
     AudioSink* audio_ = nullptr;
     double nowMs_ = 0;
     std::uint64_t ticks_ = 0;
+    // Time is derived from the tick count since the last frame-rate change, never accumulated.
+    double baseMs_ = 0;
+    std::uint64_t baseTicks_ = 0;
+    double baseFps_ = 0;
+    bool inFramePhase_ = false;
     bool active_ = true;
     bool exitRequested_ = false;
     int exitCode_ = 0;

@@ -44,7 +44,7 @@ private:
 
 class SoundChannel {
 public:
-    explicit SoundChannel(std::uint64_t id) : id_(id) {}
+    explicit SoundChannel(std::uint64_t id, double volume = 1.0) : id_(id), volume_(volume) {}
     void stop();
     [[nodiscard]] double volume() const { return volume_; }
     void setVolume(double v);
@@ -53,7 +53,7 @@ public:
 
 private:
     std::uint64_t id_;
-    double volume_ = 1.0;
+    double volume_;
 };
 
 // A sound asset of the game, by name ("Sfx_win").

@@ -27,10 +27,13 @@ public:
 
 private:
     void fire();
+    void schedule();
     double delay_;
     int repeat_;
     int count_ = 0;
     TimerId id_ = 0;
+    // Lets fire() notice that a listener destroyed this timer.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // One call after ms milliseconds; clearTimeout before then cancels it.
@@ -53,8 +56,7 @@ public:
 private:
     AlphaTween() = default;
     void step();
-    std::weak_ptr<DisplayObject> target_;
-    std::shared_ptr<AlphaTween> self_;  // alive while running
+    std::weak_ptr<DisplayObject> target_;  // the scheduler's entry owns a running tween
     double from_ = 0, to_ = 1, startMs_ = 0, durationMs_ = 0;
     TimerId id_ = 0;
 };

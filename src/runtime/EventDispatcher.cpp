@@ -1,0 +1,86 @@
+#include "runtime/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace rt {
+
+Event::Event(std::string type, bool bubbles, bool cancelable)
+    : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
+
+EventDispatcher::~EventDispatcher() = default;
+
+void EventDispatcher::addEventListener(const std::string& type, ListenerKey key, Callback fn, bool useCapture,
+                                       int priority) {
+    auto& list = listeners_[type];
+    for (const auto& e : list)
+        if (e.key == key && e.useCapture == useCapture) return;
+    Entry entry{key, std::make_shared<Callback>(std::move(fn)), priority, useCapture, nextOrder_++};
+    // Kept sorted: higher priority first, then registration order.
+    auto pos = std::find_if(list.begin(), list.end(), [priority](const Entry& e) { return e.priority < priority; });
+    list.insert(pos, std::move(entry));
+    onListenerAdded(type);
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, ListenerKey key, bool useCapture) {
+    auto it = listeners_.find(type);
+    if (it == listeners_.end()) return;
+    auto& list = it->second;
+    auto n = std::erase_if(list, [&](const Entry& e) { return e.key == key && e.useCapture == useCapture; });
+    if (list.empty()) listeners_.erase(it);
+    if (n) onListenerRemoved(type);
+}
+
+void EventDispatcher::removeListenersOf(const void* owner) {
+    std::vector<std::string> touched;
+    for (auto it = listeners_.begin(); it != listeners_.end();) {
+        auto n = std::erase_if(it->second, [owner](const Entry& e) { return e.key.owner == owner; });
+        if (n) touched.push_back(it->first);
+        if (it->second.empty())
+            it = listeners_.erase(it);
+        else
+            ++it;
+    }
+    for (const auto& t : touched) onListenerRemoved(t);
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    auto it = listeners_.find(type);
+    return it != listeners_.end() && !it->second.empty();
+}
+
+bool EventDispatcher::dispatchEvent(Event& event) {
+    prepare(event, this);
+    setPhase(event, EventPhase::AtTarget, this);
+    invokeListeners(event, false);
+    setPhase(event, EventPhase::None, nullptr);
+    return !event.isDefaultPrevented();
+}
+
+void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
+    auto it = listeners_.find(event.type());
+    if (it == listeners_.end()) return;
+    // The list as it stands now: removals during the dispatch still hear it, additions do not.
+    std::vector<std::shared_ptr<Callback>> snapshot;
+    snapshot.reserve(it->second.size());
+    for (const auto& e : it->second)
+        if (e.useCapture == capturePhase) snapshot.push_back(e.fn);
+    for (auto& fn : snapshot) {
+        if (event.immediatePropagationStopped()) break;
+        (*fn)(event);
+    }
+}
+
+void EventDispatcher::prepare(Event& e, EventDispatcher* target) {
+    e.target_ = target;
+    e.currentTarget_ = nullptr;
+    e.phase_ = EventPhase::None;
+    e.stopped_ = e.stoppedImmediate_ = false;
+    e.defaultPrevented_ = false;
+}
+
+void EventDispatcher::setPhase(Event& e, EventPhase phase, EventDispatcher* current) {
+    e.phase_ = phase;
+    e.currentTarget_ = current;
+}
+
+}  // namespace rt
