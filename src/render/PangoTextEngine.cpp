@@ -1,5 +1,6 @@
 #include "render/PangoTextEngine.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ struct PangoTextEngine::Impl {
     PangoContext* context = nullptr;
     std::unordered_map<std::uint64_t, Layout> layouts;
     std::uint64_t clock = 0;
+    bool releaseFontconfig = false;  // the shared engine outlives every other font user
 
     Impl() {
         fontMap = pango_cairo_font_map_new();
@@ -217,10 +219,16 @@ PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTe
 
 PangoTextEngine::~PangoTextEngine() {
     if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
+    bool release = impl_->releaseFontconfig;
+    impl_.reset();
+    // Fontconfig keeps its configuration and caches until told to let go; at exit that shows
+    // up as a leak in every sanitizer run.
+    if (release) FcFini();
 }
 
 PangoTextEngine& PangoTextEngine::shared() {
     static PangoTextEngine engine;
+    engine.impl_->releaseFontconfig = true;
     return engine;
 }
 

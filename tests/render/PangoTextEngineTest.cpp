@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "render/PangoTextEngine.h"
+#include "render/Renderer.h"
+#include "runtime/Runtime.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+
+namespace {
+
+class PangoTextEngineTest : public ::testing::Test {
+protected:
+    render::PangoTextEngine& engine = render::PangoTextEngine::shared();
+    rt::Runtime runtime;
+
+    std::shared_ptr<rt::TextField> field(const std::string& text, double size = 20) {
+        auto f = std::make_shared<rt::TextField>();
+        rt::TextFormat fmt;
+        fmt.size = size;
+        f->setDefaultTextFormat(fmt);
+        f->setBoxSize(400, 200);
+        f->setText(text);
+        return f;
+    }
+};
+
+TEST_F(PangoTextEngineTest, LongerTextIsWiderAndALineBreakAddsALine) {
+    auto shortText = field("Kitten");
+    auto longText = field("Kitten and puppy");
+    auto twoLines = field("Kitten\npuppy");
+    EXPECT_GT(shortText->textWidth(), 0);
+    EXPECT_GT(longText->textWidth(), shortText->textWidth());
+    EXPECT_EQ(shortText->numLines(), 1);
+    EXPECT_EQ(twoLines->numLines(), 2);
+    EXPECT_GT(twoLines->textHeight(), shortText->textHeight() * 1.5);
+}
+
+TEST_F(PangoTextEngineTest, WordWrapBreaksAtTheBoxLessTheGutter) {
+    auto f = field("one two three four five six seven eight nine ten");
+    double oneLine = f->textWidth();
+    f->setWordWrap(true);
+    f->setBoxSize(oneLine / 2, 200);
+    EXPECT_GE(f->numLines(), 2);
+    EXPECT_LE(f->textWidth(), oneLine / 2 - 2 * rt::TextField::GUTTER);
+}
+
+TEST_F(PangoTextEngineTest, ScriptsShapeWithInstalledFonts) {
+    for (const char* text : {"小猫和小狗", "قطة صغيرة", "ลูกแมว", "बिल्ली का बच्चा"}) {
+        SCOPED_TRACE(text);
+        auto f = field(text);
+        EXPECT_GT(f->textWidth(), 10);
+        EXPECT_GT(f->textHeight(), 10);
+        EXPECT_EQ(engine.unknownGlyphs(*f), 0);
+    }
+}
+
+TEST_F(PangoTextEngineTest, CharacterGeometryRoundTrips) {
+    auto f = field("Paws 🐾 up");  // the emoji takes two UTF-16 units
+    auto first = f->getCharBoundaries(0);
+    auto second = f->getCharBoundaries(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_GE(first->x, rt::TextField::GUTTER);
+    EXPECT_GT(second->x, first->x);
+    auto last = f->getCharBoundaries(f->length() - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(f->getCharIndexAtPoint(last->x + last->width / 2, last->y + last->height / 2), f->length() - 1);
+    EXPECT_FALSE(f->getCharBoundaries(f->length()));
+    EXPECT_EQ(f->getCharIndexAtPoint(390, 190), -1);
+}
+
+TEST_F(PangoTextEngineTest, DrawnTextStaysInsideItsBoxInItsColour) {
+    auto f = field("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 30);
+    rt::TextFormat fmt;
+    fmt.color = 0x0000FF;
+    f->setTextFormat(fmt);
+    f->setBoxSize(200, 60);
+    f->setPosition(100, 100);
+    runtime.stage().addChild(f);
+    render::Renderer r(1280, 768);
+    r.render(runtime.stage());
+    const int row = r.stride() / 4;
+    int blueInside = 0, inkOutside = 0;
+    for (int y = 90; y < 180; ++y)
+        for (int x = 90; x < 400; ++x) {
+            std::uint32_t p = r.pixels()[y * row + x];
+            bool ink = (p & 0xFFFFFF) != 0xFFFFFF;
+            bool inside = x >= 100 && x < 300 && y >= 100 && y < 160;
+            if (inside && ink && (p & 0xFF) > ((p >> 16) & 0xFF)) ++blueInside;
+            if (!inside && ink) ++inkOutside;
+        }
+    EXPECT_GT(blueInside, 100);
+    EXPECT_EQ(inkOutside, 0);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "render/Renderer.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shape.h"
+#include "runtime/Sprite.h"
+#include "runtime/Stage.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixelAt(const render::Renderer& r, int x, int y) {
+    std::uint32_t p = r.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.stride() / 4) +
+                                 static_cast<std::size_t>(x)];
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+bool isWhite(Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+std::shared_ptr<rt::Shape> rectShape(double x, double y, double w, double h, std::uint32_t color = 0xFF0000) {
+    auto s = std::make_shared<rt::Shape>();
+    s->graphics().beginFill(color);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    s->setPosition(x, y);
+    return s;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    rt::Runtime runtime;
+    rt::Stage& stage = runtime.stage();
+};
+
+struct StretchCase {
+    int width, height;
+    int insideX, insideY;    // output pixel inside the rect
+    int outsideX, outsideY;  // output pixel just left of it
+};
+
+TEST_F(RendererTest, RedRectLandsWhereTheStretchedStagePutsIt) {
+    // Rect at stage (100, 50), 40 x 30.
+    for (const StretchCase& c : {StretchCase{1280, 768, 120, 65, 97, 65}, StretchCase{640, 384, 60, 32, 48, 32},
+                                 StretchCase{2560, 768, 240, 65, 196, 65}}) {
+        SCOPED_TRACE(c.width);
+        stage.removeChildren();
+        stage.addChild(rectShape(100, 50, 40, 30));
+        render::Renderer r(c.width, c.height);
+        r.render(stage);
+        Rgb in = pixelAt(r, c.insideX, c.insideY);
+        EXPECT_EQ(in.r, 255);
+        EXPECT_EQ(in.g, 0);
+        EXPECT_EQ(in.b, 0);
+        EXPECT_TRUE(isWhite(pixelAt(r, c.outsideX, c.outsideY)));
+    }
+}
+
+TEST_F(RendererTest, OnlyMovedObjectsRasteriseNothingAndStillFramesDoNothing) {
+    auto a = rectShape(10, 10, 20, 20);
+    auto b = rectShape(300, 200, 50, 50, 0x00FF00);
+    stage.addChild(a);
+    stage.addChild(b);
+    render::Renderer r(1280, 768);
+    r.render(stage);
+    EXPECT_EQ(r.lastStats().rasterised, 2);
+
+    a->setX(500.4);
+    b->setY(400);
+    EXPECT_FALSE(r.render(stage).empty());
+    EXPECT_EQ(r.lastStats().rasterised, 0);
+    EXPECT_GT(r.lastStats().composited, 0);
+
+    // Nothing changed at all.
+    EXPECT_TRUE(r.render(stage).empty());
+    EXPECT_EQ(r.lastStats().composited, 0);
+    EXPECT_EQ(r.lastStats().dirtyArea, 0);
+
+    // A change that leaves the picture as it was.
+    stage.invalidate();
+    EXPECT_TRUE(r.render(stage).empty());
+    EXPECT_EQ(r.lastStats().dirtyArea, 0);
+}
+
+TEST_F(RendererTest, IncrementalFramesEqualAFreshRender) {
+    auto back = rectShape(100, 100, 200, 200, 0x0000FF);
+    auto front = rectShape(150, 150, 100, 100);
+    auto gone = rectShape(600, 100, 50, 50, 0x00FF00);
+    auto group = std::make_shared<rt::Sprite>();
+    group->addChild(rectShape(0, 0, 30, 30, 0x888888));
+    group->setPosition(700, 400);
+    for (auto o : std::initializer_list<rt::DisplayObjectPtr>{back, front, gone, group}) stage.addChild(o);
+    render::Renderer incremental(1280, 768);
+    incremental.render(stage);
+
+    stage.swapChildren(back.get(), front.get());  // order changes, nothing moves
+    stage.removeChild(gone);
+    group->setPosition(720, 380);
+    front->setScale(1.5);
+    incremental.render(stage);
+
+    render::Renderer fresh(1280, 768);
+    fresh.render(stage);
+    int differing = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x < 1280; x += 2) {
+            Rgb p = pixelAt(incremental, x, y), q = pixelAt(fresh, x, y);
+            differing += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownAndHiddenSubtreesAreSkipped) {
+    auto parent = std::make_shared<rt::Sprite>();
+    auto child = rectShape(0, 0, 40, 40);
+    parent->addChild(child);
+    stage.addChild(parent);
+    parent->setAlpha(0.5);
+    child->setAlpha(0.5);
+    render::Renderer r(1280, 768);
+    r.render(stage);
+    Rgb c = pixelAt(r, 20, 20);  // a quarter of red over white
+    EXPECT_EQ(c.r, 255);
+    EXPECT_NEAR(c.g, 191, 2);
+    EXPECT_NEAR(c.b, 191, 2);
+
+    parent->setVisible(false);
+    r.render(stage);
+    EXPECT_TRUE(isWhite(pixelAt(r, 20, 20)));
+    EXPECT_EQ(r.lastStats().composited, 0);
+}
+
+TEST_F(RendererTest, GlowDrawsOutsideTheShapeOnLeavesAndOnContainers) {
+    rt::GlowFilter glow;
+    glow.color = 0x0000FF;
+    glow.blurX = glow.blurY = 10;
+    glow.strength = 3;
+
+    auto leaf = rectShape(100, 100, 40, 40);
+    leaf->setFilters({glow});
+    auto group = std::make_shared<rt::Sprite>();
+    group->addChild(rectShape(0, 0, 40, 40));
+    group->setPosition(400, 100);
+    group->setFilters({glow});
+    stage.addChild(leaf);
+    stage.addChild(group);
+    render::Renderer r(1280, 768);
+    r.render(stage);
+    for (int left : {100, 400}) {
+        SCOPED_TRACE(left);
+        Rgb outside = pixelAt(r, left - 2, 120);
+        EXPECT_LT(outside.r, 200);  // tinted blue, no longer white
+        EXPECT_GT(outside.b, outside.r);
+        Rgb inside = pixelAt(r, left + 20, 120);
+        EXPECT_EQ(inside.r, 255);
+        EXPECT_EQ(inside.b, 0);
+        EXPECT_TRUE(isWhite(pixelAt(r, left - 30, 120)));
+    }
+}
+
+}  // namespace
