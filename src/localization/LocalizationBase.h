@@ -93,7 +93,9 @@ public:
     };
 
 protected:
-    LocalizationBase(const char* versionLine);
+    friend struct LocalizationTestAccess;
+
+    explicit LocalizationBase(const char* versionLine);
 
     // Reads the file's bytes as text and appends the language; onLanguageAdded follows.
     void addLanguage(std::string_view file, const std::string& iconLabel, const std::string& short_,

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] static std::string textOfFile(std::string_view bytes);
 
 protected:
+    friend struct LocalizationTestAccess;
+
     // Empties the map, then parses the whole text.
     void parseAndFillDic(std::string_view text);
     // Parses an embedded file into the reserve dictionary, creating it on first use.

@@ -1,0 +1,300 @@
+#include "localization/Localization.h"
+
+#include <gtest/gtest.h>
+
+#include "LocTestSupport.h"
+#include "localization/LocalizationTav.h"
+#include "runtime/Sprite.h"
+
+namespace {
+
+// A service over the real language table of the game's string set.
+class TableLoc : public Localization {
+public:
+    TableLoc() : Localization(2, MENU_ALIGNMENT_LEFT) {
+        LocalizationTestAccess::addLanguageTable(*this, "LocPWK");
+        loadCookiesOrUseOSlangOrSetDefault();
+    }
+};
+
+struct StartCase {
+    const char* name;
+    std::optional<std::string> saved;
+    std::string device;
+    std::string iconLabel;
+};
+
+class StartLanguageTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartLanguageTest, ChoosesSavedThenDeviceThenFirstRow) {
+    const StartCase& c = GetParam();
+    TestEnvironment env(c.device, c.saved);
+    TableLoc loc;
+    ASSERT_NE(loc.langNow(), nullptr);
+    EXPECT_EQ(loc.langNow()->iconLabel, c.iconLabel);
+    // The choice is written back as the row's code.
+    EXPECT_EQ(env.saved(), loc.langNow()->short_);
+    EXPECT_NE(env.store.storedTexts().find("localization"), env.store.storedTexts().end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StartLanguageTest,
+    ::testing::Values(StartCase{"SavedBeatsDevice", "DE", "ru", "de"},
+                      StartCase{"SavedRussian", "RU", "en", "ru"},
+                      StartCase{"EmptySavedCountsAsNone", "", "ru", "ru"},
+                      StartCase{"DeviceRussian", std::nullopt, "ru", "ru"},
+                      StartCase{"UnknownFallsBackToRowOne", std::nullopt, "xx", "en_us"},
+                      StartCase{"EmptyDeviceFallsBackToRowOne", std::nullopt, "", "en_us"},
+                      StartCase{"RegionIsCutOff", std::nullopt, "pt-BR", "pt"},
+                      StartCase{"SharedEnglishCodeGivesLaterRow", std::nullopt, "en_US", "en_uk"},
+                      StartCase{"SharedArCodeGivesArabic", std::nullopt, "ar", "ar"},
+                      StartCase{"LowerCaseSavedCode", "sv", "en", "sv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two small languages whose texts the tests control.
+class TwoLangLoc : public Localization {
+public:
+    TwoLangLoc() {
+        LocalizationTestAccess::addLanguage(*this, "\xEF\xBB\xBFIDS_TR_PLAY=Play\r\nIDS_TR_NEXT=Next\r\nIDS_TR_EMPTY=\r\n",
+                                            "en_us", "EN", "english");
+        LocalizationTestAccess::addLanguage(*this, "IDS_TR_PLAY=Spela\r\nIDS_TR_NEXT=Nästa\r\n", "sv", "SV", "svenska");
+        LocalizationTestAccess::addLanguage(*this, "IDS_TR_PLAY=Oyna\r\nIDS_TR_NEXT=ileri\r\n", "tr", "TR", "türkçe");
+        loadCookiesOrUseOSlangOrSetDefault();
+    }
+    void use(const std::string& code) {
+        for (const auto& l : languages())
+            if (l->short_ == code) LocalizationTestAccess::changeLang(*this, l);
+    }
+};
+
+class LocTextTest : public ::testing::Test {
+protected:
+    FixedTextEngine engine;
+    TestEnvironment env{"en"};
+    TwoLangLoc loc;
+    LogCapture log;
+};
+
+TEST_F(LocTextTest, NothingIsWrittenBeforeALanguageIsChosen) {
+    LocalizationTav empty;
+    auto tf = makeField(200, 40, 20);
+    tf->setText("art");
+    empty.locText(tf, "IDS_TR_PLAY");
+    EXPECT_EQ(tf->text(), "art");
+    EXPECT_EQ(LocalizationTestAccess::redrawListSize(empty), 0U);
+}
+
+TEST_F(LocTextTest, SizeOneAboveTheFormatAndTwoLessInSwedish) {
+    auto a = makeField(400, 100, 20);
+    loc.locText(a, "IDS_TR_PLAY");
+    EXPECT_EQ(fieldSize(*a), 21);
+    EXPECT_EQ(a->getTextFormat().bold, true);
+    auto b = makeField(400, 100, 20);
+    loc.writeInArea(b, "free text");
+    EXPECT_EQ(fieldSize(*b), 20);
+
+    loc.use("SV");
+    auto c = makeField(400, 100, 20);
+    loc.locText(c, "IDS_TR_PLAY");
+    EXPECT_EQ(c->text(), "Spela");
+    EXPECT_EQ(fieldSize(*c), 19);
+    auto d = makeField(400, 100, 20);
+    loc.writeInArea(d, "free text");
+    EXPECT_EQ(fieldSize(*d), 18);
+}
+
+TEST_F(LocTextTest, RecordHoldsClampedLinesTruncatedCentreAndSizePlusOne) {
+    auto tf = makeField(400, 41, 20, 100);
+    loc.locText(tf, "IDS_TR_PLAY", 0, true, Localization::CASE_UP, true);
+    const auto rec = LocalizationTestAccess::keyed(loc, tf);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->dicKey, "IDS_TR_PLAY");
+    EXPECT_EQ(rec->centerY, 120);  // 100 + 20.5, truncated
+    EXPECT_EQ(rec->maxLine, 1);
+    EXPECT_EQ(rec->toCase, "caseUp");
+    EXPECT_EQ(rec->size, 21);
+    EXPECT_EQ(tf->text(), "PLAY");
+    // Centred on the recorded centre: 120 - 2 - (1.25 x 21) / 2.
+    EXPECT_DOUBLE_EQ(tf->y(), 120 - 2 - 1.25 * 21 / 2);
+}
+
+TEST_F(LocTextTest, MissingOrEmptyKeyShowsTheKeyBetweenMarksAfterTheCaseMode) {
+    auto tf = makeField(600, 100, 20);
+    loc.lcTxt(tf, "IDS_TR_nokey", 3, Localization::CASE_UP);
+    EXPECT_EQ(tf->text(), "!!!IDS_TR_NOKEY!!!");
+    EXPECT_EQ(log.count("[!!!LOCALISATION ERROR!!!] ::getTxt text is absent: IDS_TR_nokey"), 1);
+    auto empty = makeField(600, 100, 20);
+    loc.lcTxt(empty, "IDS_TR_EMPTY");
+    EXPECT_EQ(empty->text(), "!!!IDS_TR_EMPTY!!!");
+}
+
+TEST_F(LocTextTest, TurkishCaseRulesFollowTheCurrentLanguage) {
+    loc.use("TR");
+    auto tf = makeField(400, 100, 20);
+    loc.lcTxt(tf, "IDS_TR_NEXT", 1, Localization::CASE_UP);
+    EXPECT_EQ(tf->text(), "İLERİ");
+    loc.use("EN");
+    EXPECT_EQ(tf->text(), "NEXT");
+}
+
+TEST_F(LocTextTest, SecondLocTextKeepsTheRecordedKeyAndLayout) {
+    auto tf = makeField(400, 100, 20, 50);
+    loc.locText(tf, "IDS_TR_PLAY", 2, true, Localization::CASE_LOW);
+    loc.locText(tf, "IDS_TR_NEXT", 3, true, Localization::CASE_UP);
+    EXPECT_EQ(tf->text(), "play");
+    EXPECT_EQ(LocalizationTestAccess::keyed(loc, tf)->dicKey, "IDS_TR_PLAY");
+    EXPECT_EQ(LocalizationTestAccess::redrawListSize(loc), 1U);
+}
+
+TEST_F(LocTextTest, ChangeOfLanguageRewritesKeyedFieldsAndRefitsFreeTexts) {
+    auto keyed = makeField(400, 100, 20);
+    auto free = makeField(400, 100, 20);
+    loc.locText(keyed, "IDS_TR_NEXT");
+    loc.writeInArea(free, "Purrwick");
+    int events = 0;
+    loc.changeLangEvent = [&] { ++events; };
+    loc.use("SV");
+    EXPECT_EQ(keyed->text(), "Nästa");
+    EXPECT_EQ(fieldSize(*keyed), 19);
+    EXPECT_EQ(free->text(), "Purrwick");  // refitted, not translated
+    EXPECT_EQ(fieldSize(*free), 18);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(env.saved(), "SV");
+}
+
+TEST_F(LocTextTest, FieldsThatNoLongerExistAreDroppedAtTheNextRewrite) {
+    auto kept = makeField(400, 100, 20);
+    loc.locText(kept, "IDS_TR_PLAY");
+    {
+        auto gone = makeField(400, 100, 20);
+        loc.locText(gone, "IDS_TR_NEXT");
+        auto goneArea = makeField(400, 100, 20);
+        loc.writeInArea(goneArea, "x");
+    }
+    EXPECT_EQ(LocalizationTestAccess::redrawListSize(loc), 2U);
+    loc.redrawTextFieldsText();
+    EXPECT_EQ(LocalizationTestAccess::redrawListSize(loc), 1U);
+    EXPECT_EQ(LocalizationTestAccess::redrawAreasSize(loc), 0U);
+    EXPECT_EQ(kept->text(), "Play");
+}
+
+struct FitCase {
+    const char* name;
+    std::string text;
+    double boxWidth;
+    int maxLine;
+    int size;  // given to writeInArea
+    std::string fittedText;
+    double fittedSize;
+};
+
+class FitTest : public LocTextTest, public ::testing::WithParamInterface<FitCase> {};
+
+// Widths: 0.6 x size per character; the loop wants width + 5 <= box and the line count within the limit.
+TEST_P(FitTest, ShrinksAndBreaksAtSpaces) {
+    const FitCase& c = GetParam();
+    auto tf = makeField(c.boxWidth, 200, 12);
+    loc.writeInArea(tf, c.text, c.maxLine, c.size);
+    EXPECT_EQ(tf->text(), c.fittedText);
+    EXPECT_EQ(fieldSize(*tf), c.fittedSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitTest,
+    ::testing::Values(
+        FitCase{"FitsAtOnce", "Play", 200, 1, 20, "Play", 20},
+        // 26 x 0.6 x s + 5 <= 100 first holds at s = 6.
+        FitCase{"LongWordShrinksUntilItFits", "abcdefghijklmnopqrstuvwxyz", 100, 1, 20, "abcdefghijklmnopqrstuvwxyz", 6},
+        // At 17 the overflow comes with "aaaa bbbb ", whose last space is the trailing one.
+        FitCase{"BreaksAtLastSpaceBeforeTheOverflow", "aaaa bbbb cccc", 100, 3, 19, "aaaa bbbb\ncccc", 17},
+        // Starts at 201: the 100 attempts end at 101, unbroken.
+        FitCase{"UnfittableStaysAtLastSizeTried", "abcdefghijklmnopqrstuvwxyz", 10, 1, 200,
+                "abcdefghijklmnopqrstuvwxyz", 101},
+        // A limit of 0 lines counts as 1 rather than shrinking to nothing.
+        FitCase{"ZeroLinesMeansOne", "Play", 200, 0, 20, "Play", 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocTextTest, NarrowedFieldsMeasureWiderByOneTenth) {
+    // 10 x 0.6 x 15 = 90: fits a box of 100 at size 15 unless widened to 99.
+    auto plain = makeField(100, 200, 12);
+    loc.writeInArea(plain, "abcdefghij", 1, 15);
+    EXPECT_EQ(fieldSize(*plain), 15);
+
+    auto parent = std::make_shared<rt::Sprite>();
+    parent->setScaleX(0.8);
+    auto narrowed = makeField(100, 200, 12);
+    parent->addChild(narrowed);
+    loc.writeInArea(narrowed, "abcdefghij", 1, 15);
+    EXPECT_EQ(fieldSize(*narrowed), 14);
+}
+
+TEST_F(LocTextTest, RefitUsesTheFreeTextRecord) {
+    auto tf = makeField(400, 40, 20, 10);
+    loc.writeInArea(tf, "Purrwick", 2, 24, true);
+    const auto rec = LocalizationTestAccess::freeText(loc, tf);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->text, "Purrwick");
+    EXPECT_DOUBLE_EQ(rec->centerY, 30);
+    EXPECT_EQ(rec->maxLine, 2);
+    EXPECT_EQ(rec->size, 25);
+    // A later call with other arguments keeps the recorded layout.
+    loc.writeInArea(tf, "Purrwick", 1, 8, false);
+    EXPECT_EQ(fieldSize(*tf), 24);
+    EXPECT_DOUBLE_EQ(tf->y(), 30 - 2 - 1.25 * 24 / 2);
+}
+
+TEST_F(LocTextTest, RedrawEveryNsecondsOnlyRecordsTheRequest) {
+    loc.redrawEveryNseconds(2.5);
+    const auto& stack = LocalizationTestAccess::redrawStack(loc);
+    ASSERT_EQ(stack.count("RedrawEveryNSec"), 1U);
+    const auto& e = stack.at("RedrawEveryNSec");
+    EXPECT_EQ(e.counter, 0);
+    EXPECT_EQ(e.period, 75);
+    EXPECT_EQ(e.repeatCount, 999999999);
+}
+
+TEST(LocalizationHelpers, IntToStringPadsWithZeros) {
+    EXPECT_EQ(LocalizationBase::intToString(7), "007");
+    EXPECT_EQ(LocalizationBase::intToString(42, 5), "00042");
+    EXPECT_EQ(LocalizationBase::intToString(12345, 3), "12345");
+}
+
+TEST(LocalizationPicker, ServiceFeedsThePickerAndTavHasNone) {
+    TestEnvironment env("ru");
+    TableLoc loc;
+    auto picker = loc.mcComboBox();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->langs().size(), 27U);
+    EXPECT_EQ(picker->INS(), picker.get());
+    ASSERT_NE(picker->chosenLang(), nullptr);
+    EXPECT_EQ(picker->chosenLang()->iconLabel, "ru");
+
+    LocalizationTav tav(3, LocalizationTav::MENU_ALIGNMENT_CENTER);
+    EXPECT_EQ(tav.mcComboBox(), nullptr);
+}
+
+TEST(LocalizationTavRedraw, RemovedFieldIsNoLongerRefitButKeepsItsRecord) {
+    FixedTextEngine engine;
+    TestEnvironment env("en");
+    LocalizationTav tav;
+    LocalizationTestAccess::addLanguage(tav, "IDS_TR_NEW=New\r\n", "en_us", "EN", "english");
+    tav.loadCookiesOrUseOSlangOrSetDefault();
+    auto kept = makeField(400, 100, 20);
+    auto removed = makeField(400, 100, 20);
+    tav.writeInArea(kept, "Kept");
+    tav.writeInArea(removed, "Removed");
+    tav.removeTextFieldFromRedrawList(removed);
+    tav.removeTextFieldFromRedrawList(makeField(10, 10, 10));  // never registered: nothing happens
+    EXPECT_EQ(LocalizationTestAccess::redrawAreasSize(tav), 1U);
+    EXPECT_TRUE(LocalizationTestAccess::freeText(tav, removed));
+
+    rt::TextFormat small;
+    small.size = 5;
+    kept->setTextFormat(small);
+    removed->setTextFormat(small);
+    tav.redrawAreas();
+    EXPECT_EQ(fieldSize(*kept), 20);
+    EXPECT_EQ(fieldSize(*removed), 5);
+}
+
+}  // namespace
