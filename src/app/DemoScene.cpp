@@ -150,6 +150,11 @@ DemoScene::DemoScene() {
     title->setPosition(0, 60);
     addChild(title);
 
+    auto hint = makeLabel("hint", "Tap \"Press me!\"\nand count along", 400, 90, 28, 0x1565C0);
+    hint->setMultiline(true);
+    hint->setPosition(40, 250);
+    addChild(hint);
+
     ball_ = library.create(BALL_CLASS);
     ball_->setName("ball");
     ball_->setPosition(640, kGround);

@@ -56,8 +56,11 @@ HeadlessBackend::HeadlessBackend(const Options& options, const RootFactory& make
     }
     // Text is measured by the one engine the renderer draws with, from the first line of code on.
     (void)render::PangoTextEngine::shared();
+    services_ = platform::makeDesktopServices(platformConfig(options));
+    platform::setServices(services_.get());
     runtime_ = std::make_unique<rt::Runtime>();
     runtime_->setAudioSink(&audio_);
+    runtime_->addPollHook([this] { services_->poll(); });
     runtime_->stage().setFrameRate(options.settings.frameRate);
     renderer_ = std::make_unique<render::Renderer>(rt::Stage::WIDTH, rt::Stage::HEIGHT);
     root_ = makeRoot(options.scene);
@@ -68,6 +71,7 @@ HeadlessBackend::~HeadlessBackend() {
     // The tree goes before the renderer and the sinks it may still use.
     root_.reset();
     runtime_.reset();
+    if (platform::services() == services_.get()) platform::setServices(nullptr);
 }
 
 bool HeadlessBackend::finished() const {

@@ -12,6 +12,7 @@
 
 #include "backend/headless/Options.h"
 #include "backend/headless/Script.h"
+#include "platform/Services.h"
 #include "render/Renderer.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
@@ -82,6 +83,7 @@ private:
     const Options& options_;
     LogTap log_;
     rt::RecordingAudioSink audio_;  // outlives the runtime, whose objects may stop sounds
+    std::unique_ptr<platform::Services> services_;  // outlives the game that calls them
     std::unique_ptr<rt::Runtime> runtime_;
     std::unique_ptr<render::Renderer> renderer_;
     std::shared_ptr<rt::DisplayObject> root_;

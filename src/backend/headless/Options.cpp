@@ -118,8 +118,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (name == "--ads") {
             if (!needValue()) return false;
-            if (value == "none") out.ads = AdsMode::None;
-            else if (value == "simulated") out.ads = AdsMode::Simulated;
+            if (value == "none") out.ads = platform::AdsMode::None;
+            else if (value == "simulated") out.ads = platform::AdsMode::Simulated;
             else {
                 error = "--ads: expected none or simulated, got \"" + value + "\"";
                 return false;
@@ -144,6 +144,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         }
     }
     return true;
+}
+
+platform::PlatformConfig platformConfig(const Options& options) {
+    platform::PlatformConfig config;
+    if (!options.dataDir.empty()) config.dataDir = options.dataDir;
+    config.offline = options.offline;
+    config.languageOverride = options.lang;
+    config.ads = options.ads;
+    config.settings = options.settings;
+    return config;
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {

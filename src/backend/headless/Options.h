@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Services.h"
 #include "platform/Settings.h"
 
 namespace backend {
-
-enum class AdsMode { None, Simulated };
 
 struct Options {
     bool headless = false;
@@ -20,7 +19,7 @@ struct Options {
     std::string lang;                    // "" from the environment
     std::optional<std::uint64_t> seed;
     bool offline = false;
-    AdsMode ads = AdsMode::None;
+    platform::AdsMode ads = platform::AdsMode::None;
     // Defaults of the build with --set, --consent-url and --promo-url applied in order.
     platform::BuildSettings settings;
     std::string scene = "game";
@@ -32,6 +31,10 @@ struct Options {
 // `error` for an unknown option, a missing value or a value of the wrong form.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+// What the platform services take from the command line (data folder, network, language, ads,
+// build settings), for the stage's 1280 x 768.
+[[nodiscard]] platform::PlatformConfig platformConfig(const Options& options);
 
 // The option table printed by --help and after a bad command line.
 [[nodiscard]] std::string usage();
