@@ -6,8 +6,8 @@
 
 #include "app/Assets.h"
 #include "localization/LocCase.h"
-#include "localization/LocEnvironment.h"
 #include "localization/Utf8.h"
+#include "platform/Services.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
@@ -17,6 +17,8 @@
 namespace {
 
 constexpr double FALLBACK_FONT_SIZE = 12;
+constexpr const char* STORE_RECORD = "localization";
+constexpr const char* STORE_KEY = "loc";
 constexpr int MAX_FIT_ATTEMPTS = 100;
 
 bool sameField(const std::weak_ptr<rt::TextField>& a, const std::weak_ptr<rt::TextField>& b) {
@@ -42,6 +44,26 @@ double scaleRatio(const rt::TextField& tf) {
 void applySize(rt::TextField& tf, rt::TextFormat& f, int size) {
     f.size = std::max(size, 1);
     tf.setTextFormat(f);
+}
+
+// Every string set shares one saved choice. Without installed services nothing is saved.
+std::string savedLanguage() {
+    platform::Services* s = platform::services();
+    if (!s || !s->store) return {};
+    const auto v = s->store->get(STORE_RECORD, STORE_KEY);
+    return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+void saveLanguage(const std::string& code) {
+    platform::Services* s = platform::services();
+    if (!s || !s->store) return;
+    s->store->set(STORE_RECORD, STORE_KEY, code);
+    s->store->flush(STORE_RECORD);
+}
+
+std::string deviceLanguage() {
+    platform::Services* s = platform::services();
+    return s && s->device ? s->device->languageCode() : std::string();
 }
 
 }  // namespace
@@ -81,9 +103,8 @@ void LocalizationBase::addLanguageTable(const std::string& setName) {
 
 void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
     if (_arrLang.empty()) return;
-    LocEnvironment& env = locEnvironment();
-    std::string code = env.savedLanguage().value_or("");
-    if (code.empty()) code = env.deviceLanguage();
+    std::string code = savedLanguage();
+    if (code.empty()) code = deviceLanguage();
     std::vector<char32_t> cps = locutf8::decode(code);
     if (cps.size() > 2) cps.resize(2);
     code = loccase::upper(locutf8::encode(cps), false);
@@ -100,7 +121,7 @@ void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
 void LocalizationBase::changeLang(const LocLanguagePtr& lang) {
     if (!lang) return;
     _langNow = lang;
-    locEnvironment().saveLanguage(lang->short_);
+    saveLanguage(lang->short_);
     parseAndFillDic(lang->strFile);
     redrawTextFieldsText();
     onLanguageChanged(lang);

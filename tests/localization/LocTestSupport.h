@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "localization/LocEnvironment.h"
 #include "localization/LocalizationBase.h"
-#include "platform/MemoryStore.h"
+#include "platform/FakeServices.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
 
@@ -60,25 +59,30 @@ private:
     int id_;
 };
 
-// A device whose saved choice and language the test sets; installed for its lifetime.
+// Fake services with a settable device language and saved choice, installed for the scope.
 class TestEnvironment {
 public:
     explicit TestEnvironment(std::string deviceLanguage = "en", std::optional<std::string> saved = std::nullopt)
-        : language(std::move(deviceLanguage)), env_(store, [this] { return language; }) {
-        if (saved) env_.saveLanguage(*saved);
-        setLocEnvironment(&env_);
+        : services_(platform::makeFakeServices()), scope_(*services_), store(platform::fakeStore(*services_)) {
+        platform::fakeDevice(*services_).language = std::move(deviceLanguage);
+        if (saved) {
+            store.set("localization", "loc", *saved);
+            store.flush("localization");
+        }
     }
-    ~TestEnvironment() { setLocEnvironment(nullptr); }
-    TestEnvironment(const TestEnvironment&) = delete;
-    TestEnvironment& operator=(const TestEnvironment&) = delete;
 
-    [[nodiscard]] std::optional<std::string> saved() { return env_.savedLanguage(); }
-
-    platform::MemoryStore store;
-    std::string language;
+    [[nodiscard]] std::optional<std::string> saved() {
+        const auto v = store.get("localization", "loc");
+        if (!v || !v->is_string()) return std::nullopt;
+        return v->get<std::string>();
+    }
 
 private:
-    StoreLocEnvironment env_;
+    std::unique_ptr<platform::Services> services_;
+    platform::ScopedServices scope_;
+
+public:
+    platform::MemoryStore& store;
 };
 
 struct LocalizationTestAccess {
