@@ -207,7 +207,7 @@ struct Parser {
         for (std::size_t k = stack.size(); k-- > 0;) {
             if (stack[k].tag != t.name) continue;
             stack.resize(k);
-            if (t.name == "p") pendingBreak = true;
+            if (t.name == "p") pendingBreak = !endsWithBreak;
             return;
         }
     }
@@ -304,19 +304,12 @@ void mergeRuns(std::vector<TextRun>& runs) {
 }
 
 std::string writeHtml(const std::vector<TextRun>& runs, const TextFormat& base) {
-    // One <p> per line, each stretch wrapped in its full format so that parsing gives it back.
+    // Each stretch is wrapped in its full format and line breaks are <br> inside it, so that
+    // parsing gives the same runs back; a <p> starts where the alignment changes.
     std::string out;
-    bool openP = false;
+    std::optional<TextAlign> blockAlign;
     bool lineStart = true;
-    auto startP = [&](const TextFormat& f) {
-        out += "<p align=\"";
-        out += alignName(f.align.value_or(base.align.value_or(TextAlign::Left)));
-        out += "\">";
-        openP = true;
-        lineStart = false;
-    };
     auto piece = [&](std::string_view text, const TextFormat& f) {
-        if (text.empty()) return;
         out += "<font face=\"" + escape(f.font.value_or(base.font.value_or(""))) + "\" size=\"" +
                number(f.size.value_or(base.size.value_or(12))) + "\" color=\"";
         char col[8];
@@ -327,7 +320,13 @@ std::string writeHtml(const std::vector<TextRun>& runs, const TextFormat& base) 
         if (f.italic.value_or(false)) out += "<i>";
         if (f.underline.value_or(false)) out += "<u>";
         if (f.url) out += "<a href=\"" + escape(*f.url) + "\">";
-        out += escape(text);
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t nl = text.find('\n', i);
+            out += escape(text.substr(i, nl == std::string_view::npos ? std::string_view::npos : nl - i));
+            if (nl == std::string_view::npos) break;
+            out += "<br>";
+            i = nl + 1;
+        }
         if (f.url) out += "</a>";
         if (f.underline.value_or(false)) out += "</u>";
         if (f.italic.value_or(false)) out += "</i>";
@@ -337,18 +336,24 @@ std::string writeHtml(const std::vector<TextRun>& runs, const TextFormat& base) 
     for (const auto& r : runs) {
         std::string_view t = r.text;
         while (!t.empty()) {
-            if (lineStart) startP(r.format);
+            if (lineStart) {
+                TextAlign a = r.format.align.value_or(base.align.value_or(TextAlign::Left));
+                if (blockAlign != a) {
+                    if (blockAlign) out += "</p>";
+                    out += "<p align=\"";
+                    out += alignName(a);
+                    out += "\">";
+                    blockAlign = a;
+                }
+            }
             std::size_t nl = t.find('\n');
-            piece(t.substr(0, nl), r.format);
-            if (nl == std::string_view::npos) break;
-            out += "</p>";
-            openP = false;
-            lineStart = true;
-            t.remove_prefix(nl + 1);
+            std::size_t len = nl == std::string_view::npos ? t.size() : nl + 1;
+            piece(t.substr(0, len), r.format);
+            lineStart = nl != std::string_view::npos;
+            t.remove_prefix(len);
         }
     }
-    if (lineStart && !out.empty()) startP(runs.empty() ? base : runs.back().format);
-    if (openP) out += "</p>";
+    if (blockAlign) out += "</p>";
     return out;
 }
 
