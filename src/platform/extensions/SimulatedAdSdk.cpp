@@ -62,6 +62,7 @@ public:
         showing_ = true;
         ++state_->shows;
         later(1, [this] { emit(event(AdEventType::Opened)); });
+        if (state_->options.leaveApplicationOnShow) later(2, [this] { emit(event(AdEventType::LeftApplication)); });
         later(1 + state_->options.showPolls, [this] {
             showing_ = false;
             emit(event(AdEventType::Closed));

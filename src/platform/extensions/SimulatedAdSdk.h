@@ -11,6 +11,7 @@ struct SimulatedAdOptions {
     int loadPolls = 3;        // polls from load() to Loaded / FailedToLoad
     int showPolls = 5;        // polls an ad stays open before Closed
     bool failLoads = false;
+    bool leaveApplicationOnShow = false;  // the player taps the shown ad and leaves the app
     int failErrorCode = 3;    // the network's "no fill"
     int screenWidth = 1280;   // device pixels, for the banner's size
     int screenHeight = 768;
