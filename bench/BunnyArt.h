@@ -20,11 +20,13 @@ inline void drawBunny(rt::Graphics& g) {
     g.lineStyle(1, 0x7A6A6A);
     g.beginFill(0xFFFFFF);
     g.drawEllipse(2, 22, 22, 13);  // body
-    g.drawCircle(13, 20, 9);       // head
     g.endFill();
     g.beginFill(0xFFFFFF);
     g.drawEllipse(3, 31, 8, 5);  // feet
     g.drawEllipse(15, 31, 8, 5);
+    g.endFill();
+    g.beginFill(0xFFFFFF);
+    g.drawCircle(13, 20, 9);  // head
     g.endFill();
     g.lineStyle();
     g.beginFill(0x222222);

@@ -28,13 +28,18 @@ struct Bunny {
 
 class Flock {
 public:
+    // Bunnies start spread over the stage and the flock runs a while first, so that every
+    // count is measured in its steady state rather than while leaving the corner.
     explicit Flock(int count) {
-        std::uniform_real_distribution<double> speedX(0, 10), speedY(-5, 5);
+        std::uniform_real_distribution<double> speedX(0, 10), speedY(-5, 5), px(0, MAX_X), py(0, MAX_Y);
         bunnies_.resize(static_cast<std::size_t>(count));
         for (Bunny& b : bunnies_) {
+            b.x = px(rng_);
+            b.y = py(rng_);
             b.vx = speedX(rng_);
             b.vy = speedY(rng_);
         }
+        for (int i = 0; i < 120; ++i) step();
     }
 
     // The usual rules: gravity, bounce off the walls, damped bounce with a random kick on
@@ -77,6 +82,7 @@ void BM_BunnyFrame(benchmark::State& state) {
     for (Bunny& b : flock.bunnies()) {
         b.shape = std::make_shared<rt::Shape>();
         bench::drawBunny(b.shape->graphics());
+        b.shape->setPosition(b.x, b.y);
         runtime.stage().addChild(b.shape);
     }
     render::Renderer renderer(rt::Stage::WIDTH, rt::Stage::HEIGHT);

@@ -262,7 +262,7 @@ bool hasOwnContent(const rt::DisplayObject& obj, Kind kind) {
 }
 
 // Extra pixels around vector art for antialiasing.
-int antialiasPad(Kind kind) { return kind == Kind::Text ? 0 : 2; }
+int antialiasPad(Kind kind) { return kind == Kind::Text ? 0 : 1; }
 
 }  // namespace
 
