@@ -1,0 +1,220 @@
+#include "backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "backend/sdl/FramePacer.h"
+#include "backend/sdl/SdlAudioSink.h"
+#include "backend/sdl/SdlInput.h"
+#include "render/PangoTextEngine.h"
+#include "render/Renderer.h"
+#include "runtime/Runtime.h"
+#include "runtime/Stage.h"
+
+namespace backend {
+
+namespace {
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// SDL_Init and SDL_Quit around one run.
+struct SdlSession {
+    bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    ~SdlSession() { SDL_Quit(); }
+};
+
+bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+class Window {
+public:
+    Window(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int run();
+
+private:
+    bool open();
+    void pumpEvents();
+    void fitOutput();
+    void draw();
+
+    const Options& options_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> canvas_;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    SdlAudioSink audio_;  // outlives the runtime, whose objects may stop sounds
+    std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<InputTranslator> input_;
+    std::shared_ptr<rt::DisplayObject> root_;
+    bool resized_ = false;
+    bool exposed_ = true;
+};
+
+Window::Window(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds)
+    : options_(options), audio_(sounds) {
+    // Text is measured by the one engine the renderer draws with, from the first line of code on.
+    (void)render::PangoTextEngine::shared();
+    runtime_ = std::make_unique<rt::Runtime>();
+    runtime_->setAudioSink(&audio_);
+    runtime_->stage().setFrameRate(options.settings.frameRate);
+    input_ = std::make_unique<InputTranslator>(*runtime_);
+    if (!open()) return;
+    root_ = makeRoot(options.scene);
+    if (root_) runtime_->stage().addChild(root_);
+}
+
+Window::~Window() {
+    // The tree goes before the renderer and the sinks it may still use.
+    root_.reset();
+    input_.reset();
+    runtime_.reset();
+}
+
+bool Window::open() {
+    window_.reset(SDL_CreateWindow("Purrwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rt::Stage::WIDTH,
+                                   rt::Stage::HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) return false;
+    canvas_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!canvas_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(canvas_.get(), &w, &h);
+    renderer_ = std::make_unique<render::Renderer>(std::max(w, 1), std::max(h, 1));
+    fitOutput();
+    return texture_ != nullptr;
+}
+
+// Matches the frame buffer and its texture to the window's pixels, and the pointer mapping to
+// the window's size.
+void Window::fitOutput() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    input_->setWindowSize(w, h);
+    SDL_GetRendererOutputSize(canvas_.get(), &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (texture_ && renderer_->width() == w && renderer_->height() == h) return;
+    renderer_->resize(w, h);
+    texture_.reset(SDL_CreateTexture(canvas_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (texture_) SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    exposed_ = true;
+}
+
+void Window::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed_ = true;
+        }
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            // The texture's contents are gone: upload the whole frame again.
+            texture_.reset();
+            resized_ = true;
+        }
+        input_->handle(event);
+    }
+    // A drag of the window's edge sends many sizes; the frame is rebuilt once per tick.
+    if (resized_) {
+        resized_ = false;
+        fitOutput();
+    }
+}
+
+void Window::draw() {
+    if (!texture_) return;
+    const std::vector<rt::Rect>& dirty = renderer_->render(runtime_->stage());
+    const int w = renderer_->width(), h = renderer_->height(), stride = renderer_->stride();
+    const auto* pixels = reinterpret_cast<const Uint8*>(renderer_->pixels());
+    for (const rt::Rect& r : dirty) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, w);
+        const int y0 = std::clamp(static_cast<int>(std::floor(r.y)), 0, h);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(r.right())), 0, w);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(r.bottom())), 0, h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateTexture(texture_.get(), &area, pixels + static_cast<std::ptrdiff_t>(y0) * stride + x0 * 4, stride);
+    }
+    if (dirty.empty() && !exposed_) return;
+    exposed_ = false;
+    SDL_RenderCopy(canvas_.get(), texture_.get(), nullptr, nullptr);
+    SDL_RenderPresent(canvas_.get());
+}
+
+int Window::run() {
+    if (!texture_) {
+        std::cerr << "purrwick: cannot open a window: " << SDL_GetError() << std::endl;
+        return EXIT_NO_DISPLAY;
+    }
+    rt::Runtime& runtime = *runtime_;
+    FramePacer pacer(FramePacer::Clock::now());
+    for (;;) {
+        std::this_thread::sleep_until(pacer.due());
+        pacer.ticked(FramePacer::Clock::now(), runtime.stage().frameRate());
+        pumpEvents();
+        input_->flush();
+        runtime.tick();
+        audio_.update();
+        draw();
+        // A closed window has had its one tick with EXITING.
+        if (input_->quitRequested() || runtime.exitRequested()) break;
+        if (options_.ticks && runtime.tickCount() >= *options_.ticks) break;
+    }
+    if (!options_.screenshotAtEnd.empty() && !renderer_->writePng(options_.screenshotAtEnd)) {
+        std::cerr << "cannot write screenshot " << options_.screenshotAtEnd << std::endl;
+        return EXIT_WRITE_FAILED;
+    }
+    std::cout.flush();
+    return runtime.exitRequested() ? runtime.exitCode() : 0;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
+#endif
+    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool any = SDL_GetNumVideoDisplays() > 0;
+    if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+int runSdl(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds) {
+    if (!options.script.empty()) {
+        std::cerr << "purrwick: --script needs --headless" << std::endl;
+        return EXIT_BAD_INPUT;
+    }
+    LogTap log;
+    if (!log.open(options.logFile, true, false)) {
+        std::cerr << "purrwick: cannot open log file " << options.logFile << std::endl;
+        return EXIT_BAD_INPUT;
+    }
+    if (!displayAvailable()) return EXIT_NO_DISPLAY;
+    SdlSession sdl;
+    if (!sdl.ok) return EXIT_NO_DISPLAY;
+    Window window(options, makeRoot, sounds);
+    return window.run();
+}
+
+}  // namespace backend
