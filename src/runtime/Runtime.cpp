@@ -321,10 +321,11 @@ void Runtime::updateHover(DisplayObject* target, double x, double y) {
         to.dispatchEvent(me);
     };
     if (oldTarget && oldTarget->stage()) send(*oldTarget, MouseEvent::MOUSE_OUT, true);
+    // The stage holds every target, so the pointer never rolls onto or off it.
     for (auto& o : before)
-        if (!in(now, o.get()) && o->stage()) send(*o, MouseEvent::ROLL_OUT, false);
+        if (!in(now, o.get()) && o->stage() && o != stage_) send(*o, MouseEvent::ROLL_OUT, false);
     for (auto it = now.rbegin(); it != now.rend(); ++it)
-        if (!in(before, it->get())) send(**it, MouseEvent::ROLL_OVER, false);
+        if (!in(before, it->get()) && *it != stage_) send(**it, MouseEvent::ROLL_OVER, false);
     if (target) send(*target, MouseEvent::MOUSE_OVER, true);
 }
 

@@ -136,6 +136,7 @@ public:
 };
 
 TextEngine* installedEngine = nullptr;
+std::uint64_t engineGeneration = 1;  // metrics measured by an engine that left are stale
 
 TextFormat defaultFormat() {
     TextFormat f;
@@ -152,7 +153,10 @@ TextFormat defaultFormat() {
 
 }  // namespace
 
-void setTextEngine(TextEngine* engine) { installedEngine = engine; }
+void setTextEngine(TextEngine* engine) {
+    installedEngine = engine;
+    ++engineGeneration;
+}
 
 TextEngine& textEngine() {
     static FallbackTextEngine fallback;
@@ -275,16 +279,17 @@ void TextField::setAutoSize(TextFieldAutoSize a) {
     changed();
 }
 
-namespace {
-const TextMetrics& metricsOf(const TextField& f, std::optional<TextMetrics>& cache) {
-    if (!cache) cache = textEngine().measure(f);
-    return *cache;
+const TextMetrics& TextField::metrics() const {
+    if (!metrics_ || metricsEngine_ != engineGeneration) {
+        metrics_ = textEngine().measure(*this);
+        metricsEngine_ = engineGeneration;
+    }
+    return *metrics_;
 }
-}  // namespace
 
-double TextField::textWidth() const { return metricsOf(*this, metrics_).textWidth; }
-double TextField::textHeight() const { return metricsOf(*this, metrics_).textHeight; }
-int TextField::numLines() const { return metricsOf(*this, metrics_).numLines; }
+double TextField::textWidth() const { return metrics().textWidth; }
+double TextField::textHeight() const { return metrics().textHeight; }
+int TextField::numLines() const { return metrics().numLines; }
 
 int TextField::length() const {
     int n = 0;
@@ -333,7 +338,7 @@ void TextField::applyAutoSize() {
     if (autoSize_ == TextFieldAutoSize::None) return;
     // The measured size does not depend on the box width unless the text wraps, and then the
     // width stays: the cached metrics remain valid.
-    const TextMetrics& m = metricsOf(*this, metrics_);
+    const TextMetrics& m = metrics();
     double w = wordWrap_ ? boxWidth_ : m.textWidth + 2 * GUTTER;
     double h = m.textHeight + 2 * GUTTER;
     if (!wordWrap_) {

@@ -115,12 +115,14 @@ public:
 private:
     void changed();
     void applyAutoSize();
+    const TextMetrics& metrics() const;
     TextFormat defaultFormat_;
     std::vector<TextRun> runs_;
     double boxWidth_ = 100, boxHeight_ = 100;
     bool multiline_ = false, wordWrap_ = false, selectable_ = true;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
     mutable std::optional<TextMetrics> metrics_;
+    mutable std::uint64_t metricsEngine_ = 0;  // engine generation the metrics came from
 };
 
 }  // namespace rt
