@@ -1,0 +1,60 @@
+#include "app/SoundManager.h"
+
+SoundManager* SoundManager::INS = nullptr;
+
+namespace {
+std::array<rt::Sound, SoundManager::EFFECT_COUNT> effectTable() {
+    return {rt::Sound("Sfx_clix"),     rt::Sound("Sfx_clickLink"), rt::Sound("Sfx_win"),      rt::Sound("Sfx_faild"),
+            rt::Sound("Sfx_drag"),     rt::Sound("Sfx_drop"),      rt::Sound("Sfx_faild2"),   rt::Sound("Sfx_miau"),
+            rt::Sound("Sfx_wtrDrink"), rt::Sound("Sfx_kormEat"),   rt::Sound("Sfx_suhInCha"), rt::Sound("Sfx_suhDrag"),
+            rt::Sound("Sfx_wtrTake"),  rt::Sound("Sfx_wtrDrop"),   rt::Sound("Sfx_wtrPour"),  rt::Sound("Sfx_miau2"),
+            rt::Sound("Sfx_miau3"),    rt::Sound("Sfx_bumpTake"),  rt::Sound("Sfx_bumpDrop"), rt::Sound("Sfx_bumpLay"),
+            rt::Sound("Sfx_suck"),     rt::Sound("Sfx_kitnLay"),   rt::Sound("Sfx_p1"),       rt::Sound("Sfx_p2"),
+            rt::Sound("Sfx_p3"),       rt::Sound("Sfx_f1"),        rt::Sound("Sfx_f2"),       rt::Sound("Sfx_f3"),
+            rt::Sound("Sfx_foam2"),    rt::Sound("Sfx_polish1"),   rt::Sound("Sfx_polish2"),  rt::Sound("Sfx_water"),
+            rt::Sound("Sfx_towel"),    rt::Sound("Sfx_winMicro7"), rt::Sound("Sfx_take"),     rt::Sound("Sfx_file"),
+            rt::Sound("Sfx_SpqPress"), rt::Sound("Sfx_SpqUnpress")};
+}
+}  // namespace
+
+SoundManager::SoundManager() : _arrSnd(effectTable()) {
+    INS = this;
+    if (_musEnabled) startMusic();
+    addEventListener(rt::Event::ENTER_FRAME, this, &SoundManager::onTick);
+}
+
+SoundManager::~SoundManager() {
+    removeListenersOf(this);
+    if (INS == this) INS = nullptr;
+}
+
+void SoundManager::startMusic() {
+    _musicChannel = _music.play(5000, MUSIC_VOLUME);
+    if (_musicChannel) _musicChannel->setVolume(MUSIC_VOLUME);
+}
+
+void SoundManager::sfx(int num, int zad) {
+    if (num < 0 || num >= EFFECT_COUNT) return;
+    if (!_sfxEnabled || _arrSndTimer[num] > 0) return;
+    _arrSnd[num].play(0, 1.0);
+    _arrSndTimer[num] = zad;
+}
+
+void SoundManager::setMusEnabled(bool v) {
+    previousVolume = _musEnabled;
+    _musEnabled = v;
+    if (v) {
+        if (_musicChannel) _musicChannel->stop();
+        startMusic();
+        _arrSndTimer.fill(0);
+    } else if (_musicChannel) {
+        _musicChannel->setVolume(0);
+        _musicChannel->stop();
+        _musicChannel.reset();
+    }
+}
+
+void SoundManager::onTick(rt::Event&) {
+    for (auto& gate : _arrSndTimer)
+        if (gate > 0) --gate;
+}

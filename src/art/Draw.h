@@ -1,0 +1,60 @@
+#pragma once
+// Small drawing vocabulary shared by the art classes: one palette, soft outlines, cute shapes.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/MovieClip.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+
+namespace art {
+
+namespace color {
+constexpr std::uint32_t cream = 0xFFF6E3;
+constexpr std::uint32_t peach = 0xFFD3B0;
+constexpr std::uint32_t coral = 0xFF8A7A;
+constexpr std::uint32_t pink = 0xFFB7D0;
+constexpr std::uint32_t rose = 0xF0679A;
+constexpr std::uint32_t sky = 0x9FD9F6;
+constexpr std::uint32_t ocean = 0x3E9BD6;
+constexpr std::uint32_t mint = 0xA8E6C1;
+constexpr std::uint32_t leaf = 0x5CC27A;
+constexpr std::uint32_t sun = 0xFFD75A;
+constexpr std::uint32_t orange = 0xFFA845;
+constexpr std::uint32_t lilac = 0xC9B5F2;
+constexpr std::uint32_t plum = 0x7C5AC2;
+constexpr std::uint32_t cocoa = 0x6B4A3A;   // outlines and text
+constexpr std::uint32_t white = 0xFFFFFF;
+}  // namespace color
+
+using ShapePtr = std::shared_ptr<rt::Shape>;
+using TextPtr = std::shared_ptr<rt::TextField>;
+
+// A shape drawn by fn, as a timeline factory.
+template <class Fn>
+rt::Timeline::Factory shape(Fn fn) {
+    return [fn] {
+        auto s = std::make_shared<rt::Shape>();
+        fn(s->graphics());
+        return std::static_pointer_cast<rt::DisplayObject>(s);
+    };
+}
+
+// A centred, bold, rounded-looking label box of the given size (local origin top left).
+rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colour,
+                            std::string text = "", rt::TextAlign align = rt::TextAlign::Center);
+
+// Rounded panel with a soft darker rim and a light top sheen.
+void panel(rt::Graphics& g, double x, double y, double w, double h, double radius, std::uint32_t fill,
+           std::uint32_t rim);
+// A paw print centred at (x, y), r the pad radius.
+void paw(rt::Graphics& g, double x, double y, double r, std::uint32_t fill, double alpha = 1.0);
+// A round kitten face centred at (x, y).
+void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur, std::uint32_t inner);
+// Five-point star.
+void star(rt::Graphics& g, double x, double y, double outer, double inner, std::uint32_t fill);
+// Heart centred at (x, y).
+void heart(rt::Graphics& g, double x, double y, double size, std::uint32_t fill);
+
+}  // namespace art

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "StartupFixture.h"
+#include "app/LeaveUi.h"
+#include "app/Main.h"
+#include "app/Platform.h"
+#include "app/ScreenSizer.h"
+#include "runtime/TextField.h"
+#include "game/Game.h"
+#include "screens/MainMenu.h"
+
+namespace {
+
+std::shared_ptr<rt::TextField> percentText(AppRoot& root) {
+    return root.bar_content()->getChild<rt::TextField>("Loader_txt");
+}
+
+}  // namespace
+
+TEST_F(StartupFixture, LogsTheStartUpSequenceInOrder) {
+    start();
+    ticks(240);
+    const std::vector<std::string> expected = {"AdId called Constructor", "IDFA not supported", "initRoot",
+                                               " +++[CONSENT_ACQUIRE]:!!!!", std::string(54, '=')};
+    long at = -1;
+    for (const auto& line : expected) {
+        long found = indexOf(line, static_cast<std::size_t>(at + 1));
+        ASSERT_GT(found, at) << "missing or out of order: " << line;
+        at = found;
+    }
+    const char* names[] = {"int_iba", "int_age", "str_country", "int_agree", "int_coppa", "int_coppa_eu",
+                           "int_parental_check", "int_callback", "int_btn_consent", "str_content_rating"};
+    const char* values[] = {"1", "null", "null", "null", "0", "0", "0", "0", "null", "null"};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(lines.at(at + 1 + i), std::string(names[i]) + ": " + values[i]);
+    long platformLine = indexOf("[Platform]   INSTALLED, DESKTOP, LNX");
+    EXPECT_GT(platformLine, at);
+}
+
+TEST_F(StartupFixture, LeavesFrameOneAtTheFirstSecondCheckAfterTheBarIsFull) {
+    start();
+    // Tick 1 runs the frame script and receives the identifier, tick 2 settles consent and
+    // counts the first of 150 bar ticks; the bar is full on tick 151, which starts the
+    // 1000 ms check; its first call, 30 ticks later, finds the 5 s timer fired.
+    EXPECT_EQ(tickUntilFrame2(), 181u);
+    auto main = root->getChild<Main>("main");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(Main::INS, main.get());
+    EXPECT_TRUE(main->mainMenu());
+    EXPECT_EQ(main->mainMenu()->parent(), main.get());
+    EXPECT_EQ(root->preloaderActive, 0);
+}
+
+TEST_F(StartupFixture, PercentageRunsFromZeroToOneHundred) {
+    start();
+    ticks(1);
+    ASSERT_TRUE(root->bar_content());
+    EXPECT_EQ(root->bar_content()->currentFrame(), 2) << "waiting look before consent";
+    ticks(1);
+    EXPECT_EQ(root->bar_content()->currentFrame(), 1) << "bar look after consent";
+    EXPECT_EQ(percentText(*root)->text(), "0%");
+    ticks(148);
+    EXPECT_EQ(percentText(*root)->text(), "99%");
+    ticks(1);
+    EXPECT_EQ(percentText(*root)->text(), "100%");
+    ticks(10);
+    EXPECT_EQ(percentText(*root)->text(), "100%") << "the bar stops counting when full";
+}
+
+TEST_F(StartupFixture, BackgroundHoldsTheRootClipUntilActive) {
+    start();
+    ticks(150);
+    runtime.queueDeactivate();
+    ticks(200);
+    EXPECT_EQ(root->currentFrame(), 1);
+    EXPECT_TRUE(root->leaveui->backgroundMode);
+    runtime.queueActivate();
+    // The next 1000 ms check lets it through.
+    std::uint64_t before = runtime.tickCount();
+    std::uint64_t left = tickUntilFrame2(40);
+    ASSERT_NE(left, 0u);
+    EXPECT_LE(left - before, 30u);
+}
+
+TEST_F(StartupFixture, BootGateFlagsBeforeAndAfterSettlement) {
+    start();
+    ticks(1);
+    EXPECT_FALSE(BootUp::instance().isInit());
+    EXPECT_TRUE(BootUp::instance().isIBA());
+    ticks(1);
+    EXPECT_TRUE(BootUp::instance().isInit());
+    EXPECT_TRUE(BootUp::instance().isIBA());
+    EXPECT_FALSE(BootUp::instance().isCoppa());
+    EXPECT_EQ(BootUp::instance().getContentRating(), "");
+}
+
+TEST_F(StartupFixture, IsInitStillFalseWhileConsentAcquireIsDispatched) {
+    start();
+    ticks(1);
+    bool seen = false, initDuring = true;
+    BootUp::instance().addEventListener(BootUp::CONSENT_ACQUIRE, rt::ListenerKey::named(this, "probe"),
+                                        [&](rt::Event&) {
+                                            seen = true;
+                                            initDuring = BootUp::instance().isInit();
+                                        });
+    ticks(1);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(initDuring);
+}
+
+TEST_F(StartupFixture, LimitedAdTrackingForcesIbaOff) {
+    services->advertisingId = std::make_unique<platform::SimulatedAdvertisingId>("abc", true, 1);
+    start();
+    ticks(5);
+    EXPECT_EQ(indexOf("force int_iba to 0 values because trackingEnable is false in BootUp") >= 0, true);
+    EXPECT_FALSE(BootUp::instance().isIBA());
+    EXPECT_EQ(std::get<std::int32_t>(PrivacyPolicy::INS().getGlobalValue("int_iba")), 0);
+    EXPECT_EQ(BootUp::instance().advertiserId(), std::optional<std::string>("abc"));
+}
+
+TEST_F(StartupFixture, IbaWithoutValueAtSettlementIsFalse) {
+    start();
+    ticks(2);
+    PrivacyPolicy::INS().setGlobalValue("int_iba", GlobalValue{});
+    BootUp::instance().hndFormsClosed();
+    EXPECT_FALSE(BootUp::instance().isIBA());
+}
+
+TEST_F(StartupFixture, PromotionClickOnFrameOneSetsFlagsOnly) {
+    start();
+    ticks(2);
+    rt::Event click(Tavimo::BANNER_CLICKED);
+    Tavimo::DISPACHER().dispatchEvent(click);
+    EXPECT_TRUE(root->TavimoOutClick);
+    EXPECT_TRUE(root->tavimoInterstitial);
+    EXPECT_GE(indexOf(" +[EVENT]:bannerClicked"), 0);
+}
+
+TEST_F(StartupFixture, MoreGamesLinkWithoutEventOpensTheList) {
+    start();
+    ASSERT_NE(tickUntilFrame2(), 0u);
+    Main::INS->moreGamesLink();
+    EXPECT_GE(indexOf("More Games LINK [object AppRoot]"), 0);
+    EXPECT_GE(indexOf("btnLinkHandler called"), 0);
+}
+
+TEST_F(StartupFixture, PlayLeadsFromTheMenuToTheGame) {
+    start();
+    ASSERT_NE(tickUntilFrame2(), 0u);
+    ticks(1);
+    ASSERT_TRUE(Main::toGameF);
+    Main::toGameF();
+    EXPECT_FALSE(Main::INS->mainMenu()->parent());
+    ASSERT_TRUE(Main::INS->game());
+    EXPECT_EQ(Main::INS->game()->parent(), Main::INS);
+}
+
+TEST(ScreenSizerTest, MapsDesignAndStagePoints) {
+    rt::Runtime runtime;
+    auto view = std::make_shared<rt::Sprite>();
+    ScreenSizer sizer(*view);
+    EXPECT_EQ(ScreenSizer::INS, &sizer);
+    EXPECT_DOUBLE_EQ(view->scaleX(), 1.6);
+    EXPECT_DOUBLE_EQ(view->scaleY(), 1.6);
+    auto stagePoint = sizer.toStage({100, 50});
+    EXPECT_DOUBLE_EQ(stagePoint.x, 160);
+    EXPECT_DOUBLE_EQ(stagePoint.y, 80);
+    auto designPoint = sizer.toDesign({640, 384});
+    EXPECT_DOUBLE_EQ(designPoint.x, 400);
+    EXPECT_DOUBLE_EQ(designPoint.y, 240);
+    EXPECT_EQ(sizer.width(), 800);
+    EXPECT_EQ(sizer.height(), 480);
+    EXPECT_EQ(sizer.xOffsetWin(), 0);
+}
+
+TEST(PlatformProbeTest, NamesThePlatformAndItsKind) {
+    struct Case {
+        const char* runtimeVersion;
+        bool mobile;
+        const char* line;
+    } cases[] = {{"LNX 1,0,0,0", false, "[Platform]   INSTALLED, DESKTOP, LNX"},
+                 {"WIN 32,0,0,1", false, "[Platform]   INSTALLED, DESKTOP, WIN"},
+                 {"AND 33,1,0,0", true, "[Platform]   INSTALLED, MOBILE, AND"}};
+    for (const auto& c : cases) {
+        auto services = platform::makeFakeServices();
+        platform::fakeDevice(*services).runtimeVersionText = c.runtimeVersion;
+        platform::ScopedServices scope(*services);
+        rt::Runtime runtime;
+        std::vector<std::string> lines;
+        int sink = rt::addLogSink([&](std::string_view l) { lines.emplace_back(l); });
+        Platform probe;
+        rt::removeLogSink(sink);
+        EXPECT_EQ(probe.mobile(), c.mobile) << c.runtimeVersion;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], c.line);
+    }
+}
