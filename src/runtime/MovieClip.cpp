@@ -193,8 +193,8 @@ int MovieClip::depthFor(std::size_t instance) const {
 }
 
 void MovieClip::showFrame(int frame, int from) {
+    // The frame number itself draws nothing: changes to children invalidate on their own.
     currentFrame_ = frame;
-    invalidate();
     auto tl = timeline_;
     if (!tl) return;
     const auto& instances = tl->instances();

@@ -77,7 +77,7 @@ public:
     void registerEnterFrame(DisplayObject* obj);
     void unregisterEnterFrame(DisplayObject* obj);
 
-    // Objects under the pointer, for over/out/roll events (topmost first). Internal to input.
+    // The topmost visible object that takes the pointer at a stage point; null means the stage.
     [[nodiscard]] InteractiveObject* pointerTarget(double x, double y) const;
 
     // True while playheads advance and frame scripts run (clips use it to tell a goto made by

@@ -172,9 +172,15 @@ std::string TextField::text() const {
 }
 
 void TextField::setText(const std::string& t) {
-    std::string clean = text::sanitize(t);
-    runs_.clear();
-    if (!clean.empty()) runs_.push_back({std::move(clean), defaultFormat_});
+    std::vector<TextRun> runs;
+    if (std::string clean = text::sanitize(t); !clean.empty()) runs.push_back({std::move(clean), defaultFormat_});
+    setRuns(std::move(runs));
+}
+
+void TextField::setRuns(std::vector<TextRun> runs) {
+    // Fields are often rewritten with the same text every frame; that must not cost a new layout.
+    if (runs == runs_) return;
+    runs_ = std::move(runs);
     changed();
 }
 
@@ -190,10 +196,7 @@ void TextField::appendText(const std::string& t) {
 
 std::string TextField::htmlText() const { return text::writeHtml(runs_, defaultFormat_); }
 
-void TextField::setHtmlText(const std::string& html) {
-    runs_ = text::parseHtml(html, defaultFormat_);
-    changed();
-}
+void TextField::setHtmlText(const std::string& html) { setRuns(text::parseHtml(html, defaultFormat_)); }
 
 void TextField::setDefaultTextFormat(const TextFormat& f) { defaultFormat_ = defaultFormat_.merged(f); }
 
@@ -218,8 +221,7 @@ void TextField::setTextFormat(const TextFormat& f, int begin, int end) {
         pos += rl;
     }
     text::mergeRuns(out);
-    runs_ = std::move(out);
-    changed();
+    setRuns(std::move(out));
 }
 
 TextFormat TextField::getTextFormat(int begin, int end) const {

@@ -113,6 +113,7 @@ public:
     [[nodiscard]] bool hitTestContent(Point local, bool shape) const override;
 
 private:
+    void setRuns(std::vector<TextRun> runs);
     void changed();
     void applyAutoSize();
     const TextMetrics& metrics() const;

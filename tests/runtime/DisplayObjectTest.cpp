@@ -194,6 +194,9 @@ TEST_F(RuntimeTest, RevisionFollowsPictureChangesContentVersionOnlyContent) {
     auto tv = tf->contentVersion();
     tf->setText("hello");
     EXPECT_GT(tf->contentVersion(), tv);
+    tv = tf->contentVersion();
+    tf->setText("hello");  // rewritten unchanged, as counters do every frame
+    EXPECT_EQ(tf->contentVersion(), tv);
     bmp->setBitmapData(std::make_shared<rt::BitmapData>(2, 2));
     EXPECT_GT(stage.revision(), rev);
     rev = stage.revision();
