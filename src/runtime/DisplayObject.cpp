@@ -31,6 +31,7 @@ Rect subtreeBounds(const DisplayObject& o, const Matrix& m) {
 }
 
 bool subtreeHit(const DisplayObject& o, const Matrix& concat, Point stage, bool shape) {
+    if (concat.a * concat.d - concat.b * concat.c == 0) return false;  // scaled to nothing
     Point local = concat.inverted().apply(stage);
     if (o.hitTestContent(local, shape)) return true;
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))

@@ -17,8 +17,11 @@ Runtime* currentRuntime = nullptr;
 std::atomic<TimerId> nextTimerId{1};
 constexpr double TIME_EPSILON = 1e-6;
 
+// A subtree scaled to nothing covers no point (its inverse would map every point onto 0,0).
+bool degenerate(const Matrix& m) { return m.a * m.d - m.b * m.c == 0; }
+
 bool visibleHit(DisplayObject& o, const Matrix& m, Point sp) {
-    if (!o.visible()) return false;
+    if (!o.visible() || degenerate(m)) return false;
     if (o.hitTestContent(m.inverted().apply(sp), true)) return true;
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
         const auto& kids = c->children();
@@ -33,8 +36,8 @@ InteractiveObject* findTarget(DisplayObjectContainer& c, const Matrix& m, Point 
     const auto& kids = c.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         DisplayObject& ch = **it;
-        if (!ch.visible()) continue;
         Matrix cm = m * ch.transform();
+        if (!ch.visible() || degenerate(cm)) continue;
         if (auto* d = dynamic_cast<DisplayObjectContainer*>(&ch)) {
             if (!d->mouseChildren()) {
                 if (d->mouseEnabled() && visibleHit(*d, cm, sp)) return d;

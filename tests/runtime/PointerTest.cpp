@@ -48,6 +48,9 @@ TEST_F(PointerTest, TargetIsTheTopmostObjectThatTakesThePointer) {
     front->setVisible(false);
     EXPECT_EQ(targetAt(50, 50), back.get()) << "hidden objects are skipped";
     front->setVisible(true);
+    front->setScaleX(0);
+    EXPECT_EQ(targetAt(0, 0), back.get()) << "scaled to nothing covers nothing";
+    front->setScaleX(1);
 
     auto child = box(10, 10, 20, 20, "child");
     front->addChild(child);
