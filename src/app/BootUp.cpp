@@ -30,9 +30,13 @@ BootUp::BootUp(const Token* token) {
     if (!token) throw std::logic_error("Instantiate with init() first");
 }
 
-BootUp::~BootUp() { AdId::removeEventListener(AdId::IDFA_RECEIVED, this, &BootUp::receivedAdId); }
+BootUp::~BootUp() {
+    if (_waitingForId) AdId::removeEventListener(AdId::IDFA_RECEIVED, this, &BootUp::receivedAdId);
+}
 
 std::shared_ptr<BootUp> BootUp::init() {
+    // The probe's dispatcher is made first so that it outlives the gate at exit.
+    (void)AdId::hasEventListener(AdId::IDFA_RECEIVED);
     auto& s = slot();
     if (!s) {
         static const Token token;
@@ -58,6 +62,9 @@ void BootUp::resetForTests() {
 }
 
 void BootUp::receivedAdId(rt::Event&) {
+    // The probe answers once.
+    AdId::removeEventListener(AdId::IDFA_RECEIVED, this, &BootUp::receivedAdId);
+    _waitingForId = false;
     auto& probe = AdId::instance();
     rt::log("advertiserId: " + probe.id().value_or("null"));
     rt::log(std::string("trackingEnabled: ") + (probe.trackingEnabled() ? "true" : "false"));

@@ -49,4 +49,5 @@ private:
     bool _isIBA = true;
     std::optional<std::string> _advertiserId;
     bool _bootStarted = true;
+    bool _waitingForId = true;
 };

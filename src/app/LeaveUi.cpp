@@ -2,13 +2,14 @@
 
 #include "runtime/Runtime.h"
 
-LeaveUi::LeaveUi(rt::Stage& stage, AppRoot& host) : _stage(stage), _host(host) {
-    auto& app = _stage.runtime().application();
+// The runtime outlives the stage and its children, so listeners are removed through it.
+LeaveUi::LeaveUi(rt::Stage& stage, AppRoot& host) : _runtime(stage.runtime()), _host(host) {
+    auto& app = _runtime.application();
     app.addEventListener(rt::Event::DEACTIVATE, this, &LeaveUi::onDeactivate);
     app.addEventListener(rt::Event::ACTIVATE, this, &LeaveUi::onActivate);
 }
 
-LeaveUi::~LeaveUi() { _stage.runtime().application().removeListenersOf(this); }
+LeaveUi::~LeaveUi() { _runtime.application().removeListenersOf(this); }
 
 void LeaveUi::onDeactivate(rt::Event&) { backgroundMode = true; }
 

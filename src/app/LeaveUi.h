@@ -4,6 +4,7 @@
 
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
 class AppRoot;
@@ -29,6 +30,6 @@ public:
 private:
     void onDeactivate(rt::Event& e);
     void onActivate(rt::Event& e);
-    rt::Stage& _stage;
+    rt::Runtime& _runtime;
     AppRoot& _host;
 };

@@ -1,12 +1,13 @@
 #include "app/Root.h"
 
+#include "app/AppRoot.h"
 #include "app/DemoScene.h"
 
 namespace app {
 
 std::shared_ptr<rt::DisplayObject> createRoot(const std::string& scene) {
-    (void)scene;  // only the demo so far
-    return std::make_shared<DemoScene>();
+    if (scene == "demo") return std::make_shared<DemoScene>();
+    return std::make_shared<AppRoot>();
 }
 
 }  // namespace app

@@ -7,7 +7,7 @@
 
 namespace app {
 
-// "demo" is the runtime demo; every other scene shows it too until the game's root clip exists.
+// "demo" is the runtime demo; "game" is the game's root clip.
 [[nodiscard]] std::shared_ptr<rt::DisplayObject> createRoot(const std::string& scene);
 
 }  // namespace app
