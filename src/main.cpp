@@ -6,10 +6,7 @@
 #include "app/Root.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/headless/Options.h"
-#if __has_include("backend/sdl/SdlBackend.h")
 #include "backend/sdl/SdlBackend.h"
-#define PURRWICK_HAVE_WINDOW 1
-#endif
 
 int main(int argc, char** argv) {
     backend::Options options;
@@ -25,11 +22,9 @@ int main(int argc, char** argv) {
     app::seedRandom(options.seed ? *options.seed : app::freshSeed());
 
     if (!options.headless) {
-#ifdef PURRWICK_HAVE_WINDOW
-        return backend::runSdl(options);
-#else
-        std::cerr << "no window backend yet\n";
-#endif
+        const int code = backend::runSdl(options);
+        if (code != backend::EXIT_NO_DISPLAY) return code;
+        std::cerr << "no display: running headless\n";
     }
     return backend::runHeadless(options, app::createRoot);
 }

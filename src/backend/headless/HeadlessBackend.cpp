@@ -4,92 +4,29 @@
 #include <sstream>
 
 #include "backend/headless/Dump.h"
-#include "render/PangoTextEngine.h"
-#include "runtime/Log.h"
 #include "runtime/Stage.h"
 
 namespace backend {
 
-LogTap::~LogTap() {
-    if (sink_) rt::removeLogSink(sink_);
-}
-
-bool LogTap::open(const std::string& logFile, bool echoToStdout, bool keepLines) {
-    echo_ = echoToStdout;
-    keep_ = keepLines;
-    if (!logFile.empty()) {
-        file_.open(logFile, std::ios::out | std::ios::trunc);
-        if (!file_) return false;
-    }
-    if (!sink_) sink_ = rt::addLogSink([this](std::string_view line) { write(line); });
-    return true;
-}
-
-void LogTap::write(std::string_view line) {
-    if (echo_) {
-        std::cout << line << '\n';
-        std::cout.flush();
-    }
-    if (file_.is_open()) {
-        file_ << line << '\n';
-        file_.flush();
-    }
-    if (keep_) lines_.emplace_back(line);
-}
-
-bool LogTap::takeLineContaining(const std::string& text) {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].find(text) != std::string::npos) {
-            lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return true;
-        }
-    }
-    // Nothing kept can match any more: drop it so a long run does not pile up lines.
-    lines_.clear();
-    return false;
-}
-
-HeadlessBackend::HeadlessBackend(const Options& options, const RootFactory& makeRoot) : options_(options) {
-    if (!log_.open(options.logFile, true, !options.script.empty())) {
-        startError_ = "cannot open log file " + options.logFile;
-        return;
-    }
-    // Text is measured by the one engine the renderer draws with, from the first line of code on.
-    (void)render::PangoTextEngine::shared();
-    services_ = platform::makeDesktopServices(platformConfig(options));
-    platform::setServices(services_.get());
-    runtime_ = std::make_unique<rt::Runtime>();
-    runtime_->setAudioSink(&audio_);
-    runtime_->addPollHook([this] { services_->poll(); });
-    runtime_->stage().setFrameRate(options.settings.frameRate);
-    renderer_ = std::make_unique<render::Renderer>(rt::Stage::WIDTH, rt::Stage::HEIGHT);
-    root_ = makeRoot(options.scene);
-    if (root_) runtime_->stage().addChild(root_);
-}
-
-HeadlessBackend::~HeadlessBackend() {
-    // The tree goes before the renderer and the sinks it may still use.
-    root_.reset();
-    runtime_.reset();
-    if (platform::services() == services_.get()) platform::setServices(nullptr);
-}
+HeadlessBackend::HeadlessBackend(const Options& options, const RootFactory& makeRoot)
+    : options_(options), session_(options, makeRoot, audio_), renderer_(rt::Stage::WIDTH, rt::Stage::HEIGHT) {}
 
 bool HeadlessBackend::finished() const {
-    return runtime_->exitRequested() || (options_.ticks && runtime_->tickCount() >= *options_.ticks);
+    return session_.runtime().exitRequested() || (options_.ticks && session_.runtime().tickCount() >= *options_.ticks);
 }
 
 bool HeadlessBackend::step() {
     if (finished()) return false;
-    runtime_->tick();
+    session_.runtime().tick();
     return true;
 }
 
 bool HeadlessBackend::screenshot(const std::string& path) {
-    renderer_->render(runtime_->stage());
-    return renderer_->writePng(path);
+    renderer_.render(session_.runtime().stage());
+    return renderer_.writePng(path);
 }
 
-void HeadlessBackend::dump(std::ostream& out) const { dumpTree(runtime_->stage(), out); }
+void HeadlessBackend::dump(std::ostream& out) const { dumpTree(session_.runtime().stage(), out); }
 
 int HeadlessBackend::fail(int code, const std::string& message) {
     std::cout.flush();
@@ -99,7 +36,7 @@ int HeadlessBackend::fail(int code, const std::string& message) {
 }
 
 HeadlessBackend::Flow HeadlessBackend::execute(const ScriptCommand& cmd, const ScriptSource& source) {
-    rt::Runtime& rt = *runtime_;
+    rt::Runtime& rt = session_.runtime();
     switch (cmd.op) {
         case ScriptOp::Wait:
             for (std::uint64_t i = 0; i < cmd.ticks; ++i) {
@@ -166,7 +103,7 @@ HeadlessBackend::Flow HeadlessBackend::execute(const ScriptCommand& cmd, const S
             return Flow::Continue;
         case ScriptOp::WaitLog: {
             std::uint64_t waited = 0;
-            while (!log_.takeLineContaining(cmd.text)) {
+            while (!session_.log().takeLineContaining(cmd.text)) {
                 // Reaching --ticks or the game's exit while waiting is a time-out too: the text
                 // was never seen.
                 if (waited == cmd.ticks || !step()) {
@@ -185,7 +122,7 @@ HeadlessBackend::Flow HeadlessBackend::execute(const ScriptCommand& cmd, const S
 
 HeadlessBackend::Flow HeadlessBackend::runScript(ScriptSource& source) {
     while (auto cmd = source.next()) {
-        if (runtime_->exitRequested()) return Flow::Stop;
+        if (session_.runtime().exitRequested()) return Flow::Stop;
         if (execute(*cmd, source) == Flow::Stop) return Flow::Stop;
     }
     if (!source.error().empty()) {
@@ -196,7 +133,7 @@ HeadlessBackend::Flow HeadlessBackend::runScript(ScriptSource& source) {
 }
 
 int HeadlessBackend::run() {
-    if (!startError_.empty()) return fail(EXIT_BAD_INPUT, startError_);
+    if (!session_.startError().empty()) return fail(EXIT_BAD_INPUT, session_.startError());
 
     Flow flow = Flow::Continue;
     if (options_.script == "-") {
@@ -232,7 +169,7 @@ int HeadlessBackend::run() {
     if (!options_.screenshotAtEnd.empty() && !screenshot(options_.screenshotAtEnd))
         return fail(EXIT_WRITE_FAILED, "cannot write screenshot " + options_.screenshotAtEnd);
     std::cout.flush();
-    return runtime_->exitRequested() ? runtime_->exitCode() : 0;
+    return session_.runtime().exitRequested() ? session_.runtime().exitCode() : 0;
 }
 
 int runHeadless(const Options& options, const RootFactory& makeRoot) {

@@ -1,0 +1,34 @@
+#pragma once
+// Where the log goes: stdout and, when asked, a file; plus the lines a script may wait for.
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace backend {
+
+// Sends every log line to stdout and to the log file (flushed per line so that a killed run
+// keeps its log); keeps the lines a script has not yet waited for.
+class LogTap {
+public:
+    LogTap() = default;
+    ~LogTap();
+    LogTap(const LogTap&) = delete;
+    LogTap& operator=(const LogTap&) = delete;
+
+    // Starts listening. False when the file cannot be opened for writing (it is replaced).
+    bool open(const std::string& logFile, bool echoToStdout, bool keepLines);
+    // The first kept line containing text; it and every line before it are dropped, so the next
+    // wait only sees what came after.
+    bool takeLineContaining(const std::string& text);
+
+private:
+    void write(std::string_view line);
+    int sink_ = 0;
+    bool echo_ = true;
+    bool keep_ = false;
+    std::ofstream file_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace backend

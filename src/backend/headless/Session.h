@@ -1,0 +1,44 @@
+#pragma once
+// What every backend sets up for one run of the program, in the order it needs.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/headless/LogTap.h"
+#include "backend/headless/Options.h"
+#include "platform/Services.h"
+#include "runtime/DisplayObject.h"
+#include "runtime/Runtime.h"
+#include "runtime/Sound.h"
+
+namespace backend {
+
+// Makes the root display object of a scene ("demo", "game").
+using RootFactory = std::function<std::shared_ptr<rt::DisplayObject>(const std::string& scene)>;
+
+// The log, the text engine, the platform services (installed process-wide and polled every
+// tick), the runtime with the build's frame rate and the audio sink, and the root on the stage.
+// The audio sink belongs to the caller and must outlive the session.
+class Session {
+public:
+    Session(const Options& options, const RootFactory& makeRoot, rt::AudioSink& audio);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Empty when the session started; else why not (the log file could not be opened).
+    [[nodiscard]] const std::string& startError() const { return startError_; }
+
+    [[nodiscard]] rt::Runtime& runtime() const { return *runtime_; }
+    [[nodiscard]] LogTap& log() { return log_; }
+    [[nodiscard]] platform::Services& services() { return *services_; }
+
+private:
+    LogTap log_;  // first in, last out: teardown may still log
+    std::unique_ptr<platform::Services> services_;  // outlive the game that calls them
+    std::unique_ptr<rt::Runtime> runtime_;
+    std::shared_ptr<rt::DisplayObject> root_;
+    std::string startError_;
+};
+
+}  // namespace backend
