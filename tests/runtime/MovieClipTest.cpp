@@ -189,3 +189,18 @@ TEST_F(MovieClipTest, ArtLibraryBuildsByNameAndAnswersNullForUnknown) {
     EXPECT_FALSE(lib.apply(plain, "NoSuchMc"));
     EXPECT_TRUE(plain.artClass().empty());
 }
+
+TEST_F(MovieClipTest, ScriptsRunParentsBeforeChildrenIncludingChildrenJustCreated) {
+    auto tl = std::make_shared<Timeline>(2);
+    tl->place("early", [this] { return makeClip("early"); }, 1, 2);
+    tl->place("late", [this] { return makeClip("late"); }, 2, 2);
+    auto parent = std::make_shared<MovieClip>(tl);
+    parent->addFrameScript(1, [this] { trace.push_back("parent1"); });
+    parent->addFrameScript(2, [this] { trace.push_back("parent2"); });
+    stage.addChild(parent);
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent1", "early1"}));
+    trace.clear();
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent2", "early2", "late1"}));
+}

@@ -43,6 +43,11 @@ TEST_F(RuntimeTest, EnterFrameReachesObjectsOffTheListInRegistrationOrder) {
     }  // dies with its listener
     runtime.tick();
     EXPECT_EQ(trace, std::vector<std::string>{"on"});
+
+    trace.clear();
+    on->removeListenersOf(on.get());  // the fixture keys listeners by their object
+    runtime.tick();
+    EXPECT_TRUE(trace.empty());
 }
 
 TEST_F(RuntimeTest, TimeIsTicksTimesFrameDuration) {
