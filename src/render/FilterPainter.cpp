@@ -18,13 +18,21 @@ struct Spread {
     bool inner, knockout;
 };
 
+// Blur and distance are capped so that a wild value cannot ask for a giant raster.
+constexpr double MAX_BLUR = 255, MAX_DISTANCE = 1000;
+
+double capped(double v, double cap) { return std::isfinite(v) ? std::clamp(v, 0.0, cap) : 0; }
+
 Spread spreadOf(const rt::Filter& f, double scale) {
     if (const auto* g = std::get_if<rt::GlowFilter>(&f))
-        return {g->color, g->alpha, g->blurX * scale, g->blurY * scale, g->strength, 0, 0, g->inner, g->knockout};
+        return {g->color,  g->alpha, capped(g->blurX, MAX_BLUR) * scale, capped(g->blurY, MAX_BLUR) * scale,
+                g->strength, 0,      0,
+                g->inner,  g->knockout};
     const auto& s = std::get<rt::DropShadowFilter>(f);
-    double a = s.angle * std::numbers::pi / 180.0;
-    return {s.color, s.alpha, s.blurX * scale, s.blurY * scale, s.strength, std::cos(a) * s.distance * scale,
-            std::sin(a) * s.distance * scale, s.inner, s.knockout};
+    double a = std::isfinite(s.angle) ? s.angle * std::numbers::pi / 180.0 : 0;
+    double d = capped(s.distance, MAX_DISTANCE) * scale;
+    return {s.color, s.alpha, capped(s.blurX, MAX_BLUR) * scale, capped(s.blurY, MAX_BLUR) * scale, s.strength,
+            std::cos(a) * d, std::sin(a) * d, s.inner, s.knockout};
 }
 
 // One sliding-window box pass along rows (step 1) or columns (step = stride).
@@ -81,7 +89,7 @@ cairo_surface_t* spreadOnce(cairo_surface_t* src, const Spread& s) {
     blur(a, w, h, ms, s.blurX, s.blurY);
     cairo_surface_flush(mask);
     unsigned char* mp = cairo_image_surface_get_data(mask);
-    const double gain = std::max(0.0, s.strength) * std::clamp(s.alpha, 0.0, 1.0);
+    const double gain = capped(s.strength, 255) * capped(s.alpha, 1);
     for (std::size_t i = 0; i < a.size(); ++i) mp[i] = static_cast<unsigned char>(std::min(255.0, a[i] * gain));
     cairo_surface_mark_dirty(mask);
 

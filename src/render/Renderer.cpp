@@ -198,20 +198,98 @@ struct Entry {
     Kind kind = Kind::Other;
     std::uint64_t lastSeen = 0;
     Slot content;
-    Slot group;
+    std::unique_ptr<Slot> group;  // only for containers that carry filters
+};
+
+// Entries by object id, open addressing on the id itself: objects made one after another sit
+// side by side, which keeps the per-frame walk over a crowd in cache.
+class EntryTable {
+public:
+    EntryTable() { cells_.resize(1024); }
+
+    Entry& findOrAdd(std::uint64_t id, bool& added) {
+        std::size_t mask = cells_.size() - 1;
+        for (std::size_t i = id & mask;; i = (i + 1) & mask) {
+            Cell& c = cells_[i];
+            if (!c.entry) {
+                if ((count_ + 1) * 2 > cells_.size()) {
+                    grow(cells_.size() * 2);
+                    return findOrAdd(id, added);
+                }
+                c.id = id;
+                c.entry = std::make_unique<Entry>();
+                ++count_;
+                added = true;
+                return *c.entry;
+            }
+            if (c.id == id) {
+                added = false;
+                return *c.entry;
+            }
+        }
+    }
+
+    template <class Pred>
+    void eraseIf(Pred pred) {
+        std::vector<Cell> old;
+        old.swap(cells_);
+        cells_.resize(old.size());
+        count_ = 0;
+        for (Cell& c : old)
+            if (c.entry && !pred(*c.entry)) insert(std::move(c));
+    }
+
+    void clear() {
+        for (Cell& c : cells_) c.entry.reset();
+        count_ = 0;
+    }
+
+private:
+    struct Cell {
+        std::uint64_t id = 0;
+        std::unique_ptr<Entry> entry;
+    };
+    void insert(Cell&& cell) {
+        std::size_t mask = cells_.size() - 1;
+        std::size_t i = cell.id & mask;
+        while (cells_[i].entry) i = (i + 1) & mask;
+        cells_[i] = std::move(cell);
+        ++count_;
+    }
+    void grow(std::size_t size) {
+        std::vector<Cell> old;
+        old.swap(cells_);
+        cells_.resize(size);
+        count_ = 0;
+        for (Cell& c : old)
+            if (c.entry) insert(std::move(c));
+    }
+    std::vector<Cell> cells_;
+    std::size_t count_ = 0;
 };
 
 struct Item {
     Slot* slot;
     Raster* raster;
-    IRect rect;  // unclipped image rect in the output
+    IRect rect;     // image rect in the output
+    IRect visible;  // the part inside the output
     double alpha;
 };
 
-struct LastItem {
-    Slot* slot;
-    IRect rect;  // clipped to the output
-};
+bool finite(const rt::Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// Whole-pixel cover of a rect, with room around it; far-off coordinates are pinned so the
+// arithmetic stays in range (anything that large is cut to the output anyway).
+IRect pixelCover(const rt::Rect& b, int pad) {
+    constexpr double LIMIT = 1 << 28;
+    double l = std::clamp(std::floor(b.x), -LIMIT, LIMIT), t = std::clamp(std::floor(b.y), -LIMIT, LIMIT);
+    double r = std::clamp(std::ceil(b.right()), -LIMIT, LIMIT), bt = std::clamp(std::ceil(b.bottom()), -LIMIT, LIMIT);
+    return {static_cast<int>(l) - pad, static_cast<int>(t) - pad, static_cast<int>(r - l) + 2 * pad,
+            static_cast<int>(bt - t) + 2 * pad};
+}
 
 Kind classify(const rt::DisplayObject& obj) {
     if (dynamic_cast<const rt::Shape*>(&obj)) return Kind::Shape;
@@ -255,7 +333,10 @@ bool hasOwnContent(const rt::DisplayObject& obj, Kind kind) {
     switch (kind) {
     case Kind::Shape: return !static_cast<const rt::Shape&>(obj).graphics().empty();
     case Kind::Sprite: return !static_cast<const rt::Sprite&>(obj).graphics().empty();
-    case Kind::Text: return true;
+    case Kind::Text: {
+        const auto& runs = static_cast<const rt::TextField&>(obj).runs();
+        return std::any_of(runs.begin(), runs.end(), [](const rt::TextRun& r) { return !r.text.empty(); });
+    }
     case Kind::Bitmap: return static_cast<const rt::Bitmap&>(obj).bitmapData() != nullptr;
     default: return false;
     }
@@ -272,15 +353,17 @@ struct Renderer::Impl {
     cairo_surface_t* frame = nullptr;
     std::uint64_t lastRevision = 0;
     bool fullRedraw = true;
-    std::uint64_t frameNo = 0;
+    std::uint64_t frameNo = 1;  // slots start at drawnFrame 0: never "drawn last frame"
     std::uint64_t nextSerial = 1;
     FrameStats stats;
     std::vector<rt::Rect> changed;
-    std::unordered_map<std::uint64_t, Entry> entries;
+    EntryTable entries;
     std::unordered_map<StoreKey, RasterPtr, StoreKeyHash> store;
-    std::vector<Item> items;
-    std::vector<LastItem> lastItems;
+    std::vector<Item> items;      // this frame's draw list, back to front
+    std::vector<Item> lastItems;  // the last frame's
     std::vector<IRect> dirty;
+    int carriedOver = 0;  // items of this frame that were drawn in the last one too
+    int maxOrder = -1;
 
     Impl(int w, int h) { setSize(w, h); }
     ~Impl() {
@@ -306,9 +389,10 @@ struct Renderer::Impl {
     [[nodiscard]] double filterScale() const { return (sx + sy) / 2; }
 
     Entry& entryFor(const rt::DisplayObject& obj) {
-        auto [it, added] = entries.try_emplace(obj.id());
-        if (added) it->second.kind = classify(obj);
-        return it->second;
+        bool added = false;
+        Entry& e = entries.findOrAdd(obj.id(), added);
+        if (added) e.kind = classify(obj);
+        return e;
     }
 
     // Signature of everything a subtree draws; a filtered container is re-rasterised when it
@@ -428,9 +512,7 @@ struct Renderer::Impl {
         int pad = antialiasPad(kind) + filterPadding(filters, filterScale());
         rt::Rect b = l.apply(localBounds(obj, kind));
         if (b.empty()) return nullptr;
-        IRect px{static_cast<int>(std::floor(b.x)) - pad, static_cast<int>(std::floor(b.y)) - pad, 0, 0};
-        px.w = static_cast<int>(std::ceil(b.right())) + pad - px.x;
-        px.h = static_cast<int>(std::ceil(b.bottom())) + pad - px.y;
+        IRect px = pixelCover(b, pad);
         if (cut) px = px.intersected(*cut);
         if (px.empty()) return nullptr;
 
@@ -465,6 +547,7 @@ struct Renderer::Impl {
 
     // Finds or makes the raster for one slot and queues it for this frame.
     void emit(Slot& slot, const rt::DisplayObject& obj, Kind kind, const rt::Matrix& m, double alpha) {
+        if (std::abs(m.tx) > 1e8 || std::abs(m.ty) > 1e8) return;
         std::uint64_t stamp = stampOf(obj, kind);
         long tx = std::lround(m.tx), ty = std::lround(m.ty);
         bool hit = slot.valid && slot.stamp == stamp && slot.la == m.a && slot.lb == m.b && slot.lc == m.c &&
@@ -480,9 +563,7 @@ struct Renderer::Impl {
                 slot.valid = false;
                 return;
             }
-            IRect px{static_cast<int>(std::floor(b.x)) - pad, static_cast<int>(std::floor(b.y)) - pad, 0, 0};
-            px.w = static_cast<int>(std::ceil(b.right())) + pad - px.x;
-            px.h = static_cast<int>(std::ceil(b.bottom())) + pad - px.y;
+            IRect px = pixelCover(b, pad);
             IRect screenLocal{-static_cast<int>(tx), -static_cast<int>(ty), width, height};
             if (!px.intersects(screenLocal)) {
                 slot.valid = false;
@@ -519,9 +600,32 @@ struct Renderer::Impl {
         Raster& r = *slot.raster;
         r.lastUse = frameNo;
         IRect rect{static_cast<int>(tx) + r.ox, static_cast<int>(ty) + r.oy, r.w, r.h};
-        if (slot.cut) rect = {r.ox + static_cast<int>(tx), r.oy + static_cast<int>(ty), r.w, r.h};
-        if (!rect.intersects(IRect{0, 0, width, height})) return;
-        items.push_back({&slot, &r, rect, alpha});
+        IRect visible = rect.intersected(IRect{0, 0, width, height});
+        if (visible.empty()) return;
+        note(slot, r.serial, visible, alpha);
+        items.push_back({&slot, &r, rect, visible, alpha});
+    }
+
+    // Compares an item with what its slot showed last frame: whatever appeared, moved,
+    // changed or changed place in the order is dirty.
+    void note(Slot& s, std::uint64_t serial, const IRect& now, double alpha) {
+        if (s.drawnFrame + 1 == frameNo) {
+            ++carriedOver;
+            if (s.serial != serial || s.rect != now || s.alpha != alpha) {
+                dirty.push_back(s.rect);
+                dirty.push_back(now);
+            } else if (s.order < maxOrder) {
+                dirty.push_back(now);
+            }
+            maxOrder = std::max(maxOrder, s.order);
+        } else {
+            dirty.push_back(now);
+        }
+        s.drawnFrame = frameNo;
+        s.serial = serial;
+        s.rect = now;
+        s.alpha = alpha;
+        s.order = static_cast<int>(items.size());
     }
 
     void walk(const rt::DisplayObject& obj, const rt::Matrix& parent, double alpha) {
@@ -529,45 +633,30 @@ struct Renderer::Impl {
         double a = alpha * obj.alpha();
         if (a <= 0) return;
         rt::Matrix m = parent * obj.transform();
+        if (!finite(m)) return;
         Entry& e = entryFor(obj);
         e.lastSeen = frameNo;
         if (isContainer(e.kind) && !obj.filters().empty()) {
-            emit(e.group, obj, Kind::Group, m, a);
+            if (!e.group) e.group = std::make_unique<Slot>();
+            emit(*e.group, obj, Kind::Group, m, a);
             return;
         }
         if (hasOwnContent(obj, e.kind)) emit(e.content, obj, e.kind, m, a);
-        if (isContainer(e.kind))
-            for (const auto& ch : static_cast<const rt::DisplayObjectContainer&>(obj).children()) walk(*ch, m, a);
+        if (isContainer(e.kind)) {
+            const auto& children = static_cast<const rt::DisplayObjectContainer&>(obj).children();
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                // Big crowds are bound by memory latency: fetch a few objects ahead.
+                if (i + 4 < children.size()) __builtin_prefetch(children[i + 4].get());
+                walk(*children[i], m, a);
+            }
+        }
     }
 
-    // Rects of whatever appeared, vanished, moved, changed or changed place in the order.
-    void diff() {
-        dirty.clear();
-        IRect screen{0, 0, width, height};
-        int maxOrder = -1;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            Item& it = items[i];
-            Slot& s = *it.slot;
-            IRect now = it.rect.intersected(screen);
-            if (s.drawnFrame == frameNo - 1 && frameNo > 1) {
-                if (s.serial != it.raster->serial || s.rect != now || s.alpha != it.alpha) {
-                    dirty.push_back(s.rect);
-                    dirty.push_back(now);
-                } else if (s.order < maxOrder) {
-                    dirty.push_back(now);
-                }
-                maxOrder = std::max(maxOrder, s.order);
-            } else {
-                dirty.push_back(now);
-            }
-            s.drawnFrame = frameNo;
-            s.serial = it.raster->serial;
-            s.rect = now;
-            s.alpha = it.alpha;
-            s.order = static_cast<int>(i);
-        }
-        for (const LastItem& li : lastItems)
-            if (li.slot->drawnFrame != frameNo) dirty.push_back(li.rect);
+    // Whatever the last frame drew that this one does not.
+    void vanished() {
+        if (carriedOver == static_cast<int>(lastItems.size())) return;
+        for (const Item& li : lastItems)
+            if (li.slot->drawnFrame != frameNo) dirty.push_back(li.visible);
     }
 
     void composite(const std::vector<IRect>& region) {
@@ -601,7 +690,7 @@ struct Renderer::Impl {
     }
 
     void sweep() {
-        std::erase_if(entries, [this](const auto& kv) { return kv.second.lastSeen + EVICT_AFTER < frameNo; });
+        entries.eraseIf([this](const Entry& e) { return e.lastSeen + EVICT_AFTER < frameNo; });
         std::erase_if(store, [this](const auto& kv) {
             return kv.second.use_count() == 1 && kv.second->lastUse + EVICT_AFTER < frameNo;
         });
@@ -616,9 +705,12 @@ struct Renderer::Impl {
         stats = {};
         ++frameNo;
         items.clear();
+        dirty.clear();
+        carriedOver = 0;
+        maxOrder = -1;
         rt::Matrix stretch{sx, 0, 0, sy, 0, 0};
         walk(stage, stretch, 1.0);
-        diff();
+        vanished();
         if (fullRedraw) {
             dirty.clear();
             dirty.push_back({0, 0, width, height});
@@ -630,9 +722,7 @@ struct Renderer::Impl {
             changed.push_back({double(r.x), double(r.y), double(r.w), double(r.h)});
             stats.dirtyArea += static_cast<double>(r.area());
         }
-        lastItems.clear();
-        lastItems.reserve(items.size());
-        for (const Item& it : items) lastItems.push_back({it.slot, it.slot->rect});
+        lastItems.swap(items);
         if (frameNo % SWEEP_EVERY == 0) sweep();
         lastRevision = stage.revision();
         fullRedraw = false;
