@@ -26,8 +26,10 @@ std::string lower(std::string_view s) {
 
 // Decodes the entity starting at s[i] == '&'; on success appends it and moves i past ';'.
 bool decodeEntity(std::string_view s, std::size_t& i, std::string& out) {
-    std::size_t semi = s.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 12) return false;
+    // Entities are short; looking further would make a text full of '&' quadratic.
+    std::size_t semi = s.substr(i + 1, 12).find(';');
+    if (semi == std::string_view::npos) return false;
+    semi += i + 1;
     std::string_view name = s.substr(i + 1, semi - i - 1);
     char32_t cp = 0;
     if (name == "amp") cp = '&';
@@ -255,6 +257,7 @@ std::vector<TextRun> parseHtml(std::string_view htmlIn, const TextFormat& base) 
         pending.clear();
     };
     std::size_t i = 0, n = html.size();
+    std::size_t nextGt = 0;  // next '>' at or after i + 1, found once per stretch (npos: none left)
     while (i < n) {
         char c = html[i];
         if (c == '<') {
@@ -264,7 +267,8 @@ std::vector<TextRun> parseHtml(std::string_view htmlIn, const TextFormat& base) 
                 continue;
             }
             char d = i + 1 < n ? html[i + 1] : '\0';
-            std::size_t close = html.find('>', i + 1);
+            if (nextGt != std::string::npos && nextGt <= i) nextGt = html.find('>', i + 1);
+            std::size_t close = nextGt;
             if ((isAlpha(d) || d == '/' || d == '!' || d == '?') && close != std::string::npos) {
                 flush();
                 Tag t = parseTag(std::string_view(html).substr(i + 1, close - i - 1));
