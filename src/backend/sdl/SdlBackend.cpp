@@ -12,7 +12,6 @@
 #include "backend/sdl/FramePacer.h"
 #include "backend/sdl/SdlAudioSink.h"
 #include "backend/sdl/SdlInput.h"
-#include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -45,7 +44,6 @@ bool envSet(const char* name) {
 class Window {
 public:
     Window(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds);
-    ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -61,33 +59,23 @@ private:
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> canvas_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-    SdlAudioSink audio_;  // outlives the runtime, whose objects may stop sounds
-    std::unique_ptr<rt::Runtime> runtime_;
     std::unique_ptr<render::Renderer> renderer_;
+    bool opened_;
+    SdlAudioSink audio_;  // outlives the session, whose objects may stop sounds
+    // Made only once the window is open: without one the caller runs headless, and the game must
+    // not have started twice.
+    std::unique_ptr<Session> session_;
     std::unique_ptr<InputTranslator> input_;
-    std::shared_ptr<rt::DisplayObject> root_;
     bool resized_ = false;
     bool exposed_ = true;
 };
 
 Window::Window(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds)
-    : options_(options), audio_(sounds) {
-    // Text is measured by the one engine the renderer draws with, from the first line of code on.
-    (void)render::PangoTextEngine::shared();
-    runtime_ = std::make_unique<rt::Runtime>();
-    runtime_->setAudioSink(&audio_);
-    runtime_->stage().setFrameRate(options.settings.frameRate);
-    input_ = std::make_unique<InputTranslator>(*runtime_);
-    if (!open()) return;
-    root_ = makeRoot(options.scene);
-    if (root_) runtime_->stage().addChild(root_);
-}
-
-Window::~Window() {
-    // The tree goes before the renderer and the sinks it may still use.
-    root_.reset();
-    input_.reset();
-    runtime_.reset();
+    : options_(options), opened_(open()), audio_(sounds) {
+    if (!opened_) return;
+    session_ = std::make_unique<Session>(options, makeRoot, audio_);
+    input_ = std::make_unique<InputTranslator>(session_->runtime());
+    fitOutput();
 }
 
 bool Window::open() {
@@ -99,8 +87,7 @@ bool Window::open() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(canvas_.get(), &w, &h);
     renderer_ = std::make_unique<render::Renderer>(std::max(w, 1), std::max(h, 1));
-    fitOutput();
-    return texture_ != nullptr;
+    return true;
 }
 
 // Matches the frame buffer and its texture to the window's pixels, and the pointer mapping to
@@ -142,7 +129,7 @@ void Window::pumpEvents() {
 
 void Window::draw() {
     if (!texture_) return;
-    const std::vector<rt::Rect>& dirty = renderer_->render(runtime_->stage());
+    const std::vector<rt::Rect>& dirty = renderer_->render(session_->runtime().stage());
     const int w = renderer_->width(), h = renderer_->height(), stride = renderer_->stride();
     const auto* pixels = reinterpret_cast<const Uint8*>(renderer_->pixels());
     for (const rt::Rect& r : dirty) {
@@ -161,11 +148,15 @@ void Window::draw() {
 }
 
 int Window::run() {
-    if (!texture_) {
+    if (!opened_ || !texture_) {
         std::cerr << "purrwick: cannot open a window: " << SDL_GetError() << std::endl;
         return EXIT_NO_DISPLAY;
     }
-    rt::Runtime& runtime = *runtime_;
+    if (!session_->startError().empty()) {
+        std::cerr << "purrwick: " << session_->startError() << std::endl;
+        return EXIT_BAD_INPUT;
+    }
+    rt::Runtime& runtime = session_->runtime();
     FramePacer pacer(FramePacer::Clock::now());
     for (;;) {
         std::this_thread::sleep_until(pacer.due());
@@ -203,11 +194,6 @@ bool displayAvailable() {
 int runSdl(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds) {
     if (!options.script.empty()) {
         std::cerr << "purrwick: --script needs --headless" << std::endl;
-        return EXIT_BAD_INPUT;
-    }
-    LogTap log;
-    if (!log.open(options.logFile, true, false)) {
-        std::cerr << "purrwick: cannot open log file " << options.logFile << std::endl;
         return EXIT_BAD_INPUT;
     }
     if (!displayAvailable()) return EXIT_NO_DISPLAY;

@@ -5,6 +5,7 @@
 #include "art/sound/SoundBank.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/headless/Options.h"
+#include "backend/headless/Session.h"
 #include "backend/sdl/SoundSource.h"
 
 namespace backend {

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "backend/sdl/SdlBackend.h"
+
+namespace {
+
+TEST(SdlDisplay, NoDisplayIsReportedWithoutTryingToOpenOne) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedDisplay = display ? display : "", savedWayland = wayland ? wayland : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_FALSE(backend::displayAvailable());
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+}
+
+// The real program in a window on a virtual X server: it opens, ticks, draws and ends by itself.
+TEST(SdlSmoke, TheWindowRunsForSomeTicksAndShowsTheStage) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto dir = std::filesystem::temp_directory_path() / ("purrwick-sdl-smoke-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto shot = dir / "end.png";
+    // Leak checks stay with the unit tests: the X and GL client libraries keep what they allocate.
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x800x24' env ASAN_OPTIONS=detect_leaks=0 "
+                                "SDL_AUDIODRIVER=dummy '" PURRWICK_BINARY "' --ticks 20 --data-dir '" +
+                                dir.string() + "' --screenshot-at-end '" + shot.string() + "' > '" +
+                                (dir / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
