@@ -38,6 +38,7 @@ int waitExit(int pid) {
     dup2(inFd, 0);
     dup2(outFd, 1);
     dup2(errFd, 2);
+    setenv("LSAN_OPTIONS", "suppressions=" PURRWICK_SOURCE_DIR "/tests/backend/lsan.supp", 0);
     std::string program;
     auto v = argv(args, program);
     execv(program.c_str(), v.data());
