@@ -25,9 +25,8 @@ double capped(double v, double cap) { return std::isfinite(v) ? std::clamp(v, 0.
 
 Spread spreadOf(const rt::Filter& f, double scale) {
     if (const auto* g = std::get_if<rt::GlowFilter>(&f))
-        return {g->color,  g->alpha, capped(g->blurX, MAX_BLUR) * scale, capped(g->blurY, MAX_BLUR) * scale,
-                g->strength, 0,      0,
-                g->inner,  g->knockout};
+        return {g->color, g->alpha, capped(g->blurX, MAX_BLUR) * scale, capped(g->blurY, MAX_BLUR) * scale,
+                g->strength, 0, 0, g->inner, g->knockout};
     const auto& s = std::get<rt::DropShadowFilter>(f);
     double a = std::isfinite(s.angle) ? s.angle * std::numbers::pi / 180.0 : 0;
     double d = capped(s.distance, MAX_DISTANCE) * scale;

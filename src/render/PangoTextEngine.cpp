@@ -46,8 +46,9 @@ struct Layout {
     // Inputs the layout was built from; a field whose inputs are equal reuses it.
     std::vector<rt::TextRun> runs;
     rt::TextFormat defaults;
-    double boxWidth = 0, boxHeight = 0;
+    double boxWidth = 0;
     bool wordWrap = false;
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
 
     LayoutPtr layout;
     std::vector<int> byteOfUnit;  // UTF-16 index -> byte offset, one extra entry for the end
@@ -55,8 +56,10 @@ struct Layout {
     rt::TextMetrics metrics;
     std::uint64_t lastUse = 0;
 
+    // Unwrapped text does not depend on the box: a box that grows to fit it (auto-size)
+    // only moves the aligned block.
     [[nodiscard]] bool matches(const rt::TextField& f) const {
-        return boxWidth == f.boxWidth() && boxHeight == f.boxHeight() && wordWrap == f.wordWrap() &&
+        return wordWrap == f.wordWrap() && (!wordWrap || boxWidth == f.boxWidth()) &&
                defaults == f.defaultTextFormat() && runs == f.runs();
     }
     [[nodiscard]] int unitOfByte(int byte) const {
@@ -109,8 +112,13 @@ struct PangoTextEngine::Impl {
         ++clock;
         auto it = layouts.find(field.id());
         if (it != layouts.end() && it->second.matches(field)) {
-            it->second.lastUse = clock;
-            return it->second;
+            Layout& l = it->second;
+            l.lastUse = clock;
+            if (l.boxWidth != field.boxWidth()) {
+                l.boxWidth = field.boxWidth();
+                place(l);
+            }
+            return l;
         }
         if (it == layouts.end() && layouts.size() >= 2048) evictOldest();
         Layout& l = layouts[field.id()];
@@ -133,7 +141,6 @@ struct PangoTextEngine::Impl {
         l.runs = field.runs();
         l.defaults = field.defaultTextFormat();
         l.boxWidth = field.boxWidth();
-        l.boxHeight = field.boxHeight();
         l.wordWrap = field.wordWrap();
         l.layout.reset(pango_layout_new(context));
         l.byteOfUnit.clear();
@@ -206,12 +213,17 @@ struct PangoTextEngine::Impl {
         l.metrics.textHeight = static_cast<double>(logical.height) / PANGO_SCALE;
         l.metrics.numLines = pango_layout_get_line_count(layout);
 
-        // Without wrapping Pango aligns lines against the widest one; place that block in the box.
+        l.alignment = pa;
+        place(l);
+    }
+
+    // Without wrapping Pango aligns lines against the widest one; place that block in the box.
+    static void place(Layout& l) {
+        double avail = std::max(0.0, l.boxWidth - 2 * rt::TextField::GUTTER);
         l.originX = rt::TextField::GUTTER;
-        if (!l.wordWrap) {
-            if (pa == PANGO_ALIGN_CENTER) l.originX += (avail - l.metrics.textWidth) / 2;
-            if (pa == PANGO_ALIGN_RIGHT) l.originX += avail - l.metrics.textWidth;
-        }
+        if (l.wordWrap) return;
+        if (l.alignment == PANGO_ALIGN_CENTER) l.originX += (avail - l.metrics.textWidth) / 2;
+        if (l.alignment == PANGO_ALIGN_RIGHT) l.originX += avail - l.metrics.textWidth;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "render/Renderer.h"
+#include "runtime/Bitmap.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
@@ -93,15 +94,33 @@ TEST_F(RendererTest, IncrementalFramesEqualAFreshRender) {
     auto group = std::make_shared<rt::Sprite>();
     group->addChild(rectShape(0, 0, 30, 30, 0x888888));
     group->setPosition(700, 400);
-    for (auto o : std::initializer_list<rt::DisplayObjectPtr>{back, front, gone, group}) stage.addChild(o);
+    auto redrawn = rectShape(900, 500, 60, 60, 0x00FFFF);
+    auto turning = rectShape(1000, 200, 80, 20, 0xFF00FF);
+    auto picture = std::make_shared<rt::BitmapData>(16, 16, 0xFF00FF00);
+    auto bitmap = std::make_shared<rt::Bitmap>(picture);
+    bitmap->setPosition(50, 600);
+    for (auto o : std::initializer_list<rt::DisplayObjectPtr>{back, front, gone, group, redrawn, turning, bitmap})
+        stage.addChild(o);
     render::Renderer incremental(1280, 768);
     incremental.render(stage);
 
     stage.swapChildren(back.get(), front.get());  // order changes, nothing moves
     stage.removeChild(gone);
     group->setPosition(720, 380);
-    front->setScale(1.5);
+    group->setScale(1.5);
+    redrawn->graphics().clear();
+    redrawn->graphics().beginFill(0x222222);
+    redrawn->graphics().drawCircle(30, 30, 20);
+    turning->setRotation(30);
+    turning->setAlpha(0.5);
+    for (int y : {3, 4})
+        for (int x : {3, 4}) picture->setPixel32(x, y, 0xFFFF0000);
+    picture->touch();
+    bitmap->setScale(2);
     incremental.render(stage);
+    Rgb px = pixelAt(incremental, 50 + 8, 600 + 8);  // inside the doubled red 2 x 2 block
+    EXPECT_EQ(px.r, 255);
+    EXPECT_EQ(px.g, 0);
 
     render::Renderer fresh(1280, 768);
     fresh.render(stage);
