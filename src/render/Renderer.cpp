@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -23,6 +24,7 @@ namespace {
 
 // Rasters larger than this many pixels are cut to the visible part of the output.
 constexpr std::int64_t MAX_RASTER_PIXELS = 4096LL * 4096LL;
+constexpr std::int64_t LARGE_RASTER_PIXELS = 512LL * 512LL;
 // Objects not drawn for this many frames lose their cache entry.
 constexpr std::uint64_t EVICT_AFTER = 8;
 constexpr std::uint64_t SWEEP_EVERY = 32;
@@ -144,21 +146,6 @@ void hashFilters(Hasher& h, const rt::FilterList& filters) {
 
 std::int64_t quantise(double v) { return std::llround(v * SCALE_STEPS); }
 
-// One cached picture: pixels plus where its top-left sits relative to the object's origin.
-struct Raster {
-    cairo_surface_t* surface = nullptr;
-    int ox = 0, oy = 0, w = 0, h = 0;
-    std::uint64_t serial = 0;
-    std::uint64_t lastUse = 0;
-    Raster() = default;
-    Raster(const Raster&) = delete;
-    Raster& operator=(const Raster&) = delete;
-    ~Raster() {
-        if (surface) cairo_surface_destroy(surface);
-    }
-};
-using RasterPtr = std::shared_ptr<Raster>;
-
 // Identical content at an identical scale and rotation shares one raster (a crowd of equal
 // shapes costs one image).
 struct StoreKey {
@@ -174,6 +161,22 @@ struct StoreKeyHash {
         return static_cast<std::size_t>(h.value() ^ k.content);
     }
 };
+
+// One cached picture: pixels plus where its top-left sits relative to the object's origin.
+struct Raster {
+    cairo_surface_t* surface = nullptr;
+    int ox = 0, oy = 0, w = 0, h = 0;
+    std::uint64_t serial = 0;
+    std::uint64_t lastUse = 0;
+    StoreKey key;
+    Raster() = default;
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+    ~Raster() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+using RasterPtr = std::shared_ptr<Raster>;
 
 // A picture an object contributes to the frame: its own content or, with filters on a
 // container, its whole subtree.
@@ -363,6 +366,9 @@ struct Renderer::Impl {
     std::vector<Item> lastItems;  // the last frame's
     std::vector<IRect> dirty;
     int carriedOver = 0;  // items of this frame that were drawn in the last one too
+    // Pixels changed in place (BitmapData::touch) reach no stage revision: the bitmaps drawn
+    // last frame are checked on their own.
+    std::vector<std::pair<std::shared_ptr<rt::BitmapData>, std::uint64_t>> shownPictures, nextPictures;
     int maxOrder = -1;
 
     Impl(int w, int h) { setSize(w, h); }
@@ -382,6 +388,7 @@ struct Renderer::Impl {
         entries.clear();
         store.clear();
         lastItems.clear();
+        shownPictures.clear();
         fullRedraw = true;
         lastRevision = 0;
     }
@@ -406,8 +413,10 @@ struct Renderer::Impl {
             h.add(obj.transform());
             hashFilters(h, obj.filters());
         }
-        if (const auto* bmp = dynamic_cast<const rt::Bitmap*>(&obj); bmp && bmp->bitmapData())
+        if (const auto* bmp = dynamic_cast<const rt::Bitmap*>(&obj); bmp && bmp->bitmapData()) {
             h.add(bmp->bitmapData()->version());
+            nextPictures.emplace_back(bmp->bitmapData(), bmp->bitmapData()->version());
+        }
         if (const auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&obj)) {
             h.add(std::uint64_t{c->children().size()});
             for (const auto& ch : c->children()) hashSubtree(h, *ch, false);
@@ -545,6 +554,13 @@ struct Renderer::Impl {
         return r;
     }
 
+    // A slot lets go of its raster. A large one that nobody else shows leaves the store at
+    // once (a zoom would otherwise pile up a frame-sized image per step until the sweep).
+    void release(RasterPtr& r) {
+        if (r && r.use_count() == 2 && std::int64_t{r->w} * r->h >= LARGE_RASTER_PIXELS) store.erase(r->key);
+        r.reset();
+    }
+
     // Finds or makes the raster for one slot and queues it for this frame.
     void emit(Slot& slot, const rt::DisplayObject& obj, Kind kind, const rt::Matrix& m, double alpha) {
         if (std::abs(m.tx) > 1e8 || std::abs(m.ty) > 1e8) return;
@@ -583,6 +599,7 @@ struct Renderer::Impl {
                     slot.valid = false;
                     return;
                 }
+                r->key = key;
                 store.emplace(key, r);
             }
             slot.valid = true;
@@ -595,6 +612,7 @@ struct Renderer::Impl {
             slot.cutX = tx;
             slot.cutY = ty;
             slot.filters = obj.filters();
+            release(slot.raster);
             slot.raster = std::move(r);
         }
         Raster& r = *slot.raster;
@@ -641,7 +659,13 @@ struct Renderer::Impl {
             emit(*e.group, obj, Kind::Group, m, a);
             return;
         }
-        if (hasOwnContent(obj, e.kind)) emit(e.content, obj, e.kind, m, a);
+        if (hasOwnContent(obj, e.kind)) {
+            emit(e.content, obj, e.kind, m, a);
+            if (e.kind == Kind::Bitmap) {
+                const auto& data = static_cast<const rt::Bitmap&>(obj).bitmapData();
+                nextPictures.emplace_back(data, data->version());
+            }
+        }
         if (isContainer(e.kind)) {
             const auto& children = static_cast<const rt::DisplayObjectContainer&>(obj).children();
             for (std::size_t i = 0; i < children.size(); ++i) {
@@ -697,7 +721,9 @@ struct Renderer::Impl {
     }
 
     const std::vector<rt::Rect>& render(rt::Stage& stage) {
-        if (!fullRedraw && stage.revision() == lastRevision) {
+        bool touched = std::any_of(shownPictures.begin(), shownPictures.end(),
+                                   [](const auto& p) { return p.first->version() != p.second; });
+        if (!fullRedraw && !touched && stage.revision() == lastRevision) {
             stats = {};
             changed.clear();
             return changed;
@@ -706,6 +732,7 @@ struct Renderer::Impl {
         ++frameNo;
         items.clear();
         dirty.clear();
+        nextPictures.clear();
         carriedOver = 0;
         maxOrder = -1;
         rt::Matrix stretch{sx, 0, 0, sy, 0, 0};
@@ -723,6 +750,7 @@ struct Renderer::Impl {
             stats.dirtyArea += static_cast<double>(r.area());
         }
         lastItems.swap(items);
+        shownPictures.swap(nextPictures);
         if (frameNo % SWEEP_EVERY == 0) sweep();
         lastRevision = stage.revision();
         fullRedraw = false;

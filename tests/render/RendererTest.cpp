@@ -133,6 +133,28 @@ TEST_F(RendererTest, IncrementalFramesEqualAFreshRender) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RendererTest, PixelsChangedInPlaceShowWithNoOtherChange) {
+    auto picture = std::make_shared<rt::BitmapData>(8, 8, 0xFF0000FF);
+    auto plain = std::make_shared<rt::Bitmap>(picture);
+    auto framed = std::make_shared<rt::Sprite>();  // filtered: drawn as one group picture
+    framed->addChild(std::make_shared<rt::Bitmap>(picture));
+    framed->setPosition(100, 0);
+    framed->setFilters({rt::GlowFilter{}});
+    stage.addChild(plain);
+    stage.addChild(framed);
+    render::Renderer r(1280, 768);
+    r.render(stage);
+    picture->setPixel32(4, 4, 0xFF00FF00);
+    picture->touch();
+    r.render(stage);
+    for (int x : {4, 104}) {
+        SCOPED_TRACE(x);
+        Rgb c = pixelAt(r, x, 4);
+        EXPECT_EQ(c.g, 255);
+        EXPECT_EQ(c.b, 0);
+    }
+}
+
 TEST_F(RendererTest, AlphaMultipliesDownAndHiddenSubtreesAreSkipped) {
     auto parent = std::make_shared<rt::Sprite>();
     auto child = rectShape(0, 0, 40, 40);
