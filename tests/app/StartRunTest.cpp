@@ -1,0 +1,100 @@
+// The built program, headless and offline, from launch to the main menu.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> readLines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string findLine(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& l : lines)
+        if (l.find(part) != std::string::npos) return l;
+    return "";
+}
+
+class StartRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "purrwick-start-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(tmpl.data()));
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(const std::string& args, const std::string& script) {
+        std::ofstream(dir / "run.txt") << script;
+        std::string cmd = std::string("'") + PURRWICK_BINARY + "' --headless --offline --data-dir '" +
+                          (dir / "data").string() + "' --log '" + (dir / "log.txt").string() + "' --script '" +
+                          (dir / "run.txt").string() + "' " + args + " > /dev/null 2> '" +
+                          (dir / "err.txt").string() + "'";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(StartRun, ReachesTheMenuWithTheStartUpLog) {
+    ASSERT_EQ(run("", "wait 120\ndump " + (dir / "d120.txt").string() + "\nwait 120\ndump " +
+                          (dir / "d240.txt").string() + "\n"),
+              0)
+        << readLines(dir / "err.txt").size();
+    auto log = readLines(dir / "log.txt");
+    std::vector<std::string> order = {"AdId called Constructor", "IDFA not supported", "initRoot",
+                                      " +++[CONSENT_ACQUIRE]:!!!!", std::string(54, '='), "int_iba: 1",
+                                      "str_content_rating: null"};
+    std::size_t at = 0;
+    for (const auto& want : order) {
+        while (at < log.size() && log[at] != want) ++at;
+        ASSERT_LT(at, log.size()) << "missing or out of order: " << want;
+    }
+    auto platformLine = findLine(log, "[Platform]   ");
+    EXPECT_TRUE(platformLine.ends_with("DESKTOP, LNX")) << platformLine;
+
+    auto d120 = readLines(dir / "d120.txt");
+    EXPECT_NE(findLine(d120, "PreloaderPanelMc \"bar_content\" frame=1/2 visible=1"), "");
+    EXPECT_NE(findLine(d120, "TextField \"Loader_txt\" visible=1 alpha=1 bounds="), "");
+    EXPECT_NE(findLine(d120, "text=\"79%\""), "") << "119 of 150 bar ticks";
+    auto d240 = readLines(dir / "d240.txt");
+    EXPECT_NE(findLine(d240, "AppRoot:AppRootMc \"\" frame=2/2"), "");
+    EXPECT_NE(findLine(d240, "  Main \"main\""), "");
+    EXPECT_NE(findLine(d240, "    MainMenu:MainMenuMc"), "");
+    EXPECT_EQ(findLine(d240, "bar_content"), "");
+}
+
+TEST_F(StartRun, PreloaderLabelsFollowTheLanguage) {
+    struct Case {
+        const char* args;
+        const char* saved;  // the stored choice, if any
+        const char* loading;
+    } cases[] = {{"--lang ru", nullptr, "text=\"ЗАГРУЗКА"},
+                 {"--lang xx", nullptr, "text=\"LOADING"},
+                 {"--lang ru", "DE", "text=\"WIRD GELADEN"}};
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "data");
+        if (c.saved) {
+            fs::create_directories(dir / "data" / "store");
+            std::ofstream(dir / "data" / "store" / "localization.json") << "{\"loc\":\"" << c.saved << "\"}";
+        }
+        ASSERT_EQ(run(c.args, "wait 60\ndump " + (dir / "d.txt").string() + "\n"), 0) << c.args;
+        auto line = findLine(readLines(dir / "d.txt"), "TextField \"loading\"");
+        EXPECT_NE(line.find(c.loading), std::string::npos) << c.args << ": " << line;
+    }
+}
+
+}  // namespace
