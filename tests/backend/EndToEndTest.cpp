@@ -186,9 +186,12 @@ TEST_F(EndToEnd, WaitLogSeesOnlyLinesAfterThePreviousMatch) {
     EXPECT_TRUE(contains(o.err, dir.file("script.txt") + ":2: wait-log \"demo: loop\": not seen within 10 ticks"))
         << o.err;
 
-    o = runScript("wait-log never said 5\n");
+    // The last picture is still written: it shows where the run got stuck.
+    const std::string shot = dir.file("stuck.png");
+    o = runScript("wait-log never said 5\n", {"--screenshot-at-end", shot});
     EXPECT_EQ(o.exitCode, 3);
     EXPECT_TRUE(contains(o.err, ":1: wait-log \"never said\": not seen within 5 ticks")) << o.err;
+    EXPECT_EQ(readPng(shot).width, 1280);
 
     // --ticks ending the run while a wait-log still waits is no success either.
     o = runScript("wait-log never said\n", {"--ticks", "20"});

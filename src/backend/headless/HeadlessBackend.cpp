@@ -156,19 +156,20 @@ int HeadlessBackend::run() {
         ScriptSource source(in, options_.script);
         flow = runScript(source);
     }
-    if (exitCode_ != 0) return exitCode_;
 
     // Without a script the run goes on until --ticks or the game's exit; a script run ends with
     // its script unless --ticks asks for more.
     const bool scripted = !options_.script.empty();
-    if (flow == Flow::Continue && (!scripted || options_.ticks)) {
+    if (exitCode_ == 0 && flow == Flow::Continue && (!scripted || options_.ticks)) {
         while (step()) {
         }
     }
 
-    if (!options_.screenshotAtEnd.empty() && !screenshot(options_.screenshotAtEnd))
-        return fail(EXIT_WRITE_FAILED, "cannot write screenshot " + options_.screenshotAtEnd);
+    // Written after a failed script too: the last picture shows where the run got stuck.
+    if (!options_.screenshotAtEnd.empty() && !screenshot(options_.screenshotAtEnd) && exitCode_ == 0)
+        fail(EXIT_WRITE_FAILED, "cannot write screenshot " + options_.screenshotAtEnd);
     std::cout.flush();
+    if (exitCode_ != 0) return exitCode_;
     return session_.runtime().exitRequested() ? session_.runtime().exitCode() : 0;
 }
 
