@@ -48,6 +48,7 @@ struct Layout {
     rt::TextFormat defaults;
     double boxWidth = 0;
     bool wordWrap = false;
+    std::uint64_t version = 0;  // the field's content version when last checked
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
 
     LayoutPtr layout;
@@ -111,9 +112,10 @@ struct PangoTextEngine::Impl {
     Layout& get(const rt::TextField& field) {
         ++clock;
         auto it = layouts.find(field.id());
-        if (it != layouts.end() && it->second.matches(field)) {
+        if (it != layouts.end() && (it->second.version == field.contentVersion() || it->second.matches(field))) {
             Layout& l = it->second;
             l.lastUse = clock;
+            l.version = field.contentVersion();
             if (l.boxWidth != field.boxWidth()) {
                 l.boxWidth = field.boxWidth();
                 place(l);
@@ -123,6 +125,7 @@ struct PangoTextEngine::Impl {
         if (it == layouts.end() && layouts.size() >= 2048) evictOldest();
         Layout& l = layouts[field.id()];
         build(l, field);
+        l.version = field.contentVersion();
         l.lastUse = clock;
         return l;
     }
