@@ -129,7 +129,7 @@ TEST(ScriptParser, RejectsLinesThatCannotBeRead) {
 }
 
 TEST(ScriptSource, CountsLinesAndStopsAtTheFirstBadOne) {
-    std::istringstream in("# setup\nwait 2\n\nclick 1 2\nclick x y\nquit\n");
+    std::istringstream in("\xEF\xBB\xBF# setup\r\nwait 2\r\n\nclick 1 2\nclick x y\nquit\n");
     backend::ScriptSource source(in, "s.txt");
     auto a = source.next();
     ASSERT_TRUE(a);

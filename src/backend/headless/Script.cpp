@@ -183,6 +183,8 @@ std::optional<ScriptCommand> ScriptSource::next() {
     std::string text;
     while (error_.empty() && std::getline(in_, text)) {
         ++line_;
+        // Editors on some systems start a file with a byte-order mark.
+        if (line_ == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         ScriptLine parsed = parseScriptLine(text);
         if (!parsed.ok()) {
             error_ = parsed.error;
