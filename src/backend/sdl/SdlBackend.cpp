@@ -1,12 +1,14 @@
 #include "backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "backend/sdl/FramePacer.h"
@@ -39,6 +41,22 @@ struct SdlSession {
 bool envSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// True when the renderer is OpenGL drawn by one of Mesa's CPU rasterisers (no GPU, e.g. a virtual
+// display): its full-window quad per frame costs ten times what SDL's own software path does.
+bool onSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (!name) return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(cpu) != std::string_view::npos) return true;
+    return false;
 }
 
 class Window {
@@ -83,6 +101,13 @@ bool Window::open() {
                                    rt::Stage::HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) return false;
     canvas_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    // A renderer the user picked is kept.
+    if (canvas_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onSoftwareGl(canvas_.get())) {
+        canvas_.reset();
+        // Straight to the X server's shared memory, not through the same CPU rasteriser again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        canvas_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!canvas_) return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(canvas_.get(), &w, &h);
