@@ -66,6 +66,17 @@ std::string deviceLanguage() {
     return s && s->device ? s->device->languageCode() : std::string();
 }
 
+// True when appending a character can never make the laid-out text narrower: alphabetic scripts
+// (combining marks included), punctuation and symbols, CJK and Hangul syllables. Joining and
+// reordering scripts (Arabic, Indic, Thai), emoji sequences and invisible controls are excluded.
+bool widthGrowsWithEveryChar(const std::vector<char32_t>& cps) {
+    return std::all_of(cps.begin(), cps.end(), [](char32_t c) {
+        return c < 0x0590 || (c >= 0x1E00 && c <= 0x1FFF) || (c >= 0x2010 && c <= 0x2027) ||
+               (c >= 0x2030 && c <= 0x205F) || (c >= 0x2070 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x9FFF) ||
+               (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFFEF);
+    });
+}
+
 }  // namespace
 
 LocalizationBase::LocalizationBase(const char* versionLine) {
@@ -211,7 +222,7 @@ void LocalizationBase::writeInArea(const TextFieldPtr& tf, const std::string& st
         if (++attempts > MAX_FIT_ATTEMPTS) break;
         --cur;
         applySize(*tf, fmt, cur);
-        lines = claclLen(tf, fmt);
+        lines = claclLen(tf, fmt, maxLine);
     }
 
     const std::string fitted = tf->text();
@@ -221,34 +232,83 @@ void LocalizationBase::writeInArea(const TextFieldPtr& tf, const std::string& st
     if (toCenter) tf->setY(centerY - 2 - tf->textHeight() * r / 2);
 }
 
-int LocalizationBase::claclLen(const TextFieldPtr& tf, const rt::TextFormat& format) {
+int LocalizationBase::claclLen(const TextFieldPtr& tf, const rt::TextFormat& format, int limit) {
     const std::string str = tf->text();
     tf->setText("");
     const int w = static_cast<int>(tf->boxWidth());
     tf->setText(str);
     tf->setTextFormat(format);
 
-    const auto measured = [&] { return static_cast<int>(tf->textWidth() * _dSclX); };
+    const auto overflows = [&](const std::vector<char32_t>& text) {
+        tf->setText(locutf8::encode(text));
+        tf->setTextFormat(format);
+        return static_cast<int>(tf->textWidth() * _dSclX) + WIDTH_MARGIN > w;
+    };
     int count = 1;
-    if (measured() + WIDTH_MARGIN > w) {
-        std::vector<char32_t> built;
-        built.reserve(str.size());
-        for (std::size_t i = 0; i < str.size();) {
-            built.push_back(locutf8::next(str, i));
-            tf->setText(locutf8::encode(built));
-            tf->setTextFormat(format);
-            if (measured() + WIDTH_MARGIN > w) {
-                ++count;
-                const auto space = std::find(built.rbegin(), built.rend(), U' ');
-                if (space != built.rend()) {
-                    *space = U'\n';
-                } else {
-                    built.back() = U'\n';
-                    count += 1000;
-                }
+    if (static_cast<int>(tf->textWidth() * _dSclX) + WIDTH_MARGIN <= w) return count;
+    // The whole text is the last prefix measured below, so it overflows there at the latest.
+    if (limit < 2) return 2;
+
+    // A line ends where the built text first gets too wide: it is broken at its last space, or
+    // its last character gives way to the break.
+    const auto breakLine = [&](std::vector<char32_t>& built) {
+        ++count;
+        const auto space = std::find(built.rbegin(), built.rend(), U' ');
+        if (space != built.rend()) {
+            *space = U'\n';
+        } else {
+            built.back() = U'\n';
+            count += 1000;
+        }
+    };
+
+    const std::vector<char32_t> cps = locutf8::decode(str);
+    std::vector<char32_t> built;
+    built.reserve(cps.size() + 1);
+    if (!widthGrowsWithEveryChar(cps)) {
+        for (const char32_t c : cps) {
+            built.push_back(c);
+            if (overflows(built)) {
+                breakLine(built);
+                if (count > limit) return count;
             }
         }
+        return count;
     }
+
+    // Widths only grow as characters are appended, so the first prefix that overflows can be
+    // found by bisection; the outcome equals measuring every prefix in turn.
+    std::vector<char32_t> lastSet;  // the text a character-by-character scan would leave
+    std::size_t next = 0;
+    const auto withUpTo = [&](std::size_t j) {
+        std::vector<char32_t> t = built;
+        t.insert(t.end(), cps.begin() + static_cast<std::ptrdiff_t>(next),
+                 cps.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+        return t;
+    };
+    while (next < cps.size()) {
+        std::size_t hi = cps.size() - 1;
+        if (!overflows(withUpTo(hi))) {
+            built = withUpTo(hi);
+            lastSet = built;
+            break;
+        }
+        std::size_t lo = next;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (overflows(withUpTo(mid)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        built = withUpTo(hi);
+        lastSet = built;
+        next = hi + 1;
+        breakLine(built);
+        if (count > limit) return count;
+    }
+    tf->setText(locutf8::encode(lastSet));
+    tf->setTextFormat(format);
     return count;
 }
 

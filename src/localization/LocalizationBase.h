@@ -107,7 +107,9 @@ protected:
     virtual void onLanguageAdded(const LocLanguagePtr& /*lang*/) {}
     virtual void onLanguageChanged(const LocLanguagePtr& /*lang*/) {}
 
-    int claclLen(const TextFieldPtr& tf, const rt::TextFormat& format);
+    // Lines the text needs in the field's width, breaking at spaces. Counting stops once it
+    // exceeds `limit`: the caller then shrinks again and resets the text, so the rest is unseen.
+    int claclLen(const TextFieldPtr& tf, const rt::TextFormat& format, int limit = 1 << 30);
     void upd(rt::Event& e);
     void addToUpdStack(const std::string& name, int period, int repeatCount);
     [[nodiscard]] int sizeAdditive() const;

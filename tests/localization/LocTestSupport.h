@@ -101,6 +101,9 @@ struct LocalizationTestAccess {
         l.addLanguage(file, iconLabel, shortCode, longName);
     }
     static void addLanguageTable(LocalizationBase& l, const std::string& setName) { l.addLanguageTable(setName); }
+    static int claclLen(LocalizationBase& l, const TextFieldPtr& tf, const rt::TextFormat& f) {
+        return l.claclLen(tf, f);
+    }
     static std::size_t redrawListSize(const LocalizationBase& l) { return l._redrawList.size(); }
     static std::size_t redrawAreasSize(const LocalizationBase& l) { return l._redrawListAreas.size(); }
     static std::optional<LocalizationBase::KeyedTextRecord> keyed(const LocalizationBase& l, const TextFieldPtr& tf) {

@@ -4,6 +4,8 @@
 
 #include "LocTestSupport.h"
 #include "localization/LocalizationTav.h"
+#include "localization/Utf8.h"
+#include "render/PangoTextEngine.h"
 #include "runtime/Sprite.h"
 
 namespace {
@@ -295,6 +297,77 @@ TEST(LocalizationTavRedraw, RemovedFieldIsNoLongerRefitButKeepsItsRecord) {
     tav.redrawAreas();
     EXPECT_EQ(fieldSize(*kept), 20);
     EXPECT_EQ(fieldSize(*removed), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Line counting as a plain character-by-character scan: the reference for the service's count.
+int scanCount(rt::TextField& tf, const rt::TextFormat& f) {
+    const std::string str = tf.text();
+    const int w = static_cast<int>(tf.boxWidth());
+    const auto overflow = [&](const std::string& t) {
+        tf.setText(t);
+        tf.setTextFormat(f);
+        return static_cast<int>(tf.textWidth()) > w;
+    };
+    if (!overflow(str)) return 1;
+    int count = 1;
+    std::u32string built;
+    const std::vector<char32_t> cps = [&] {
+        std::vector<char32_t> out;
+        for (std::size_t i = 0; i < str.size();) out.push_back(locutf8::next(str, i));
+        return out;
+    }();
+    for (char32_t c : cps) {
+        built.push_back(c);
+        if (overflow(locutf8::encode({built.begin(), built.end()}))) {
+            ++count;
+            const auto pos = built.rfind(U' ');
+            if (pos != std::u32string::npos) {
+                built[pos] = U'\n';
+            } else {
+                built.back() = U'\n';
+                count += 1000;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(LineCounting, MatchesTheCharacterScanWithTheRealEngine) {
+    TestEnvironment env("en");
+    rt::setTextEngine(&render::PangoTextEngine::shared());
+    LocalizationTav tav;
+    for (const char* set : {"LocalizationGAMETITLE"})
+        LocalizationTestAccess::addLanguageTable(tav, set);
+    rt::TextFormat f;
+    f.size = 20;
+    f.bold = true;
+    int compared = 0;
+    for (const auto& lang : tav.languages()) {
+        if (lang->iconLabel != "en_us" && lang->iconLabel != "de" && lang->iconLabel != "ru" &&
+            lang->iconLabel != "zh" && lang->iconLabel != "ja" && lang->iconLabel != "ar" && lang->iconLabel != "th")
+            continue;
+        LocalizationTestAccess::changeLang(tav, lang);
+        for (const char* key : {"IDS_TR_RATE_AND_COMMENT", "IDS_TR_TAP_HERE_TO_RESUME", "IDS_TR_MORE_GIRL_GAMES",
+                                "IDS_TR_RATE_SORRY_TEXT", "IDS_TR_WALLPAPER_SUCCESS", "IDS_TR_PLAY"}) {
+            const std::string text = tav.getTxt(key).value_or("") + "  Übergrößenträger x";
+            for (double width : {45.0, 90.0, 160.0}) {
+                auto a = makeField(width, 100, 20);
+                auto b = makeField(width, 100, 20);
+                a->setText(text);
+                b->setText(text);
+                const int expected = scanCount(*a, f);
+                EXPECT_EQ(LocalizationTestAccess::claclLen(tav, b, f), expected) << lang->iconLabel << " " << key;
+                EXPECT_EQ(b->text(), a->text()) << lang->iconLabel << " " << key << " " << width;
+                ++compared;
+            }
+        }
+    }
+    rt::setTextEngine(nullptr);
+    EXPECT_EQ(compared, 7 * 6 * 3);
 }
 
 }  // namespace
