@@ -124,7 +124,17 @@ std::vector<IRect> simplifyRegion(const std::vector<IRect>& rects, int width, in
         IRect c = r.intersected(screen);
         if (!c.empty()) rs.push_back(c);
     }
-    if (rs.size() > EXACT_LIMIT) return viaTiles(rs, width, height, maxRects);
+    if (rs.size() > EXACT_LIMIT) {
+        // A crowd whose rects add up to more than their bounding box: one pass over the box.
+        IRect box;
+        std::int64_t sum = 0;
+        for (const IRect& r : rs) {
+            box = box.united(r);
+            sum += r.area();
+        }
+        if (sum >= box.area()) return {box};
+        return viaTiles(rs, width, height, maxRects);
+    }
     mergeOverlapping(rs);
     mergeDownTo(rs, maxRects);
     return rs;

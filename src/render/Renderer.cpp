@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 #include <variant>
 
+#include "render/ContentHash.h"
 #include "render/DirtyRegion.h"
 #include "render/FilterPainter.h"
 #include "render/PangoTextEngine.h"
@@ -31,118 +31,6 @@ constexpr std::uint64_t SWEEP_EVERY = 32;
 constexpr double SCALE_STEPS = 4096.0;  // scale/rotation precision of the cache key
 
 enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
-
-class Hasher {
-public:
-    void add(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h_ ^= (v >> (i * 8)) & 0xFF;
-            h_ *= 0x100000001b3ULL;
-        }
-    }
-    void add(double d) {
-        if (d == 0) d = 0;  // -0 and 0 draw the same
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        add(bits);
-    }
-    void add(bool b) { add(std::uint64_t{b}); }
-    void add(std::uint32_t v) { add(std::uint64_t{v}); }
-    void add(const std::string& s) {
-        add(std::uint64_t{s.size()});
-        for (unsigned char ch : s) {
-            h_ ^= ch;
-            h_ *= 0x100000001b3ULL;
-        }
-    }
-    template <class T>
-    void add(const std::optional<T>& o) {
-        add(o.has_value());
-        if (o) add(*o);
-    }
-    void add(const rt::Matrix& m) {
-        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) add(v);
-    }
-    [[nodiscard]] std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 0xcbf29ce484222325ULL;
-};
-
-void hashCommands(Hasher& h, const rt::Graphics& g) {
-    namespace gx = rt::gfx;
-    for (const rt::GraphicsCommand& c : g.commands()) {
-        h.add(std::uint64_t{c.index()});
-        std::visit(
-            [&h](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, gx::BeginFill>) {
-                    h.add(v.color);
-                    h.add(v.alpha);
-                } else if constexpr (std::is_same_v<T, gx::BeginGradientFill>) {
-                    h.add(std::uint64_t{v.fill.type == rt::GradientType::Radial});
-                    for (auto col : v.fill.colors) h.add(col);
-                    for (double a : v.fill.alphas) h.add(a);
-                    for (double r : v.fill.ratios) h.add(r);
-                    h.add(v.fill.matrix);
-                } else if constexpr (std::is_same_v<T, gx::EndFill>) {
-                } else if constexpr (std::is_same_v<T, gx::LineStyle>) {
-                    h.add(v.thickness);
-                    h.add(v.color);
-                    h.add(v.alpha);
-                } else if constexpr (std::is_same_v<T, gx::MoveTo> || std::is_same_v<T, gx::LineTo>) {
-                    h.add(v.x);
-                    h.add(v.y);
-                } else if constexpr (std::is_same_v<T, gx::CurveTo>) {
-                    for (double d : {v.cx, v.cy, v.x, v.y}) h.add(d);
-                } else if constexpr (std::is_same_v<T, gx::CubicCurveTo>) {
-                    for (double d : {v.c1x, v.c1y, v.c2x, v.c2y, v.x, v.y}) h.add(d);
-                } else if constexpr (std::is_same_v<T, gx::DrawRect>) {
-                    for (double d : {v.x, v.y, v.w, v.h}) h.add(d);
-                } else if constexpr (std::is_same_v<T, gx::DrawRoundRect>) {
-                    for (double d : {v.x, v.y, v.w, v.h, v.ellipseW, v.ellipseH}) h.add(d);
-                } else if constexpr (std::is_same_v<T, gx::DrawCircle>) {
-                    for (double d : {v.x, v.y, v.r}) h.add(d);
-                } else if constexpr (std::is_same_v<T, gx::DrawEllipse>) {
-                    for (double d : {v.x, v.y, v.w, v.h}) h.add(d);
-                }
-            },
-            c);
-    }
-}
-
-void hashFormat(Hasher& h, const rt::TextFormat& f) {
-    h.add(f.font);
-    h.add(f.size);
-    h.add(f.bold);
-    h.add(f.italic);
-    h.add(f.underline);
-    h.add(f.color);
-    h.add(f.align.has_value());
-    if (f.align) h.add(static_cast<std::uint64_t>(*f.align));
-    h.add(f.leading);
-}
-
-void hashFilters(Hasher& h, const rt::FilterList& filters) {
-    for (const rt::Filter& f : filters) {
-        h.add(std::uint64_t{f.index()});
-        std::visit(
-            [&h](const auto& v) {
-                h.add(v.color);
-                h.add(v.alpha);
-                h.add(v.blurX);
-                h.add(v.blurY);
-                h.add(v.strength);
-                h.add(v.inner);
-                h.add(v.knockout);
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, rt::DropShadowFilter>) {
-                    h.add(v.distance);
-                    h.add(v.angle);
-                }
-            },
-            f);
-    }
-}
 
 std::int64_t quantise(double v) { return std::llround(v * SCALE_STEPS); }
 
