@@ -38,9 +38,17 @@ struct SdlSession {
     ~SdlSession() { SDL_Quit(); }
 };
 
-bool envSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
+// On the desktop a display is named in the environment; without one SDL would only fail slowly.
+bool displayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 // True when the renderer is OpenGL drawn by one of Mesa's CPU rasterisers (no GPU, e.g. a virtual
@@ -206,9 +214,7 @@ int Window::run() {
 }  // namespace
 
 bool displayAvailable() {
-#if defined(__linux__) && !defined(__ANDROID__)
-    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
-#endif
+    if (!displayNamed()) return false;
     const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const bool any = SDL_GetNumVideoDisplays() > 0;
@@ -221,9 +227,9 @@ int runSdl(const Options& options, const RootFactory& makeRoot, const SoundSourc
         std::cerr << "purrwick: --script needs --headless" << std::endl;
         return EXIT_BAD_INPUT;
     }
-    if (!displayAvailable()) return EXIT_NO_DISPLAY;
+    if (!displayNamed()) return EXIT_NO_DISPLAY;
     SdlSession sdl;
-    if (!sdl.ok) return EXIT_NO_DISPLAY;
+    if (!sdl.ok || SDL_GetNumVideoDisplays() <= 0) return EXIT_NO_DISPLAY;
     Window window(options, makeRoot, sounds);
     return window.run();
 }
