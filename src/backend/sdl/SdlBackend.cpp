@@ -108,6 +108,7 @@ bool Window::open() {
     window_.reset(SDL_CreateWindow("Purrwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rt::Stage::WIDTH,
                                    rt::Stage::HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) return false;
+    SDL_StopTextInput();  // keys only: no input method window, no on-screen keyboard
     canvas_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     // A renderer the user picked is kept.
     if (canvas_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onSoftwareGl(canvas_.get())) {
@@ -161,7 +162,8 @@ void Window::pumpEvents() {
 }
 
 void Window::draw() {
-    if (!texture_) return;
+    // Nothing to see: the renderer catches up with every change once the window shows again.
+    if (!texture_ || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) return;
     const std::vector<rt::Rect>& dirty = renderer_->render(session_->runtime().stage());
     const int w = renderer_->width(), h = renderer_->height(), stride = renderer_->stride();
     const auto* pixels = reinterpret_cast<const Uint8*>(renderer_->pixels());
