@@ -6,7 +6,10 @@
 #include "localization/LocalizationTav.h"
 #include "localization/Utf8.h"
 #include "render/PangoTextEngine.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Runtime.h"
 #include "runtime/Sprite.h"
+#include "runtime/Stage.h"
 
 namespace {
 
@@ -368,6 +371,45 @@ TEST(LineCounting, MatchesTheCharacterScanWithTheRealEngine) {
     }
     rt::setTextEngine(nullptr);
     EXPECT_EQ(compared, 7 * 6 * 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalizationButtons, McToBtnShowsFrameTwoWhileHoveredAndIsAppliedOnce) {
+    auto clip = std::make_shared<rt::MovieClip>(std::make_shared<rt::Timeline>(2));
+    clip->gotoAndStop(1);
+    LocalizationBase::mcToBtn(clip);
+    LocalizationBase::mcToBtn(clip);
+    EXPECT_TRUE(clip->buttonMode());
+    EXPECT_FALSE(clip->mouseChildren());
+
+    int outs = 0;
+    clip->addEventListener(rt::MouseEvent::MOUSE_OUT, rt::ListenerKey::named(&outs, "count"),
+                           [&](rt::Event&) { ++outs; });
+    rt::MouseEvent over(rt::MouseEvent::MOUSE_OVER, true, 0, 0);
+    clip->dispatchEvent(over);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    rt::MouseEvent out(rt::MouseEvent::MOUSE_OUT, true, 0, 0);
+    clip->dispatchEvent(out);
+    EXPECT_EQ(clip->currentFrame(), 1);
+    EXPECT_EQ(outs, 1);
+}
+
+TEST(LocalizationPicker, PuttingThePickerOnStageRefitsFreeTexts) {
+    FixedTextEngine engine;
+    TestEnvironment env("en");
+    rt::Runtime runtime;
+    TableLoc loc;
+    auto picker = loc.mcComboBox();  // rewrites once itself
+    auto tf = makeField(400, 100, 20);
+    loc.writeInArea(tf, "Purrwick");
+    rt::TextFormat small;
+    small.size = 5;
+    tf->setTextFormat(small);
+    runtime.stage().addChild(picker);
+    EXPECT_EQ(fieldSize(*tf), 20);
 }
 
 }  // namespace
