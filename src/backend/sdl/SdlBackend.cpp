@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -37,19 +36,6 @@ struct SdlSession {
     bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     ~SdlSession() { SDL_Quit(); }
 };
-
-// On the desktop a display is named in the environment; without one SDL would only fail slowly.
-bool displayNamed() {
-#if defined(__linux__) && !defined(__ANDROID__)
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
 
 // True when the renderer is OpenGL drawn by one of Mesa's CPU rasterisers (no GPU, e.g. a virtual
 // display): its full-window quad per frame costs ten times what SDL's own software path does.
@@ -214,15 +200,6 @@ int Window::run() {
 }
 
 }  // namespace
-
-bool displayAvailable() {
-    if (!displayNamed()) return false;
-    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const bool any = SDL_GetNumVideoDisplays() > 0;
-    if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return any;
-}
 
 int runSdl(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds) {
     if (!options.script.empty()) {

@@ -13,8 +13,10 @@ namespace backend {
 // runSdl's code when no window can be opened; the caller may run headless instead.
 constexpr int EXIT_NO_DISPLAY = 4;
 
-// True when a display is there to open a window on.
+// True when a display is there to open a window on (connects to it to find out).
 [[nodiscard]] bool displayAvailable();
+// True when the environment names a display; cheap, and false only where no window can open.
+[[nodiscard]] bool displayNamed();
 
 // Runs the program in a window until it is closed, the game exits or --ticks is reached; returns
 // the exit code (EXIT_NO_DISPLAY without a display).
