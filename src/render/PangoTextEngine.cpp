@@ -42,6 +42,17 @@ std::string cleanUtf8(const std::string& s) {
     return fixed;
 }
 
+// A run of consecutive paragraphs that share one alignment: Pango aligns a whole layout, so
+// a field whose paragraphs differ is laid out as a stack of these.
+struct Block {
+    LayoutPtr layout;
+    int begin = 0, end = 0;  // byte range of the field's text (a separating line break is between blocks)
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    double top = 0;          // below the first block's top
+    double width = 0, height = 0;
+    double originX = 0;      // where the block's origin sits in the field
+};
+
 struct Layout {
     // Inputs the layout was built from; a field whose inputs are equal reuses it.
     std::vector<rt::TextRun> runs;
@@ -49,16 +60,14 @@ struct Layout {
     double boxWidth = 0;
     bool wordWrap = false;
     std::uint64_t version = 0;  // the field's content version when last checked
-    PangoAlignment alignment = PANGO_ALIGN_LEFT;
 
-    LayoutPtr layout;
+    std::vector<Block> blocks;    // never empty
     std::vector<int> byteOfUnit;  // UTF-16 index -> byte offset, one extra entry for the end
-    double originX = 0;           // where the layout's origin sits in the field
     rt::TextMetrics metrics;
     std::uint64_t lastUse = 0;
 
     // Unwrapped text does not depend on the box: a box that grows to fit it (auto-size)
-    // only moves the aligned block.
+    // only moves the aligned blocks.
     [[nodiscard]] bool matches(const rt::TextField& f) const {
         return wordWrap == f.wordWrap() && (!wordWrap || boxWidth == f.boxWidth()) &&
                defaults == f.defaultTextFormat() && runs == f.runs();
@@ -66,6 +75,12 @@ struct Layout {
     [[nodiscard]] int unitOfByte(int byte) const {
         auto it = std::lower_bound(byteOfUnit.begin(), byteOfUnit.end(), byte);
         return static_cast<int>(it - byteOfUnit.begin());
+    }
+    // The block holding a byte; a separating line break counts as the end of the block before it.
+    [[nodiscard]] const Block& blockOfByte(int byte) const {
+        for (const Block& b : blocks)
+            if (byte <= b.end) return b;
+        return blocks.back();
     }
 };
 
@@ -140,33 +155,89 @@ struct PangoTextEngine::Impl {
         std::erase_if(layouts, [cut](const auto& kv) { return kv.second.lastUse < cut; });
     }
 
+    struct Span {
+        int begin, end;
+        rt::TextFormat format;
+    };
+
     void build(Layout& l, const rt::TextField& field) {
         l.runs = field.runs();
         l.defaults = field.defaultTextFormat();
         l.boxWidth = field.boxWidth();
         l.wordWrap = field.wordWrap();
-        l.layout.reset(pango_layout_new(context));
         l.byteOfUnit.clear();
+        l.blocks.clear();
 
         std::string text;
-        PangoAttrList* attrs = pango_attr_list_new();
-        rt::TextAlign align = l.defaults.align.value_or(rt::TextAlign::Left);
+        std::vector<Span> spans;
         double leading = l.defaults.leading.value_or(0);
-        bool first = true;
         for (const rt::TextRun& run : l.runs) {
             rt::TextFormat f = l.defaults.merged(run.format);
-            if (first) align = f.align.value_or(align);
-            first = false;
             leading = std::max(leading, f.leading.value_or(0));
             std::string piece = cleanUtf8(run.text);
             if (piece.empty()) continue;
-            auto begin = static_cast<guint>(text.size());
             appendUnits(l.byteOfUnit, piece, static_cast<int>(text.size()));
+            int begin = static_cast<int>(text.size());
             text += piece;
-            auto end = static_cast<guint>(text.size());
+            spans.push_back({begin, static_cast<int>(text.size()), std::move(f)});
+        }
+        l.byteOfUnit.push_back(static_cast<int>(text.size()));
+
+        // A paragraph takes the alignment of its first character.
+        auto alignAt = [&](int byte) {
+            for (const Span& sp : spans)
+                if (byte < sp.end) return sp.format.align.value_or(rt::TextAlign::Left);
+            return spans.empty() ? l.defaults.align.value_or(rt::TextAlign::Left)
+                                 : spans.back().format.align.value_or(rt::TextAlign::Left);
+        };
+        int blockStart = 0;
+        rt::TextAlign blockAlign = alignAt(0);
+        const int size = static_cast<int>(text.size());
+        for (int i = 0; i < size; ++i) {
+            char ch = text[static_cast<std::size_t>(i)];
+            if (ch != '\n' && ch != '\r') continue;
+            int after = ch == '\r' && i + 1 < size && text[static_cast<std::size_t>(i) + 1] == '\n' ? i + 2 : i + 1;
+            if (after >= size) break;
+            rt::TextAlign next = alignAt(after);
+            if (next != blockAlign) {
+                addBlock(l, text, spans, blockStart, i, blockAlign, leading);
+                blockStart = after;
+                blockAlign = next;
+            }
+            i = after - 1;
+        }
+        addBlock(l, text, spans, blockStart, size, blockAlign, leading);
+
+        l.metrics = {};
+        l.metrics.numLines = 0;
+        double top = 0;
+        for (Block& b : l.blocks) {
+            if (&b != &l.blocks.front()) top += leading;
+            b.top = top;
+            top += b.height;
+            l.metrics.textWidth = std::max(l.metrics.textWidth, b.width);
+            l.metrics.numLines += pango_layout_get_line_count(b.layout.get());
+        }
+        l.metrics.textHeight = top;
+        place(l);
+    }
+
+    void addBlock(Layout& l, const std::string& text, const std::vector<Span>& spans, int begin, int end,
+                  rt::TextAlign align, double leading) {
+        Block& b = l.blocks.emplace_back();
+        b.begin = begin;
+        b.end = end;
+        b.layout.reset(pango_layout_new(context));
+        PangoLayout* layout = b.layout.get();
+
+        PangoAttrList* attrs = pango_attr_list_new();
+        for (const Span& sp : spans) {
+            int from = std::max(sp.begin, begin), to = std::min(sp.end, end);
+            if (from >= to) continue;
+            const rt::TextFormat& f = sp.format;
             auto add = [&](PangoAttribute* a) {
-                a->start_index = begin;
-                a->end_index = end;
+                a->start_index = static_cast<guint>(from - begin);
+                a->end_index = static_cast<guint>(to - begin);
                 pango_attr_list_insert(attrs, a);
             };
             add(pango_attr_family_new(familyFor(f.font.value_or(DEFAULT_FONT)).c_str()));
@@ -180,53 +251,48 @@ struct PangoTextEngine::Impl {
                                           static_cast<guint16>(((c >> 8) & 0xFF) * 257),
                                           static_cast<guint16>((c & 0xFF) * 257)));
         }
-        l.byteOfUnit.push_back(static_cast<int>(text.size()));
 
-        // An empty field still has the height of one line in its default format.
+        // An empty block still has the height of one line in the default format.
         PangoFontDescription* desc = pango_font_description_new();
         pango_font_description_set_family(desc, familyFor(l.defaults.font.value_or(DEFAULT_FONT)).c_str());
         pango_font_description_set_absolute_size(
             desc, std::clamp(l.defaults.size.value_or(DEFAULT_SIZE), 1.0, 1000.0) * PANGO_SCALE);
         if (l.defaults.bold.value_or(false)) pango_font_description_set_weight(desc, PANGO_WEIGHT_BOLD);
-        pango_layout_set_font_description(l.layout.get(), desc);
+        pango_layout_set_font_description(layout, desc);
         pango_font_description_free(desc);
 
-        PangoLayout* layout = l.layout.get();
-        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        pango_layout_set_text(layout, text.data() + begin, end - begin);
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
         pango_layout_set_spacing(layout, static_cast<int>(leading * PANGO_SCALE));
 
-        double avail = std::max(0.0, l.boxWidth - 2 * rt::TextField::GUTTER);
-        PangoAlignment pa = align == rt::TextAlign::Center  ? PANGO_ALIGN_CENTER
-                            : align == rt::TextAlign::Right ? PANGO_ALIGN_RIGHT
-                                                            : PANGO_ALIGN_LEFT;
-        pango_layout_set_alignment(layout, pa);
+        b.alignment = align == rt::TextAlign::Center  ? PANGO_ALIGN_CENTER
+                      : align == rt::TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                      : PANGO_ALIGN_LEFT;
+        pango_layout_set_alignment(layout, b.alignment);
         pango_layout_set_justify(layout, align == rt::TextAlign::Justify && l.wordWrap);
         if (l.wordWrap) {
+            double avail = std::max(0.0, l.boxWidth - 2 * rt::TextField::GUTTER);
             pango_layout_set_width(layout, static_cast<int>(avail * PANGO_SCALE));
             pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         } else {
             pango_layout_set_width(layout, -1);
         }
-
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        l.metrics.textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
-        l.metrics.textHeight = static_cast<double>(logical.height) / PANGO_SCALE;
-        l.metrics.numLines = pango_layout_get_line_count(layout);
-
-        l.alignment = pa;
-        place(l);
+        b.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        b.height = static_cast<double>(logical.height) / PANGO_SCALE;
     }
 
-    // Without wrapping Pango aligns lines against the widest one; place that block in the box.
+    // Without wrapping Pango aligns lines against the widest one; place each block in the box.
     static void place(Layout& l) {
         double avail = std::max(0.0, l.boxWidth - 2 * rt::TextField::GUTTER);
-        l.originX = rt::TextField::GUTTER;
-        if (l.wordWrap) return;
-        if (l.alignment == PANGO_ALIGN_CENTER) l.originX += (avail - l.metrics.textWidth) / 2;
-        if (l.alignment == PANGO_ALIGN_RIGHT) l.originX += avail - l.metrics.textWidth;
+        for (Block& b : l.blocks) {
+            b.originX = rt::TextField::GUTTER;
+            if (l.wordWrap) continue;
+            if (b.alignment == PANGO_ALIGN_CENTER) b.originX += (avail - b.width) / 2;
+            if (b.alignment == PANGO_ALIGN_RIGHT) b.originX += avail - b.width;
+        }
     }
 };
 
@@ -252,30 +318,39 @@ rt::TextMetrics PangoTextEngine::measure(const rt::TextField& field) { return im
 std::optional<rt::Rect> PangoTextEngine::charBoundaries(const rt::TextField& field, int index) {
     Layout& l = impl_->get(field);
     if (index < 0 || index + 1 >= static_cast<int>(l.byteOfUnit.size())) return std::nullopt;
+    int byte = l.byteOfUnit[static_cast<std::size_t>(index)];
+    const Block& b = l.blockOfByte(byte);
     PangoRectangle pos;
-    pango_layout_index_to_pos(l.layout.get(), l.byteOfUnit[static_cast<std::size_t>(index)], &pos);
+    pango_layout_index_to_pos(b.layout.get(), byte - b.begin, &pos);
     double x = pos.x, w = pos.width;
     if (w < 0) {  // right-to-left characters report a negative advance
         x += w;
         w = -w;
     }
-    return rt::Rect{x / PANGO_SCALE + l.originX, static_cast<double>(pos.y) / PANGO_SCALE + rt::TextField::GUTTER,
-                    w / PANGO_SCALE, static_cast<double>(pos.height) / PANGO_SCALE};
+    return rt::Rect{x / PANGO_SCALE + b.originX,
+                    static_cast<double>(pos.y) / PANGO_SCALE + b.top + rt::TextField::GUTTER, w / PANGO_SCALE,
+                    static_cast<double>(pos.height) / PANGO_SCALE};
 }
 
 int PangoTextEngine::charIndexAtPoint(const rt::TextField& field, rt::Point local) {
     Layout& l = impl_->get(field);
-    int byte = 0, trailing = 0;
-    bool inside = pango_layout_xy_to_index(l.layout.get(), static_cast<int>((local.x - l.originX) * PANGO_SCALE),
-                                           static_cast<int>((local.y - rt::TextField::GUTTER) * PANGO_SCALE), &byte,
-                                           &trailing);
-    if (!inside) return -1;
-    int unit = l.unitOfByte(byte);
-    return unit + 1 < static_cast<int>(l.byteOfUnit.size()) ? unit : -1;
+    double y = local.y - rt::TextField::GUTTER;
+    for (const Block& b : l.blocks) {
+        if (y < b.top || y >= b.top + b.height) continue;
+        int byte = 0, trailing = 0;
+        bool inside = pango_layout_xy_to_index(b.layout.get(), static_cast<int>((local.x - b.originX) * PANGO_SCALE),
+                                               static_cast<int>((y - b.top) * PANGO_SCALE), &byte, &trailing);
+        if (!inside) return -1;
+        int unit = l.unitOfByte(byte + b.begin);
+        return unit + 1 < static_cast<int>(l.byteOfUnit.size()) ? unit : -1;
+    }
+    return -1;
 }
 
 int PangoTextEngine::unknownGlyphs(const rt::TextField& field) {
-    return pango_layout_get_unknown_glyphs_count(impl_->get(field).layout.get());
+    int n = 0;
+    for (const Block& b : impl_->get(field).blocks) n += pango_layout_get_unknown_glyphs_count(b.layout.get());
+    return n;
 }
 
 void PangoTextEngine::draw(_cairo* cr, const rt::TextField& field) {
@@ -284,8 +359,10 @@ void PangoTextEngine::draw(_cairo* cr, const rt::TextField& field) {
     cairo_rectangle(cr, 0, 0, field.boxWidth(), field.boxHeight());
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, l.originX, rt::TextField::GUTTER);
-    pango_cairo_show_layout(cr, l.layout.get());
+    for (const Block& b : l.blocks) {
+        cairo_move_to(cr, b.originX, rt::TextField::GUTTER + b.top);
+        pango_cairo_show_layout(cr, b.layout.get());
+    }
     cairo_restore(cr);
 }
 

@@ -46,6 +46,25 @@ TEST_F(PangoTextEngineTest, WordWrapBreaksAtTheBoxLessTheGutter) {
     EXPECT_LE(f->textWidth(), oneLine / 2 - 2 * rt::TextField::GUTTER);
 }
 
+TEST_F(PangoTextEngineTest, EachParagraphKeepsItsOwnAlignment) {
+    auto f = field("");
+    f->setMultiline(true);
+    f->setHtmlText("<p align=\"left\">Left</p><p align=\"right\">Right</p><p align=\"center\">Mid</p>");
+    ASSERT_EQ(f->text().substr(0, 5), "Left\n");
+    EXPECT_EQ(f->numLines(), 3);
+    auto left = f->getCharBoundaries(0);
+    auto right = f->getCharBoundaries(5);
+    auto mid = f->getCharBoundaries(11);
+    ASSERT_TRUE(left && right && mid);
+    EXPECT_NEAR(left->x, rt::TextField::GUTTER, 1);
+    EXPECT_GT(right->x, 300);
+    EXPECT_GT(mid->x, 150);
+    EXPECT_LT(mid->x, 200);
+    EXPECT_GT(right->y, left->y);
+    EXPECT_GT(mid->y, right->y);
+    EXPECT_EQ(f->getCharIndexAtPoint(right->x + 1, right->y + right->height / 2), 5);
+}
+
 TEST_F(PangoTextEngineTest, ScriptsShapeWithInstalledFonts) {
     for (const char* text : {"小猫和小狗", "قطة صغيرة", "ลูกแมว", "बिल्ली का बच्चा"}) {
         SCOPED_TRACE(text);
