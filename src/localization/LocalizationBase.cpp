@@ -129,9 +129,23 @@ void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
     changeLang(pick);
 }
 
+namespace {
+// The row's language as a text-engine tag: the flag label names it, but for the rows whose
+// label is a country ("br") or a bare macro-language ("zh": Simplified Chinese here).
+std::string languageTag(const LocLanguage& lang) {
+    if (lang.iconLabel == "br") return "pt-br";
+    if (lang.iconLabel == "zh") return "zh-cn";
+    if (lang.iconLabel == "en_uk") return "en-gb";
+    std::string tag = lang.iconLabel;
+    std::replace(tag.begin(), tag.end(), '_', '-');
+    return tag;
+}
+}  // namespace
+
 void LocalizationBase::changeLang(const LocLanguagePtr& lang) {
     if (!lang) return;
     _langNow = lang;
+    rt::setTextLanguage(languageTag(*lang));
     saveLanguage(lang->short_);
     parseAndFillDic(lang->strFile);
     redrawTextFieldsText();

@@ -332,6 +332,12 @@ std::optional<rt::Rect> PangoTextEngine::charBoundaries(const rt::TextField& fie
                     static_cast<double>(pos.height) / PANGO_SCALE};
 }
 
+void PangoTextEngine::setLanguage(const std::string& tag) {
+    pango_context_set_language(impl_->context, pango_language_from_string(tag.c_str()));
+    // Fonts are chosen at layout time, so every cached layout is out of date.
+    impl_->layouts.clear();
+}
+
 int PangoTextEngine::charIndexAtPoint(const rt::TextField& field, rt::Point local) {
     Layout& l = impl_->get(field);
     double y = local.y - rt::TextField::GUTTER;

@@ -18,6 +18,7 @@ public:
     rt::TextMetrics measure(const rt::TextField& field) override;
     std::optional<rt::Rect> charBoundaries(const rt::TextField& field, int index) override;
     int charIndexAtPoint(const rt::TextField& field, rt::Point local) override;
+    void setLanguage(const std::string& tag) override;
 
     // Glyphs that no installed font covers (drawn as the missing-glyph box).
     int unknownGlyphs(const rt::TextField& field);

@@ -153,10 +153,25 @@ TextFormat defaultFormat() {
 
 }  // namespace
 
+std::string& currentLanguage() {
+    static std::string tag;
+    return tag;
+}
+
 void setTextEngine(TextEngine* engine) {
     installedEngine = engine;
+    if (engine && !currentLanguage().empty()) engine->setLanguage(currentLanguage());
     ++engineGeneration;
 }
+
+void setTextLanguage(const std::string& tag) {
+    if (tag == currentLanguage()) return;
+    currentLanguage() = tag;
+    if (installedEngine) installedEngine->setLanguage(tag);
+    ++engineGeneration;
+}
+
+const std::string& textLanguage() { return currentLanguage(); }
 
 TextEngine& textEngine() {
     static FallbackTextEngine fallback;

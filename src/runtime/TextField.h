@@ -53,9 +53,16 @@ public:
     virtual std::optional<Rect> charBoundaries(const TextField& field, int index) = 0;
     // UTF-16 index of the character at a local point, or -1.
     virtual int charIndexAtPoint(const TextField& field, Point local) = 0;
+    // The language the texts are in (a tag such as "zh-cn" or "ja"): scripts shared by several
+    // languages, Han above all, are drawn in that language's letter forms.
+    virtual void setLanguage(const std::string& /*tag*/) {}
 };
 void setTextEngine(TextEngine* engine);
 [[nodiscard]] TextEngine& textEngine();
+// Tells the text engine (this one and any installed later) the language of the texts shown;
+// fields measure again.
+void setTextLanguage(const std::string& tag);
+[[nodiscard]] const std::string& textLanguage();
 
 enum class TextFieldAutoSize { None, Left, Center, Right };
 

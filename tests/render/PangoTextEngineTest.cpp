@@ -114,3 +114,30 @@ TEST_F(PangoTextEngineTest, DrawnTextStaysInsideItsBoxInItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of one text field drawn alone.
+std::vector<std::uint32_t> pictureOf(rt::Runtime& runtime, const std::shared_ptr<rt::TextField>& f) {
+    runtime.stage().removeChildren();
+    runtime.stage().addChild(f);
+    render::Renderer renderer(256, 154);
+    renderer.render(runtime.stage());
+    const auto* p = renderer.pixels();
+    return {p, p + renderer.stride() / 4 * renderer.height()};
+}
+
+}  // namespace
+
+TEST_F(PangoTextEngineTest, HanCharactersTakeTheLettersOfTheTextLanguage) {
+    // The same character is drawn differently in Chinese and Japanese type.
+    rt::setTextLanguage("ja");
+    auto japanese = pictureOf(runtime, field("直角", 60));
+    rt::setTextLanguage("zh-cn");
+    auto chinese = pictureOf(runtime, field("直角", 60));
+    rt::setTextLanguage("ja");
+    auto again = pictureOf(runtime, field("直角", 60));
+    rt::setTextLanguage("");
+    EXPECT_NE(japanese, chinese);
+    EXPECT_EQ(japanese, again);
+}
