@@ -75,6 +75,8 @@ struct Matrix {
 
     // scale, then rotate (degrees), then translate: the order display objects use.
     static Matrix compose(double x, double y, double scaleX, double scaleY, double rotationDeg) {
+        // Most objects never turn: skip the trigonometry for them.
+        if (rotationDeg == 0) return {scaleX, 0, 0, scaleY, x, y};
         double r = rotationDeg * M_PI / 180.0;
         double cs = std::cos(r), sn = std::sin(r);
         return {cs * scaleX, sn * scaleX, -sn * scaleY, cs * scaleY, x, y};
