@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/TextUtf.h"
+
 namespace locutf8 {
 
 // Decodes one code point at i and advances i; a malformed sequence yields U+FFFD and one byte.
 char32_t next(std::string_view s, std::size_t& i);
-void append(std::string& out, char32_t cp);
+using rt::text::append;
 [[nodiscard]] std::vector<char32_t> decode(std::string_view s);
 [[nodiscard]] std::string encode(const std::vector<char32_t>& cps);
 // Number of UTF-16 code units the text would take.
