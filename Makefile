@@ -37,7 +37,7 @@ play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./build/purrwick; \
 	else \
-	  echo "No display found: running the headless demo instead."; \
+	  echo "No display found: running headless instead."; \
 	  ./build/purrwick --headless --ticks 300 --screenshot-at-end build/play.png && echo "Last frame written to build/play.png"; \
 	fi
 
