@@ -1,6 +1,5 @@
 #include "render/PangoTextEngine.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -103,7 +102,6 @@ struct PangoTextEngine::Impl {
     PangoContext* context = nullptr;
     std::unordered_map<std::uint64_t, Layout> layouts;
     std::uint64_t clock = 0;
-    bool releaseFontconfig = false;  // the shared engine outlives every other font user
 
     Impl() {
         fontMap = pango_cairo_font_map_new();
@@ -300,16 +298,13 @@ PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTe
 
 PangoTextEngine::~PangoTextEngine() {
     if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
-    bool release = impl_->releaseFontconfig;
+    // Fontconfig is left to the process's end: releasing it while Pango's loader thread may
+    // still hold its caches aborts the program.
     impl_.reset();
-    // Fontconfig keeps its configuration and caches until told to let go; at exit that shows
-    // up as a leak in every sanitizer run.
-    if (release) FcFini();
 }
 
 PangoTextEngine& PangoTextEngine::shared() {
     static PangoTextEngine engine;
-    engine.impl_->releaseFontconfig = true;
     return engine;
 }
 
