@@ -3,7 +3,7 @@
 #include "runtime/Runtime.h"
 
 // The runtime outlives the stage and its children, so listeners are removed through it.
-LeaveUi::LeaveUi(rt::Stage& stage, AppRoot& host) : _runtime(stage.runtime()), _host(host) {
+LeaveUi::LeaveUi(rt::Stage& stage, AppRoot& /*host*/) : _runtime(stage.runtime()) {
     auto& app = _runtime.application();
     app.addEventListener(rt::Event::DEACTIVATE, this, &LeaveUi::onDeactivate);
     app.addEventListener(rt::Event::ACTIVATE, this, &LeaveUi::onActivate);

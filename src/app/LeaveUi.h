@@ -31,5 +31,4 @@ private:
     void onDeactivate(rt::Event& e);
     void onActivate(rt::Event& e);
     rt::Runtime& _runtime;
-    AppRoot& _host;
 };
