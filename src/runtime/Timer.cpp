@@ -93,7 +93,9 @@ void AlphaTween::step() {
         return;
     }
     double elapsed = Runtime::current().now() - startMs_;
-    double k = durationMs_ > 0 ? std::clamp(elapsed / durationMs_, 0.0, 1.0) : 1.0;
+    // Frame times are thirds of a millisecond: without the tolerance of the timers, a tween
+    // started off the grid would end one tick late.
+    double k = durationMs_ > 0 && elapsed + 1e-6 < durationMs_ ? std::clamp(elapsed / durationMs_, 0.0, 1.0) : 1.0;
     target->setAlpha(from_ + (to_ - from_) * k);
     if (k < 1.0) return;
     stop();
