@@ -225,24 +225,29 @@ bool DisplayObject::dispatchEvent(Event& event) {
         mouse->localY = l.y;
     };
 
+    // Every listener list of the path is taken before the first listener runs.
+    const std::string& type = event.type();
+    std::vector<Snapshot> capture, bubble;
+    for (auto* p : path) capture.push_back(p->listenersFor(type, true));
+    Snapshot atTarget = listenersFor(type, false);
+    if (event.bubbles())
+        for (auto* p : path) bubble.push_back(p->listenersFor(type, false));
+
     prepare(event, this);
-    for (auto it = path.rbegin(); it != path.rend() && !event.propagationStopped(); ++it) {
-        setPhase(event, EventPhase::Capturing, *it);
-        setLocal(*it);
-        (*it)->invokeListeners(event, true);
+    for (std::size_t i = path.size(); i-- > 0 && !event.propagationStopped();) {
+        setPhase(event, EventPhase::Capturing, path[i]);
+        setLocal(path[i]);
+        invoke(event, capture[i]);
     }
     if (!event.propagationStopped()) {
         setPhase(event, EventPhase::AtTarget, this);
         setLocal(this);
-        invokeListeners(event, false);
+        invoke(event, atTarget);
     }
-    if (event.bubbles()) {
-        for (auto* p : path) {
-            if (event.propagationStopped()) break;
-            setPhase(event, EventPhase::Bubbling, p);
-            setLocal(p);
-            p->invokeListeners(event, false);
-        }
+    for (std::size_t i = 0; i < bubble.size() && !event.propagationStopped(); ++i) {
+        setPhase(event, EventPhase::Bubbling, path[i]);
+        setLocal(path[i]);
+        invoke(event, bubble[i]);
     }
     setPhase(event, EventPhase::None, nullptr);
     return !event.isDefaultPrevented();

@@ -56,15 +56,18 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     return !event.isDefaultPrevented();
 }
 
-void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
-    auto it = listeners_.find(event.type());
-    if (it == listeners_.end()) return;
-    // The list as it stands now: removals during the dispatch still hear it, additions do not.
-    std::vector<std::shared_ptr<Callback>> snapshot;
+EventDispatcher::Snapshot EventDispatcher::listenersFor(const std::string& type, bool capturePhase) const {
+    Snapshot snapshot;
+    auto it = listeners_.find(type);
+    if (it == listeners_.end()) return snapshot;
     snapshot.reserve(it->second.size());
     for (const auto& e : it->second)
         if (e.useCapture == capturePhase) snapshot.push_back(e.fn);
-    for (auto& fn : snapshot) {
+    return snapshot;
+}
+
+void EventDispatcher::invoke(Event& event, const Snapshot& listeners) {
+    for (const auto& fn : listeners) {
         if (event.immediatePropagationStopped()) break;
         (*fn)(event);
     }

@@ -87,8 +87,13 @@ protected:
         bool useCapture = false;
         std::uint64_t order = 0;
     };
-    // Runs this object's listeners for the current phase from a snapshot of its list.
-    void invokeListeners(Event& event, bool capturePhase);
+    using Snapshot = std::vector<std::shared_ptr<Callback>>;
+    // This object's listeners for a type and phase as they stand now: removals made after the
+    // snapshot still hear the event, additions do not.
+    [[nodiscard]] Snapshot listenersFor(const std::string& type, bool capturePhase) const;
+    // Runs a snapshot until a listener stops immediate propagation.
+    static void invoke(Event& event, const Snapshot& listeners);
+    void invokeListeners(Event& event, bool capturePhase) { invoke(event, listenersFor(event.type(), capturePhase)); }
     // Hooks for the runtime's enter-frame registry.
     virtual void onListenerAdded(const std::string& /*type*/) {}
     virtual void onListenerRemoved(const std::string& /*type*/) {}

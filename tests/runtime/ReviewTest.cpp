@@ -9,6 +9,25 @@ using rt::Event;
 using rt::ListenerKey;
 using rt::MouseEvent;
 
+TEST_F(RuntimeTest, ListenersOfThePathAreTakenBeforeAnyRuns) {
+    auto outer = std::make_shared<rt::Sprite>();
+    auto inner = std::make_shared<rt::Sprite>();
+    stage.addChild(outer);
+    outer->addChild(inner);
+    record(*outer, "x", "outer-old");
+    inner->addEventListener("x", ListenerKey::named(this, "target"), [&](Event&) {
+        trace.push_back("inner");
+        outer->removeEventListener("x", ListenerKey::named(outer.get(), "outer-old"));
+        record(stage, "x", "stage-new");  // e.g. "a click anywhere closes the popup just opened"
+    });
+    Event e("x", true);
+    inner->dispatchEvent(e);
+    EXPECT_EQ(trace, (std::vector<std::string>{"inner", "outer-old"}));
+    trace.clear();
+    inner->dispatchEvent(e);
+    EXPECT_EQ(trace, (std::vector<std::string>{"inner", "stage-new"}));
+}
+
 TEST_F(RuntimeTest, ReparentingOnTheStageLeavesThenJoins) {
     auto from = std::make_shared<rt::Sprite>();
     auto to = std::make_shared<rt::Sprite>();
