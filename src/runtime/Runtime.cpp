@@ -133,6 +133,7 @@ void Runtime::tick() {
     std::deque<InputEvent> batch;
     batch.swap(input_);
     for (const auto& e : batch) handleInput(e);
+    recheckHover();
 
     runTimers();
 
@@ -268,6 +269,7 @@ void Runtime::handleInput(const InputEvent& e) {
 void Runtime::pointerEvent(const InputEvent& e) {
     stage_->mouseX_ = e.x;
     stage_->mouseY_ = e.y;
+    pointerKnown_ = true;
     DisplayObject* hit = pointerTarget(e.x, e.y);
     DisplayObject* t = hit ? static_cast<DisplayObject*>(hit) : stage_.get();
     std::shared_ptr<DisplayObject> target = keepAlive(t);
@@ -300,6 +302,14 @@ void Runtime::pointerEvent(const InputEvent& e) {
             }
         }
     }
+}
+
+void Runtime::recheckHover() {
+    if (!pointerKnown_ || stage_->revision() == hoverRevision_) return;
+    hoverRevision_ = stage_->revision();
+    const double x = stage_->mouseX_, y = stage_->mouseY_;
+    DisplayObject* hit = pointerTarget(x, y);
+    updateHover(hit ? static_cast<DisplayObject*>(hit) : stage_.get(), x, y);
 }
 
 void Runtime::updateHover(DisplayObject* target, double x, double y) {

@@ -99,6 +99,7 @@ private:
     void handleInput(const InputEvent& e);
     void pointerEvent(const InputEvent& e);
     void updateHover(DisplayObject* target, double x, double y);
+    void recheckHover();
     void runTimers();
     void broadcastEnterFrame();
     void runFrames();
@@ -125,6 +126,10 @@ private:
     std::weak_ptr<DisplayObject> pressed_;
     std::vector<std::weak_ptr<DisplayObject>> hovered_;  // target and its ancestors
     bool buttonDown_ = false;
+    // Once the pointer has been anywhere, what lies under it is checked again whenever the
+    // picture changes, so a still pointer notices objects moving under it or going away.
+    bool pointerKnown_ = false;
+    std::uint64_t hoverRevision_ = 0;
     Runtime* previous_ = nullptr;
 };
 

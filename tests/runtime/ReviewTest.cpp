@@ -78,6 +78,30 @@ TEST_F(HoverTest, NestedObjectsRollOnlyAtTheirOwnEdge) {
                                                "c:mouseOut", "c:rollOut", "p:mouseOver"}));  // back out
 }
 
+TEST_F(HoverTest, AStillPointerNoticesWhatMovesUnderItOrGoes) {
+    auto under = box(0, 0, 100, 100, "under");
+    auto cover = box(300, 0, 100, 100, "cover");
+    stage.addChild(under);
+    stage.addChild(cover);
+    watch(*under, "under");
+    watch(*cover, "cover");
+    runtime.queuePointerMove(50, 50);
+    runtime.tick();
+    trace.clear();
+
+    cover->setX(0);  // a popup slides over the pointer
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"under:mouseOut", "under:rollOut", "cover:rollOver",
+                                               "cover:mouseOver"}));
+    trace.clear();
+    stage.removeChild(cover);  // and goes away
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"under:rollOver", "under:mouseOver"}));
+    trace.clear();
+    runtime.tick();
+    EXPECT_TRUE(trace.empty()) << "nothing changed, nothing sent";
+}
+
 TEST_F(RuntimeTest, ShortFadeEndsOnItsTickWhateverTickItStartsOn) {
     auto s = box(0, 0, 10, 10);
     for (int run = 0; run < 12; ++run) {  // starts on every phase of the 1000/30 ms grid
