@@ -217,3 +217,74 @@ TEST(TextFieldReview, HtmlRoundTripKeepsTextAndTheFormatOfEveryCharacter) {
         }
     }
 }
+
+TEST_F(HoverTest, AClosedContainerIsOneObjectToThePointer) {
+    auto button = box(0, 0, 200, 100, "button");
+    auto left = box(0, 0, 100, 100), right = box(100, 0, 100, 100);
+    button->addChild(left);
+    button->addChild(right);
+    button->setMouseChildren(false);
+    stage.addChild(button);
+    watch(*button, "button");
+    watch(*left, "left");
+    watch(*right, "right");
+    runtime.queuePointerMove(50, 50);
+    runtime.queuePointerMove(150, 50);
+    runtime.queuePointerMove(300, 50);
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"button:rollOver", "button:mouseOver", "button:mouseOut",
+                                               "button:rollOut"}));
+}
+
+TEST_F(RuntimeTest, PressedObjectGoneBeforeTheReleaseClicksNothing) {
+    auto a = box(0, 0, 100, 100, "a");
+    auto b = box(0, 0, 100, 100, "b");
+    stage.addChild(b);
+    stage.addChild(a);
+    record(*a, MouseEvent::CLICK, "a:click");
+    record(*b, MouseEvent::CLICK, "b:click");
+    record(*b, MouseEvent::MOUSE_UP, "b:up");
+    a->addEventListener(MouseEvent::MOUSE_DOWN, ListenerKey::named(this, "gone"), [&](Event&) {
+        stage.removeChild(a);
+        a.reset();  // its last owner
+    });
+    runtime.queuePointerDown(50, 50);
+    runtime.queuePointerUp(50, 50);
+    runtime.tick();
+    EXPECT_EQ(trace, std::vector<std::string>{"b:up"});
+    EXPECT_EQ(a, nullptr);
+}
+
+TEST_F(RuntimeTest, CaptureOnTheStageCanStopAPressBeforeItsTarget) {
+    auto button = box(0, 0, 100, 100);
+    stage.addChild(button);
+    record(*button, MouseEvent::MOUSE_DOWN, "button");
+    record(stage, MouseEvent::MOUSE_DOWN, "stage-capture-low", true, -1);
+    stage.addEventListener(MouseEvent::MOUSE_DOWN, ListenerKey::named(this, "block"), [&](Event& e) {
+        trace.push_back("stage-capture-high");
+        e.stopPropagation();
+    }, true, 10);
+    runtime.queuePointerDown(10, 10);
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"stage-capture-high", "stage-capture-low"}));
+}
+
+TEST_F(RuntimeTest, SelfGotoFromAScriptEnteredByAClickGoesOn) {
+    auto tl = std::make_shared<rt::Timeline>(6);
+    tl->label("here", 3);
+    auto clip = std::make_shared<rt::MovieClip>(tl);
+    clip->stop();
+    for (int f = 1; f <= 6; ++f) clip->addFrameScript(f, [this, f] { trace.push_back("f" + std::to_string(f)); });
+    clip->addFrameScript(3, [&] {
+        trace.push_back("f3");
+        clip->gotoAndStop("here");  // the frame it is on
+        clip->gotoAndStop(5);
+    });
+    stage.addChild(clip);
+    runtime.tick();
+    clip->gotoAndStop("here");
+    EXPECT_EQ(clip->currentFrame(), 5);
+    clip->gotoAndStop(5);
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"f1", "f3", "f5"}));
+}
