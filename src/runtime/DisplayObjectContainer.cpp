@@ -16,12 +16,15 @@ void collectSubtree(const DisplayObjectPtr& o, std::vector<DisplayObjectPtr>& ou
 }
 
 // Stage events go to each object of the subtree, parents first; objects that a listener took
-// off (or put on) the stage meanwhile are skipped.
+// off (or put on) the stage, or moved out of the subtree, meanwhile are skipped: their own
+// move sent them what they needed.
 void sendStageEvent(const DisplayObjectPtr& root, const char* type, bool onStage) {
     std::vector<DisplayObjectPtr> all;
     collectSubtree(root, all);
+    auto* container = dynamic_cast<DisplayObjectContainer*>(root.get());
     for (auto& o : all) {
         if ((o->stage() != nullptr) != onStage) continue;
+        if (o != root && !(container && container->contains(o.get()))) continue;
         Event e(type);
         o->dispatchEvent(e);
     }

@@ -288,3 +288,28 @@ TEST_F(RuntimeTest, SelfGotoFromAScriptEnteredByAClickGoesOn) {
     runtime.tick();
     EXPECT_EQ(trace, (std::vector<std::string>{"f1", "f3", "f5"}));
 }
+
+TEST_F(RuntimeTest, AChildMovedByAStageListenerHearsOnlyItsOwnMove) {
+    // A listener on the joining (or leaving) object moves one of its children to a container
+    // that stays on the stage.
+    for (const char* type : {Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE}) {
+        SCOPED_TRACE(type);
+        trace.clear();
+        auto outer = std::make_shared<rt::Sprite>();
+        auto inner = std::make_shared<rt::Sprite>();
+        auto other = std::make_shared<rt::Sprite>();
+        outer->addChild(inner);
+        stage.addChild(other);
+        if (type == std::string(Event::REMOVED_FROM_STAGE)) stage.addChild(outer);
+        outer->addEventListener(type, ListenerKey::named(this, "move"), [&](Event&) { other->addChild(inner); });
+        record(*inner, Event::ADDED_TO_STAGE, "inner+");
+        record(*inner, Event::REMOVED_FROM_STAGE, "inner-");
+        if (type == std::string(Event::REMOVED_FROM_STAGE))
+            stage.removeChild(outer);
+        else
+            stage.addChild(outer);
+        EXPECT_EQ(trace, (std::vector<std::string>{"inner-", "inner+"}));
+        EXPECT_EQ(inner->stage(), &stage);
+        EXPECT_EQ(inner->parent(), other.get());
+    }
+}
