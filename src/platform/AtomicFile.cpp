@@ -59,8 +59,13 @@ bool isTemporaryFileName(std::string_view fileName) {
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
-    const std::string tempName = "." + target.filename().string() + std::string(kTempMarker) +
-                                 std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // Built by appending: "." + string trips a false overlap warning of this compiler.
+    std::string tempName(1, '.');
+    tempName += target.filename().string();
+    tempName += kTempMarker;
+    tempName += std::to_string(::getpid());
+    tempName += '-';
+    tempName += std::to_string(counter++);
     const std::filesystem::path temp = dir / tempName;
 
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
