@@ -21,6 +21,7 @@ public:
     [[nodiscard]] McComboBox* INS();
 
     [[nodiscard]] std::string typeName() const override { return "McComboBox"; }
+    [[nodiscard]] bool isRuntimeType() const override { return false; }
     [[nodiscard]] const LocLanguagePtr& chosenLang() const { return _chosen; }
     [[nodiscard]] const std::vector<LocLanguagePtr>& langs() const { return _langs; }
 
