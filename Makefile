@@ -26,7 +26,7 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPURRWICK_TESTS=OFF
 	cmake --build build -j$(JOBS)
 
 build-test: deps
