@@ -30,8 +30,8 @@ void scatteredPaws(Graphics& g, double w, double h) {
     const double spots[][3] = {{0.08, 0.15, 1}, {0.22, 0.32, 0.8}, {0.9, 0.12, 1.1}, {0.78, 0.3, 0.8},
                                {0.12, 0.62, 0.9}, {0.88, 0.6, 1}, {0.5, 0.08, 0.7}};
     for (auto& s : spots) paw(g, s[0] * w, s[1] * h, 14 * s[2] * w / 1280, color::white, 0.55);
-    heart(g, w * 0.33, h * 0.12, 26 * w / 1280, color::pink);
-    heart(g, w * 0.68, h * 0.18, 20 * w / 1280, color::rose);
+    heart(g, w * 0.2, h * 0.1, 26 * w / 1280, color::pink);
+    heart(g, w * 0.8, h * 0.26, 20 * w / 1280, color::rose);
     star(g, w * 0.06, h * 0.4, 16 * w / 1280, 7 * w / 1280, color::sun);
     star(g, w * 0.95, h * 0.42, 18 * w / 1280, 8 * w / 1280, color::sun);
 }
