@@ -36,31 +36,50 @@ AdEvent failure(int code) {
     return e;
 }
 
-class SimInterstitial final : public Interstitial, Owned {
-public:
+// What a simulated interstitial and rewarded video share: loading, then one show at a time.
+class FullScreen : protected Owned {
+protected:
     using Owned::Owned;
 
-    void setUnitId(std::string unitId) override { unitId_ = std::move(unitId); }
-
-    bool load(const AdRequest& request) override {
-        if (unitId_.empty() || showing_) return false;
+    template <class Emit>
+    bool startLoad(const std::string& unitId, const AdRequest& request, Emit emit) {
+        if (unitId.empty() || showing_) return false;
         state_->requests.push_back(request);
         const bool fail = state_->options.failLoads;
         const int code = state_->options.failErrorCode;
-        later(state_->options.loadPolls, [this, fail, code] {
+        later(state_->options.loadPolls, [this, fail, code, emit] {
             loaded_ = !fail;
             emit(fail ? failure(code) : event(AdEventType::Loaded));
         });
         return true;
     }
 
-    [[nodiscard]] bool isLoaded() const override { return loaded_; }
-
-    bool show() override {
+    bool beginShow() {
         if (!loaded_ || showing_) return false;
         loaded_ = false;
         showing_ = true;
         ++state_->shows;
+        return true;
+    }
+
+    bool loaded_ = false;
+    bool showing_ = false;
+};
+
+class SimInterstitial final : public Interstitial, FullScreen {
+public:
+    using FullScreen::FullScreen;
+
+    void setUnitId(std::string unitId) override { unitId_ = std::move(unitId); }
+
+    bool load(const AdRequest& request) override {
+        return startLoad(unitId_, request, [this](const AdEvent& e) { emit(e); });
+    }
+
+    [[nodiscard]] bool isLoaded() const override { return loaded_; }
+
+    bool show() override {
+        if (!beginShow()) return false;
         later(1, [this] { emit(event(AdEventType::Opened)); });
         if (state_->options.leaveApplicationOnShow) later(2, [this] { emit(event(AdEventType::LeftApplication)); });
         later(1 + state_->options.showPolls, [this] {
@@ -72,8 +91,6 @@ public:
 
 private:
     std::string unitId_;
-    bool loaded_ = false;
-    bool showing_ = false;
 };
 
 class SimBanner final : public BannerView, Owned {
@@ -135,29 +152,18 @@ private:
     bool destroyed_ = false;
 };
 
-class SimRewarded final : public RewardedVideo, Owned {
+class SimRewarded final : public RewardedVideo, FullScreen {
 public:
-    using Owned::Owned;
+    using FullScreen::FullScreen;
 
     bool load(const std::string& unitId, const AdRequest& request) override {
-        if (unitId.empty() || showing_) return false;
-        state_->requests.push_back(request);
-        const bool fail = state_->options.failLoads;
-        const int code = state_->options.failErrorCode;
-        later(state_->options.loadPolls, [this, fail, code] {
-            loaded_ = !fail;
-            emit(fail ? failure(code) : event(AdEventType::Loaded));
-        });
-        return true;
+        return startLoad(unitId, request, [this](const AdEvent& e) { emit(e); });
     }
 
     [[nodiscard]] bool isLoaded() const override { return loaded_; }
 
     bool show() override {
-        if (!loaded_ || showing_) return false;
-        loaded_ = false;
-        showing_ = true;
-        ++state_->shows;
+        if (!beginShow()) return false;
         const int open = state_->options.showPolls;
         later(1, [this] { emit(event(AdEventType::Opened)); });
         later(2, [this] { emit(event(AdEventType::VideoStarted)); });
@@ -175,8 +181,6 @@ public:
     }
 
 private:
-    bool loaded_ = false;
-    bool showing_ = false;
 };
 
 } // namespace
