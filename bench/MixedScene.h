@@ -53,8 +53,8 @@ struct MixedScene {
             shapes.push_back(s);
             if (i % 10 == 0) turning.push_back(s);
         }
-        const char* words[] = {"Feed the kitten", "Bath time!", "小猫饿了", "حان وقت النوم", "Level 3",
-                               "Tap the puppy to play"};
+        const char* words[] = {"Feed the kitten", "Bath time!", "小猫饿了",
+                               "حان وقت النوم",   "Level 3",    "Tap the puppy to play"};
         for (int i = 0; i < 50; ++i) {
             auto t = std::make_shared<rt::TextField>();
             rt::TextFormat f;

@@ -1,8 +1,7 @@
 #include "ads/AdMobAsV3.h"
 
-
-AdMobAsV3::AdMobAsV3(rt::Stage&, std::string bannerAndroid, std::string interstitialAndroid, std::string,
-                     std::string, int, int, bool, bool, bool)
+AdMobAsV3::AdMobAsV3(rt::Stage&, std::string bannerAndroid, std::string interstitialAndroid, std::string, std::string,
+                     int, int, bool, bool, bool)
     : _bannerId(std::move(bannerAndroid)), _interstitialId(std::move(interstitialAndroid)) {}
 
 bool AdMobAsV3::isSupported() const {

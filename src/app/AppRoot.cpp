@@ -33,7 +33,8 @@ AppRoot::AppRoot() {
     rt::ArtLibrary::instance().apply(*this, "AppRootMc");
     // Frame 2 holds the main container; arriving there creates it.
     auto frames = std::make_shared<rt::Timeline>(*timeline());
-    frames->place("main", [] { return std::make_shared<Main>(); }, 2, 2);
+    frames->place(
+        "main", [] { return std::make_shared<Main>(); }, 2, 2);
     setTimeline(frames);
     addFrameScript(1, [this] { frame1(); });
     addFrameScript(2, [this] { frame2(); });

@@ -24,7 +24,7 @@ constexpr std::uint32_t sun = 0xFFD75A;
 constexpr std::uint32_t orange = 0xFFA845;
 constexpr std::uint32_t lilac = 0xC9B5F2;
 constexpr std::uint32_t plum = 0x7C5AC2;
-constexpr std::uint32_t cocoa = 0x6B4A3A;   // outlines and text
+constexpr std::uint32_t cocoa = 0x6B4A3A;  // outlines and text
 constexpr std::uint32_t white = 0xFFFFFF;
 }  // namespace color
 
@@ -42,8 +42,8 @@ rt::Timeline::Factory shape(Fn fn) {
 }
 
 // A centred, bold, rounded-looking label box of the given size (local origin top left).
-rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colour,
-                            std::string text = "", rt::TextAlign align = rt::TextAlign::Center);
+rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colour, std::string text = "",
+                            rt::TextAlign align = rt::TextAlign::Center);
 
 // Rounded panel with a soft darker rim and a light top sheen.
 void panel(rt::Graphics& g, double x, double y, double w, double h, double radius, std::uint32_t fill,

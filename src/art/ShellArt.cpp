@@ -27,8 +27,8 @@ void nurseryWall(Graphics& g, double w, double h) {
 }
 
 void scatteredPaws(Graphics& g, double w, double h) {
-    const double spots[][3] = {{0.08, 0.15, 1}, {0.22, 0.32, 0.8}, {0.9, 0.12, 1.1}, {0.78, 0.3, 0.8},
-                               {0.12, 0.62, 0.9}, {0.88, 0.6, 1}, {0.5, 0.08, 0.7}};
+    const double spots[][3] = {{0.08, 0.15, 1},   {0.22, 0.32, 0.8}, {0.9, 0.12, 1.1}, {0.78, 0.3, 0.8},
+                               {0.12, 0.62, 0.9}, {0.88, 0.6, 1},    {0.5, 0.08, 0.7}};
     for (auto& s : spots) paw(g, s[0] * w, s[1] * h, 14 * s[2] * w / 1280, color::white, 0.55);
     heart(g, w * 0.2, h * 0.1, 26 * w / 1280, color::pink);
     heart(g, w * 0.8, h * 0.26, 20 * w / 1280, color::rose);
@@ -64,25 +64,26 @@ std::shared_ptr<Timeline> loadbarTimeline() {
 std::shared_ptr<Timeline> preloaderTimeline() {
     // Frame 1: the filling bar. Frame 2: waiting for consent.
     auto t = std::make_shared<Timeline>(2);
-    t->place("panel", shape([](Graphics& g) { panel(g, -300, -150, 600, 300, 40, color::cream, color::orange); }),
-             1, 2);
+    t->place("panel", shape([](Graphics& g) { panel(g, -300, -150, 600, 300, 40, color::cream, color::orange); }), 1,
+             2);
     t->place("kitten", shape([](Graphics& g) { kittenFace(g, 0, 0, 62, color::orange, color::pink); }), 1, 2,
              Placement{0, -72});
     auto bar = loadbarTimeline();
-    int loadbar = t->place("loadbar",
-                           [bar] {
-                               auto clip = std::make_shared<rt::MovieClip>(bar);
-                               clip->setArtClass("LoadbarMc");
-                               return std::static_pointer_cast<rt::DisplayObject>(clip);
-                           },
-                           1, 2, Placement{-200, 40});
+    int loadbar = t->place(
+        "loadbar",
+        [bar] {
+            auto clip = std::make_shared<rt::MovieClip>(bar);
+            clip->setArtClass("LoadbarMc");
+            return std::static_pointer_cast<rt::DisplayObject>(clip);
+        },
+        1, 2, Placement{-200, 40});
     t->key(loadbar, 2, Placement{-200, 40, 1, 1, 0, 1, false});
     int percent = t->place("Loader_txt", label(120, 40, 26, color::cocoa, ""), 1, 2, Placement{-60, 80});
     t->key(percent, 2, Placement{-60, 80, 1, 1, 0, 1, false});
     int loading = t->place("loading", label(400, 44, 30, color::rose, "LOADING"), 1, 2, Placement{-200, -4});
     t->key(loading, 2, Placement{-200, -4, 1, 1, 0, 1, false});
-    int wait = t->place("wait", label(440, 50, 32, color::plum, "Please wait"), 1, 2,
-                        Placement{-220, 20, 1, 1, 0, 1, false});
+    int wait =
+        t->place("wait", label(440, 50, 32, color::plum, "Please wait"), 1, 2, Placement{-220, 20, 1, 1, 0, 1, false});
     t->key(wait, 2, Placement{-220, 20});
     int dots = t->place("dots", shape([](Graphics& g) {
                             paw(g, -60, 0, 11, color::orange);
@@ -102,14 +103,15 @@ std::shared_ptr<Timeline> appRootTimeline() {
              }),
              1, 2);
     auto pre = preloaderTimeline();
-    t->place("bar_content",
-             [pre] {
-                 auto clip = std::make_shared<rt::MovieClip>(pre);
-                 clip->setArtClass("PreloaderPanelMc");
-                 clip->stop();
-                 return std::static_pointer_cast<rt::DisplayObject>(clip);
-             },
-             1, 1, Placement{640, 400});
+    t->place(
+        "bar_content",
+        [pre] {
+            auto clip = std::make_shared<rt::MovieClip>(pre);
+            clip->setArtClass("PreloaderPanelMc");
+            clip->stop();
+            return std::static_pointer_cast<rt::DisplayObject>(clip);
+        },
+        1, 1, Placement{640, 400});
     return t;
 }
 
@@ -119,7 +121,8 @@ std::shared_ptr<Timeline> switchTimeline(bool music) {
     for (int f = 1; f <= 4; ++f) {
         bool on = f <= 2, hover = f % 2 == 0;
         t->place("face" + std::to_string(f), shape([on, hover, music](Graphics& g) {
-                     std::uint32_t fill = on ? (hover ? color::mint : color::leaf) : (hover ? color::pink : color::coral);
+                     std::uint32_t fill =
+                         on ? (hover ? color::mint : color::leaf) : (hover ? color::pink : color::coral);
                      g.lineStyle(3, color::cocoa);
                      g.beginFill(fill);
                      g.drawCircle(0, 0, 26);
@@ -184,27 +187,29 @@ std::shared_ptr<Timeline> mainMenuTimeline() {
              1, 1);
     t->place("txtTitle", label(600, 90, 64, color::rose, "Purrwick"), 1, 1, Placement{100, 40});
     auto play = playButtonTimeline();
-    t->place("plyBtn",
-             [play] {
-                 auto clip = std::make_shared<rt::MovieClip>(play);
-                 clip->setArtClass("PlayBtnMc");
-                 clip->setButtonMode(true);
-                 clip->setMouseChildren(false);
-                 return std::static_pointer_cast<rt::DisplayObject>(clip);
-             },
-             1, 1, Placement{400, 190});
+    t->place(
+        "plyBtn",
+        [play] {
+            auto clip = std::make_shared<rt::MovieClip>(play);
+            clip->setArtClass("PlayBtnMc");
+            clip->setButtonMode(true);
+            clip->setMouseChildren(false);
+            return std::static_pointer_cast<rt::DisplayObject>(clip);
+        },
+        1, 1, Placement{400, 190});
     for (bool music : {true, false}) {
         auto sw = switchTimeline(music);
-        t->place(music ? "btnMus" : "btnSfx",
-                 [sw, music] {
-                     auto clip = std::make_shared<rt::MovieClip>(sw);
-                     clip->setArtClass(music ? "BtnMusMc" : "BtnSfxMc");
-                     clip->stop();
-                     clip->setButtonMode(true);
-                     clip->setMouseChildren(false);
-                     return std::static_pointer_cast<rt::DisplayObject>(clip);
-                 },
-                 1, 1, Placement{music ? 700.0 : 760.0, 40});
+        t->place(
+            music ? "btnMus" : "btnSfx",
+            [sw, music] {
+                auto clip = std::make_shared<rt::MovieClip>(sw);
+                clip->setArtClass(music ? "BtnMusMc" : "BtnSfxMc");
+                clip->stop();
+                clip->setButtonMode(true);
+                clip->setMouseChildren(false);
+                return std::static_pointer_cast<rt::DisplayObject>(clip);
+            },
+            1, 1, Placement{music ? 700.0 : 760.0, 40});
     }
     return t;
 }

@@ -95,9 +95,7 @@ char32_t toLower(char32_t c, bool turkish) {
     return simpleLower(c);
 }
 
-bool isLetter(char32_t c) {
-    return simpleUpper(c) != c || simpleLower(c) != c || c == 0x00DF;
-}
+bool isLetter(char32_t c) { return simpleUpper(c) != c || simpleLower(c) != c || c == 0x00DF; }
 
 std::string upper(const std::string& utf8, bool turkish) {
     std::string out;

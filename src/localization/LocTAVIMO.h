@@ -12,7 +12,9 @@ public:
 
     // Every key, in the order above.
     static constexpr std::array<const char*, 3> KEYS{{
-        IDS_TR_NEW, IDS_TR_INSTALL, IDS_TR_MORE_GAMES,
+        IDS_TR_NEW,
+        IDS_TR_INSTALL,
+        IDS_TR_MORE_GAMES,
     }};
 
     // The single instance, created on first access; instance() is the same object.

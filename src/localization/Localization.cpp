@@ -2,8 +2,7 @@
 
 #include "runtime/Event.h"
 
-Localization::Localization(int flagColumnNum, const std::string& alignment)
-    : LocalizationBase("[Localization v1.73]") {
+Localization::Localization(int flagColumnNum, const std::string& alignment) : LocalizationBase("[Localization v1.73]") {
     _mcComboBox = std::make_shared<McComboBox>(
         *this, [this](const LocLanguagePtr& lang) { changeLang(lang); }, flagColumnNum, alignment);
     _mcComboBox->addEventListener(rt::Event::ADDED_TO_STAGE, this, &Localization::comboBoxOnStage);

@@ -88,9 +88,7 @@ LocalizationBase::LocalizationBase(const char* versionLine) {
 
 LocalizationBase::~LocalizationBase() { _evtDsp->removeListenersOf(this); }
 
-void LocalizationBase::createLangSizeDic() {
-    _langSizeAdditive = {{"SV", -2}, {"FR", -1}, {"PL", -1}};
-}
+void LocalizationBase::createLangSizeDic() { _langSizeAdditive = {{"SV", -2}, {"FR", -1}, {"PL", -1}}; }
 
 int LocalizationBase::sizeAdditive() const {
     if (!_langNow) return 0;
@@ -186,7 +184,8 @@ void LocalizationBase::locText(const TextFieldPtr& tf, const std::string& dicKey
     if (rec.toCenter) tf->setY(rec.centerY - 2 - tf->textHeight() * scaleRatio(*tf) / 2);
 }
 
-void LocalizationBase::lcTxt(const TextFieldPtr& tf, const std::string& dicKey, int maxLine, const std::string& toCase) {
+void LocalizationBase::lcTxt(const TextFieldPtr& tf, const std::string& dicKey, int maxLine,
+                             const std::string& toCase) {
     locText(tf, dicKey, maxLine, true, toCase, true);
 }
 
@@ -196,8 +195,8 @@ LocalizationBase::LocTextFn LocalizationBase::locTextFn() {
     };
 }
 
-void LocalizationBase::writeInArea(const TextFieldPtr& tf, const std::string& str, int maxLine, int size,
-                                   bool toCenter, bool setY, bool fromLoc) {
+void LocalizationBase::writeInArea(const TextFieldPtr& tf, const std::string& str, int maxLine, int size, bool toCenter,
+                                   bool setY, bool fromLoc) {
     if (!tf) return;
     rt::TextFormat fmt = tf->getTextFormat();
     fmt.bold = true;
@@ -242,7 +241,8 @@ void LocalizationBase::writeInArea(const TextFieldPtr& tf, const std::string& st
     const std::string fitted = tf->text();
     applySize(*tf, fmt, cur + sizeAdditive());
 
-    if (setY) _redrawListParamAreas.insert_or_assign(tf, FreeTextRecord{fitted, centerY, maxLine, recordSize, toCenter});
+    if (setY)
+        _redrawListParamAreas.insert_or_assign(tf, FreeTextRecord{fitted, centerY, maxLine, recordSize, toCenter});
     if (toCenter) tf->setY(centerY - 2 - tf->textHeight() * r / 2);
 }
 

@@ -44,8 +44,7 @@ public:
     // Writes the key's text (case mode applied, fitted) and registers the field for rewriting.
     void locText(const TextFieldPtr& tf, const std::string& dicKey, int maxLine = 3, bool setY = true,
                  const std::string& toCase = CASE_NO, bool toCenter = true);
-    void lcTxt(const TextFieldPtr& tf, const std::string& dicKey, int maxLine = 3,
-               const std::string& toCase = CASE_NO);
+    void lcTxt(const TextFieldPtr& tf, const std::string& dicKey, int maxLine = 3, const std::string& toCase = CASE_NO);
     // locText bound to this service (it must outlive the callable).
     [[nodiscard]] LocTextFn locTextFn();
 

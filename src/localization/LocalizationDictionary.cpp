@@ -16,9 +16,7 @@ std::string_view withoutBom(std::string_view s) {
 
 LocalizationDictionary::~LocalizationDictionary() = default;
 
-std::string LocalizationDictionary::textOfFile(std::string_view bytes) {
-    return locutf8::repaired(withoutBom(bytes));
-}
+std::string LocalizationDictionary::textOfFile(std::string_view bytes) { return locutf8::repaired(withoutBom(bytes)); }
 
 void LocalizationDictionary::parseAndFillDic(std::string_view text) {
     _dic.clear();
@@ -27,7 +25,8 @@ void LocalizationDictionary::parseAndFillDic(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t lf = text.find('\n', start);
-        const std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        const std::string_view line =
+            text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
         ++lineNo;
         const bool skipped = locutf8::utf16Length(line) <= 4 || line.front() == '/' || line.front() == ' ';
         if (!skipped) {
@@ -40,8 +39,7 @@ void LocalizationDictionary::parseAndFillDic(std::string_view text) {
                 std::string_view rest = line.substr(eq + 1);
                 std::string value(rest.substr(0, locutf8::lastCodePointStart(rest)));
                 std::replace(value.begin(), value.end(), '\\', '\n');
-                if (_generateConstByTrace)
-                    rt::log("static constexpr const char* " + key + " = \"" + key + "\";");
+                if (_generateConstByTrace) rt::log("static constexpr const char* " + key + " = \"" + key + "\";");
                 _dic.insert_or_assign(std::move(key), std::move(value));
             }
         }

@@ -1,7 +1,9 @@
 #include "localization/McComboBox.h"
 
 McComboBox::McComboBox(Localization& loc, ChangeLang changeLang, int flagColumnNum, std::string alignment)
-    : _loc(loc), _eventChangeLang(std::move(changeLang)), _flagColumnNum(flagColumnNum),
+    : _loc(loc),
+      _eventChangeLang(std::move(changeLang)),
+      _flagColumnNum(flagColumnNum),
       _alignment(std::move(alignment)) {}
 
 void McComboBox::addLang(const LocLanguagePtr& lang) {

@@ -1,11 +1,11 @@
 #include "platform/AtomicFile.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -50,7 +50,7 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool isTemporaryFileName(std::string_view fileName) {
     return !fileName.empty() && fileName.front() == '.' && fileName.find(kTempMarker) != std::string_view::npos;
@@ -118,4 +118,4 @@ Result<std::string> readWholeFile(const std::filesystem::path& file, std::size_t
     return data;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -19,4 +19,4 @@ Result<std::string> readWholeFile(const std::filesystem::path& file, std::size_t
 // True for the names writeFileAtomically uses for its temporary files.
 [[nodiscard]] bool isTemporaryFileName(std::string_view fileName);
 
-} // namespace platform
+}  // namespace platform

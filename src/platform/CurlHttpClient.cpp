@@ -22,8 +22,7 @@ bool isHeaderName(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos))
-            return false;
+        if (!(std::isalnum(u) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos)) return false;
     }
     return true;
 }
@@ -48,7 +47,7 @@ std::string noProxyList() {
     return list;
 }
 
-} // namespace
+}  // namespace
 
 struct CurlHttpClient::Impl {
     struct Transfer {
@@ -86,15 +85,13 @@ struct CurlHttpClient::Impl {
         const std::size_t n = size * count;
         if (t->body.size() + n > t->cap) {
             t->tooLarge = true;
-            return 0; // aborts the transfer
+            return 0;  // aborts the transfer
         }
         t->body.append(data, n);
         return n;
     }
 
-    void detach(Transfer& t) {
-        curl_multi_remove_handle(multi, t.easy);
-    }
+    void detach(Transfer& t) { curl_multi_remove_handle(multi, t.easy); }
 
     HttpResult resultOf(Transfer& t, CURLcode code) {
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -108,8 +105,8 @@ struct CurlHttpClient::Impl {
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 400) {
-            HttpResult r = httpFailure(HttpErrorKind::Status, "HTTP status " + std::to_string(status),
-                                       static_cast<int>(status));
+            HttpResult r =
+                httpFailure(HttpErrorKind::Status, "HTTP status " + std::to_string(status), static_cast<int>(status));
             r.body = std::move(t.body);
             return r;
         }
@@ -248,4 +245,4 @@ void CurlHttpClient::poll() {
 
 std::size_t CurlHttpClient::pendingCount() const { return impl_->running.size() + impl_->ended.size(); }
 
-} // namespace platform
+}  // namespace platform

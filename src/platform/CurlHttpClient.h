@@ -9,8 +9,8 @@
 namespace platform {
 
 struct CurlHttpOptions {
-    std::chrono::milliseconds timeout{15000};   // whole transfer, connect included
-    std::size_t maxReplyBytes = 8u << 20;       // a longer reply is an error, never cut short
+    std::chrono::milliseconds timeout{15000};  // whole transfer, connect included
+    std::size_t maxReplyBytes = 8u << 20;      // a longer reply is an error, never cut short
     int maxRedirects = 5;
 };
 
@@ -33,4 +33,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace platform
+}  // namespace platform

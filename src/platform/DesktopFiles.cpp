@@ -2,13 +2,13 @@
 
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -20,7 +20,7 @@ constexpr std::size_t kMaxReadBytes = 64u << 20;
 
 std::string describe(const std::error_code& ec) { return ec.message(); }
 
-} // namespace
+}  // namespace
 
 fs::path DesktopFiles::homeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
@@ -130,4 +130,4 @@ Result<std::vector<DirectoryEntry>> DesktopFiles::list(FileRoot root, std::strin
     return entries;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -39,4 +39,4 @@ private:
     std::filesystem::path home_;
 };
 
-} // namespace platform
+}  // namespace platform

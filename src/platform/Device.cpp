@@ -53,4 +53,4 @@ DesktopDevice::DesktopDevice(ScreenInfo screen, std::string languageOverride) : 
     language_ = "en";
 }
 
-} // namespace platform
+}  // namespace platform

@@ -82,4 +82,4 @@ public:
     ScreenInfo screenInfo;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -82,4 +82,4 @@ std::vector<std::string> FakeHttpClient::urls() const {
     return out;
 }
 
-} // namespace platform
+}  // namespace platform

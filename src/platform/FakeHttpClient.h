@@ -54,4 +54,4 @@ private:
     bool holdUnscripted_ = false;
 };
 
-} // namespace platform
+}  // namespace platform

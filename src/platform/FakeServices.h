@@ -45,4 +45,4 @@ private:
     Services* previous_;
 };
 
-} // namespace platform
+}  // namespace platform

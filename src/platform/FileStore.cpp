@@ -27,7 +27,7 @@ void moveAside(const std::filesystem::path& file) {
     }
 }
 
-} // namespace
+}  // namespace
 
 FileStore::FileStore(std::filesystem::path directory) : directory_(std::move(directory)) {
     std::error_code ec;
@@ -59,4 +59,4 @@ bool FileStore::writeRecord(const std::string& name, const Value& record) {
     return writeFileAtomically(recordPath(directory_, name), serializeRecord(record)).ok();
 }
 
-} // namespace platform
+}  // namespace platform

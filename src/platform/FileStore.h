@@ -24,4 +24,4 @@ private:
     std::filesystem::path directory_;
 };
 
-} // namespace platform
+}  // namespace platform

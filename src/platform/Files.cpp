@@ -30,4 +30,4 @@ Result<std::string> normalizeRelativePath(std::string_view path) {
     return out;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -45,4 +45,4 @@ public:
 // absolute paths, "..", backslashes and control characters. "" stays "" (the root).
 Result<std::string> normalizeRelativePath(std::string_view path);
 
-} // namespace platform
+}  // namespace platform

@@ -58,9 +58,12 @@ bool isHttpUrl(std::string_view url) {
         return true;
     };
     std::size_t rest = 0;
-    if (schemeIs("https://")) rest = 8;
-    else if (schemeIs("http://")) rest = 7;
-    else return false;
+    if (schemeIs("https://"))
+        rest = 8;
+    else if (schemeIs("http://"))
+        rest = 7;
+    else
+        return false;
     if (url.size() == rest || url[rest] == '/') return false;
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
@@ -78,4 +81,4 @@ HttpResult httpFailure(HttpErrorKind kind, std::string error, int status) {
     return r;
 }
 
-} // namespace platform
+}  // namespace platform

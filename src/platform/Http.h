@@ -23,21 +23,21 @@ struct HttpRequest {
 };
 
 enum class HttpErrorKind {
-    Offline,      // no network by configuration
-    BadRequest,   // not an http/https URL, or a header that cannot be sent
-    Network,      // resolve, connect, TLS or transfer failure
+    Offline,     // no network by configuration
+    BadRequest,  // not an http/https URL, or a header that cannot be sent
+    Network,     // resolve, connect, TLS or transfer failure
     Timeout,
-    TooLarge,     // the reply passed the size cap
-    Status,       // the server answered with status >= 400
+    TooLarge,  // the reply passed the size cap
+    Status,    // the server answered with status >= 400
 };
 
 // The end of one request: a reply, or an error.
 struct HttpResult {
     bool ok = false;
-    int status = 0;           // HTTP status when the server answered, else 0
-    std::string body;         // reply bytes (also for a Status error)
+    int status = 0;    // HTTP status when the server answered, else 0
+    std::string body;  // reply bytes (also for a Status error)
     HttpErrorKind errorKind = HttpErrorKind::Network;
-    std::string error;        // readable reason when !ok
+    std::string error;  // readable reason when !ok
 
     [[nodiscard]] std::string_view text() const { return body; }
     [[nodiscard]] std::span<const std::uint8_t> bytes() const {
@@ -79,4 +79,4 @@ public:
 
 HttpResult httpFailure(HttpErrorKind kind, std::string error, int status = 0);
 
-} // namespace platform
+}  // namespace platform

@@ -43,7 +43,7 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), p, p + size);
 }
 
-} // namespace
+}  // namespace
 
 Result<Image> decodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
@@ -113,4 +113,4 @@ void ImageDecoder::poll() {
     }
 }
 
-} // namespace platform
+}  // namespace platform

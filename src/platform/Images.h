@@ -49,4 +49,4 @@ private:
     std::map<ImageDecodeId, Job> waiting_;
 };
 
-} // namespace platform
+}  // namespace platform

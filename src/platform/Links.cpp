@@ -2,10 +2,10 @@
 
 #include "platform/Http.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace platform {
 
@@ -49,8 +49,7 @@ bool DesktopLinks::open(std::string_view url) {
     ::close(report[1]);
     if (devNull >= 0) ::close(devNull);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     int execError = 0;
     ssize_t n;
     do {
@@ -69,4 +68,4 @@ bool FakeLinks::open(std::string_view url) {
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

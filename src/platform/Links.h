@@ -41,4 +41,4 @@ private:
     std::vector<std::string> refused_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -11,11 +11,13 @@ std::string parentOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-} // namespace
+}  // namespace
 
 void MemoryFiles::setWritable(FileRoot root, bool writable) {
-    if (writable) readOnly_.erase(root);
-    else readOnly_.insert(root);
+    if (writable)
+        readOnly_.erase(root);
+    else
+        readOnly_.insert(root);
 }
 
 bool MemoryFiles::isDirectory(FileRoot root, const std::string& path) const {
@@ -102,4 +104,4 @@ Result<std::vector<DirectoryEntry>> MemoryFiles::list(FileRoot root, std::string
     return entries;
 }
 
-} // namespace platform
+}  // namespace platform

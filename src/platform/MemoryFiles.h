@@ -34,4 +34,4 @@ private:
     std::set<FileRoot> readOnly_;
 };
 
-} // namespace platform
+}  // namespace platform

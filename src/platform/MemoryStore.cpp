@@ -15,4 +15,4 @@ bool MemoryStore::writeRecord(const std::string& name, const Value& record) {
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -12,8 +12,7 @@ namespace platform {
 class MemoryStore : public Store {
 public:
     MemoryStore() = default;
-    explicit MemoryStore(std::map<std::string, std::string> storedTexts)
-        : stored_(std::move(storedTexts)) {}
+    explicit MemoryStore(std::map<std::string, std::string> storedTexts) : stored_(std::move(storedTexts)) {}
 
     // Stored text per record name, as last flushed.
     [[nodiscard]] const std::map<std::string, std::string>& storedTexts() const { return stored_; }
@@ -31,4 +30,4 @@ private:
     int flushCount_ = 0;
 };
 
-} // namespace platform
+}  // namespace platform

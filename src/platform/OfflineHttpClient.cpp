@@ -25,4 +25,4 @@ void OfflineHttpClient::poll() {
     }
 }
 
-} // namespace platform
+}  // namespace platform

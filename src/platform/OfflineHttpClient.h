@@ -19,4 +19,4 @@ private:
     std::map<HttpRequestId, HttpCallback> waiting_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -51,4 +51,4 @@ private:
     std::string error_;
 };
 
-} // namespace platform
+}  // namespace platform

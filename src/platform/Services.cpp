@@ -35,8 +35,10 @@ std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
     const std::filesystem::path base = config.dataDir ? *config.dataDir : DesktopFiles::defaultBaseDirectory();
     s->store = std::make_unique<FileStore>(base / "store");
     s->files = std::make_unique<DesktopFiles>(config.dataDir);
-    if (config.offline) s->http = std::make_unique<OfflineHttpClient>();
-    else s->http = std::make_unique<CurlHttpClient>();
+    if (config.offline)
+        s->http = std::make_unique<OfflineHttpClient>();
+    else
+        s->http = std::make_unique<CurlHttpClient>();
     s->images = std::make_unique<ImageDecoder>();
     s->device = std::make_unique<DesktopDevice>(config.screen, config.languageOverride);
     s->links = std::make_unique<DesktopLinks>();
@@ -74,4 +76,4 @@ std::unique_ptr<Services> makeFakeServices(BuildSettings settings) {
     return s;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -23,12 +23,12 @@ namespace platform {
 enum class AdsMode { None, Simulated };
 
 struct PlatformConfig {
-    std::optional<std::filesystem::path> dataDir;   // --data-dir; else the per-user folders
-    bool offline = false;                           // --offline
-    std::string languageOverride;                   // --lang
-    AdsMode ads = AdsMode::None;                    // --ads
+    std::optional<std::filesystem::path> dataDir;  // --data-dir; else the per-user folders
+    bool offline = false;                          // --offline
+    std::string languageOverride;                  // --lang
+    AdsMode ads = AdsMode::None;                   // --ads
     ScreenInfo screen;
-    BuildSettings settings;                         // after --set and the URL options
+    BuildSettings settings;  // after --set and the URL options
 };
 
 // Every outside-world service the game uses, owned in one place. poll() is called once
@@ -63,4 +63,4 @@ std::unique_ptr<Services> makeFakeServices(BuildSettings settings = {});
 Services* services();
 void setServices(Services* services);
 
-} // namespace platform
+}  // namespace platform

@@ -43,9 +43,7 @@ bool parseSwitch(std::string_view value, bool& out) {
 }
 
 bool isBaseUrl(std::string_view url) {
-    auto hasPrefix = [&](std::string_view p) {
-        return url.size() > p.size() && url.substr(0, p.size()) == p;
-    };
+    auto hasPrefix = [&](std::string_view p) { return url.size() > p.size() && url.substr(0, p.size()) == p; };
     if (!hasPrefix("http://") && !hasPrefix("https://")) return false;
     for (char c : url) {
         auto u = static_cast<unsigned char>(c);
@@ -54,12 +52,11 @@ bool isBaseUrl(std::string_view url) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool isAdUnitId(std::string_view text) {
     constexpr std::string_view prefix = "ca-app-pub-";
-    if (text.size() != prefix.size() + 16 + 1 + 10 || text.substr(0, prefix.size()) != prefix)
-        return false;
+    if (text.size() != prefix.size() + 16 + 1 + 10 || text.substr(0, prefix.size()) != prefix) return false;
     std::string_view rest = text.substr(prefix.size());
     return allOf(rest.substr(0, 16), isdigit) && rest[16] == '/' && allOf(rest.substr(17), isdigit);
 }
@@ -136,4 +133,4 @@ bool BuildSettings::setAssignment(std::string_view assignment, std::string& erro
     return set(assignment.substr(0, eq), assignment.substr(eq + 1), error);
 }
 
-} // namespace platform
+}  // namespace platform

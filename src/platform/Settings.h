@@ -37,4 +37,4 @@ struct BuildSettings {
 [[nodiscard]] bool isAdUnitId(std::string_view text);
 [[nodiscard]] bool isPromoGameKey(std::string_view text);
 
-} // namespace platform
+}  // namespace platform

@@ -48,4 +48,4 @@ private:
 // The stored text of a record; invalid UTF-8 in texts is replaced, never thrown on.
 [[nodiscard]] std::string serializeRecord(const nlohmann::json& record);
 
-} // namespace platform
+}  // namespace platform

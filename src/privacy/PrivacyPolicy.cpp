@@ -58,9 +58,7 @@ GlobalValue PrivacyPolicy::getGlobalValue(const std::string& name) const {
     return it == _globalValues.end() ? GlobalValue{} : it->second;
 }
 
-void PrivacyPolicy::setGlobalValue(const std::string& name, const GlobalValue& value) {
-    _globalValues[name] = value;
-}
+void PrivacyPolicy::setGlobalValue(const std::string& name, const GlobalValue& value) { _globalValues[name] = value; }
 
 void PrivacyPolicy::makeCallbackToServer(bool checkCallBackVar) {
     auto cb = getGlobalValue("int_callback");

@@ -61,7 +61,8 @@ std::vector<IRect> viaTiles(const std::vector<IRect>& rs, int width, int height,
         maxR = std::max(maxR, r1);
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x) {
-                auto& cell = grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x)];
+                auto& cell =
+                    grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x)];
                 marked += cell == 0;
                 cell = 1;
             }
@@ -76,9 +77,12 @@ std::vector<IRect> viaTiles(const std::vector<IRect>& rs, int width, int height,
     for (int y = minR; y <= maxR; ++y) {
         std::vector<IRect> spans;
         for (int x = minC; x <= maxC; ++x) {
-            if (!grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x)]) continue;
+            if (!grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x)])
+                continue;
             int start = x;
-            while (x + 1 <= maxC && grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x + 1)]) ++x;
+            while (x + 1 <= maxC &&
+                   grid[static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x + 1)])
+                ++x;
             spans.push_back({start * TILE, y * TILE, (x - start + 1) * TILE, TILE});
         }
         std::vector<IRect> next;
@@ -103,8 +107,10 @@ std::vector<IRect> viaTiles(const std::vector<IRect>& rs, int width, int height,
             for (int y = r.y; y < r.bottom(); y += TILE) {
                 IRect band{r.x, y, r.w, TILE};
                 auto it = std::find_if(rowsOnly.begin(), rowsOnly.end(), [&](const IRect& o) { return o.y == y; });
-                if (it == rowsOnly.end()) rowsOnly.push_back(band);
-                else *it = it->united(band);
+                if (it == rowsOnly.end())
+                    rowsOnly.push_back(band);
+                else
+                    *it = it->united(band);
             }
         }
         out = std::move(rowsOnly);

@@ -25,13 +25,27 @@ double capped(double v, double cap) { return std::isfinite(v) ? std::clamp(v, 0.
 
 Spread spreadOf(const rt::Filter& f, double scale) {
     if (const auto* g = std::get_if<rt::GlowFilter>(&f))
-        return {g->color, g->alpha, capped(g->blurX, MAX_BLUR) * scale, capped(g->blurY, MAX_BLUR) * scale,
-                g->strength, 0, 0, g->inner, g->knockout};
+        return {g->color,
+                g->alpha,
+                capped(g->blurX, MAX_BLUR) * scale,
+                capped(g->blurY, MAX_BLUR) * scale,
+                g->strength,
+                0,
+                0,
+                g->inner,
+                g->knockout};
     const auto& s = std::get<rt::DropShadowFilter>(f);
     double a = std::isfinite(s.angle) ? s.angle * std::numbers::pi / 180.0 : 0;
     double d = capped(s.distance, MAX_DISTANCE) * scale;
-    return {s.color, s.alpha, capped(s.blurX, MAX_BLUR) * scale, capped(s.blurY, MAX_BLUR) * scale, s.strength,
-            std::cos(a) * d, std::sin(a) * d, s.inner, s.knockout};
+    return {s.color,
+            s.alpha,
+            capped(s.blurX, MAX_BLUR) * scale,
+            capped(s.blurY, MAX_BLUR) * scale,
+            s.strength,
+            std::cos(a) * d,
+            std::sin(a) * d,
+            s.inner,
+            s.knockout};
 }
 
 // One sliding-window box pass along rows (step 1) or columns (step = stride).

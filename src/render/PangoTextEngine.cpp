@@ -47,9 +47,9 @@ struct Block {
     LayoutPtr layout;
     int begin = 0, end = 0;  // byte range of the field's text (a separating line break is between blocks)
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
-    double top = 0;          // below the first block's top
+    double top = 0;  // below the first block's top
     double width = 0, height = 0;
-    double originX = 0;      // where the block's origin sits in the field
+    double originX = 0;  // where the block's origin sits in the field
 };
 
 struct Layout {

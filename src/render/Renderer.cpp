@@ -353,7 +353,10 @@ struct Renderer::Impl {
             h.add(b.smoothing());
             break;
         }
-        default: h.add(obj.id()); h.add(stamp); break;
+        default:
+            h.add(obj.id());
+            h.add(stamp);
+            break;
         }
         hashFilters(h, obj.filters());
         return h.value();
@@ -455,7 +458,8 @@ struct Renderer::Impl {
         std::uint64_t stamp = stampOf(obj, kind);
         long tx = std::lround(m.tx), ty = std::lround(m.ty);
         bool hit = slot.valid && slot.stamp == stamp && slot.la == m.a && slot.lb == m.b && slot.lc == m.c &&
-                   slot.ld == m.d && slot.filters == obj.filters() && (!slot.cut || (slot.cutX == tx && slot.cutY == ty));
+                   slot.ld == m.d && slot.filters == obj.filters() &&
+                   (!slot.cut || (slot.cutX == tx && slot.cutY == ty));
         if (!hit) {
             if (!slot.valid || slot.stamp != stamp || slot.filters != obj.filters())
                 slot.contentHash = contentHashOf(obj, kind, stamp);
@@ -475,8 +479,8 @@ struct Renderer::Impl {
             }
             std::optional<IRect> cut;
             if (px.area() > MAX_RASTER_PIXELS) cut = screenLocal;
-            StoreKey key{slot.contentHash, quantise(m.a), quantise(m.b), quantise(m.c), quantise(m.d),
-                         cut ? tx : 0, cut ? ty : 0};
+            StoreKey key{slot.contentHash, quantise(m.a), quantise(m.b), quantise(m.c),
+                         quantise(m.d),    cut ? tx : 0,  cut ? ty : 0};
             auto found = store.find(key);
             RasterPtr r;
             if (found != store.end()) {
@@ -593,8 +597,10 @@ struct Renderer::Impl {
                 if (!touches) continue;
             }
             cairo_set_source_surface(cr, it.raster->surface, it.rect.x, it.rect.y);
-            if (it.alpha >= 1) cairo_paint(cr);
-            else cairo_paint_with_alpha(cr, it.alpha);
+            if (it.alpha >= 1)
+                cairo_paint(cr);
+            else
+                cairo_paint_with_alpha(cr, it.alpha);
             ++stats.composited;
         }
         cairo_destroy(cr);

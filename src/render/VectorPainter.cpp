@@ -47,9 +47,8 @@ void setFillSource(cairo_t* cr, const Fill& f) {
         return;
     }
     const rt::GradientFill& g = f.grad;
-    cairo_pattern_t* pat = g.type == rt::GradientType::Linear
-                               ? cairo_pattern_create_linear(-819.2, 0, 819.2, 0)
-                               : cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2);
+    cairo_pattern_t* pat = g.type == rt::GradientType::Linear ? cairo_pattern_create_linear(-819.2, 0, 819.2, 0)
+                                                              : cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2);
     std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
     for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t c = g.colors[i];

@@ -5,7 +5,8 @@
 namespace rt {
 
 BitmapData::BitmapData(int width, int height, std::uint32_t fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
 BitmapData::BitmapData(int width, int height, std::vector<std::uint32_t> pixels)

@@ -29,7 +29,10 @@ public:
     void setPosition(double x, double y);
     void setScaleX(double v);
     void setScaleY(double v);
-    void setScale(double v) { setScaleX(v); setScaleY(v); }
+    void setScale(double v) {
+        setScaleX(v);
+        setScaleY(v);
+    }
     void setRotation(double degrees);  // normalised to (-180, 180]
 
     [[nodiscard]] double alpha() const { return alpha_; }

@@ -24,9 +24,9 @@ public:
     void removeChildren();
 
     [[nodiscard]] int numChildren() const { return static_cast<int>(children_.size()); }
-    [[nodiscard]] DisplayObjectPtr getChildAt(int index) const;  // null when out of range
+    [[nodiscard]] DisplayObjectPtr getChildAt(int index) const;                  // null when out of range
     [[nodiscard]] DisplayObjectPtr getChildByName(std::string_view name) const;  // first match
-    [[nodiscard]] int getChildIndex(const DisplayObject* child) const;  // -1 when absent
+    [[nodiscard]] int getChildIndex(const DisplayObject* child) const;           // -1 when absent
     void setChildIndex(const DisplayObject* child, int index);
     void swapChildren(const DisplayObject* a, const DisplayObject* b);
     [[nodiscard]] bool contains(const DisplayObject* obj) const;  // self or a descendant

@@ -40,7 +40,9 @@ public:
 
     void stopPropagation() { stopped_ = true; }
     void stopImmediatePropagation() { stopped_ = stoppedImmediate_ = true; }
-    void preventDefault() { if (cancelable_) defaultPrevented_ = true; }
+    void preventDefault() {
+        if (cancelable_) defaultPrevented_ = true;
+    }
     [[nodiscard]] bool isDefaultPrevented() const { return defaultPrevented_; }
     [[nodiscard]] bool propagationStopped() const { return stopped_; }
     [[nodiscard]] bool immediatePropagationStopped() const { return stoppedImmediate_; }
@@ -95,8 +97,7 @@ class KeyboardEvent : public Event {
 public:
     static constexpr const char* KEY_DOWN = "keyDown";
     static constexpr const char* KEY_UP = "keyUp";
-    KeyboardEvent(std::string type, std::uint32_t keyCode)
-        : Event(std::move(type), true, true), keyCode(keyCode) {}
+    KeyboardEvent(std::string type, std::uint32_t keyCode) : Event(std::move(type), true, true), keyCode(keyCode) {}
     std::uint32_t keyCode = 0;
 };
 

@@ -58,11 +58,12 @@ public:
     void addEventListener(const std::string& type, T* obj, void (T::*fn)(E&), bool useCapture = false,
                           int priority = 0) {
         static_assert(std::is_base_of_v<Event, E>);
-        addEventListener(type, ListenerKey::member(obj, fn),
-                         [obj, fn](Event& e) {
-                             if (auto* ev = dynamic_cast<E*>(&e)) (obj->*fn)(*ev);
-                         },
-                         useCapture, priority);
+        addEventListener(
+            type, ListenerKey::member(obj, fn),
+            [obj, fn](Event& e) {
+                if (auto* ev = dynamic_cast<E*>(&e)) (obj->*fn)(*ev);
+            },
+            useCapture, priority);
     }
     template <class T, class E>
     void removeEventListener(const std::string& type, T* obj, void (T::*fn)(E&), bool useCapture = false) {

@@ -199,14 +199,16 @@ const detail::FlatGraphics& Graphics::flattened() const {
                     Point p0 = b.pen;
                     for (int i = 1; i <= CURVE_STEPS; ++i) {
                         double t = double(i) / CURVE_STEPS, u = 1 - t;
-                        b.to({u * u * p0.x + 2 * u * t * c.cx + t * t * c.x, u * u * p0.y + 2 * u * t * c.cy + t * t * c.y});
+                        b.to({u * u * p0.x + 2 * u * t * c.cx + t * t * c.x,
+                              u * u * p0.y + 2 * u * t * c.cy + t * t * c.y});
                     }
                 } else if constexpr (std::is_same_v<T, gfx::CubicCurveTo>) {
                     Point p0 = b.pen;
                     for (int i = 1; i <= CURVE_STEPS; ++i) {
                         double t = double(i) / CURVE_STEPS, u = 1 - t;
                         double k0 = u * u * u, k1 = 3 * u * u * t, k2 = 3 * u * t * t, k3 = t * t * t;
-                        b.to({k0 * p0.x + k1 * c.c1x + k2 * c.c2x + k3 * c.x, k0 * p0.y + k1 * c.c1y + k2 * c.c2y + k3 * c.y});
+                        b.to({k0 * p0.x + k1 * c.c1x + k2 * c.c2x + k3 * c.x,
+                              k0 * p0.y + k1 * c.c1y + k2 * c.c2y + k3 * c.y});
                     }
                 } else if constexpr (std::is_same_v<T, gfx::DrawRect>) {
                     b.closedShape({{c.x, c.y}, {c.x + c.w, c.y}, {c.x + c.w, c.y + c.h}, {c.x, c.y + c.h}});

@@ -27,23 +27,48 @@ struct GradientFill {
 };
 
 namespace gfx {
-struct BeginFill { std::uint32_t color; double alpha; };
-struct BeginGradientFill { GradientFill fill; };
+struct BeginFill {
+    std::uint32_t color;
+    double alpha;
+};
+struct BeginGradientFill {
+    GradientFill fill;
+};
 struct EndFill {};
-struct LineStyle { double thickness; std::uint32_t color; double alpha; };  // thickness < 0: no line
-struct MoveTo { double x, y; };
-struct LineTo { double x, y; };
-struct CurveTo { double cx, cy, x, y; };  // quadratic
-struct CubicCurveTo { double c1x, c1y, c2x, c2y, x, y; };
-struct DrawRect { double x, y, w, h; };
-struct DrawRoundRect { double x, y, w, h, ellipseW, ellipseH; };
-struct DrawCircle { double x, y, r; };
-struct DrawEllipse { double x, y, w, h; };
+struct LineStyle {
+    double thickness;
+    std::uint32_t color;
+    double alpha;
+};  // thickness < 0: no line
+struct MoveTo {
+    double x, y;
+};
+struct LineTo {
+    double x, y;
+};
+struct CurveTo {
+    double cx, cy, x, y;
+};  // quadratic
+struct CubicCurveTo {
+    double c1x, c1y, c2x, c2y, x, y;
+};
+struct DrawRect {
+    double x, y, w, h;
+};
+struct DrawRoundRect {
+    double x, y, w, h, ellipseW, ellipseH;
+};
+struct DrawCircle {
+    double x, y, r;
+};
+struct DrawEllipse {
+    double x, y, w, h;
+};
 }  // namespace gfx
 
-using GraphicsCommand = std::variant<gfx::BeginFill, gfx::BeginGradientFill, gfx::EndFill, gfx::LineStyle,
-                                     gfx::MoveTo, gfx::LineTo, gfx::CurveTo, gfx::CubicCurveTo, gfx::DrawRect,
-                                     gfx::DrawRoundRect, gfx::DrawCircle, gfx::DrawEllipse>;
+using GraphicsCommand =
+    std::variant<gfx::BeginFill, gfx::BeginGradientFill, gfx::EndFill, gfx::LineStyle, gfx::MoveTo, gfx::LineTo,
+                 gfx::CurveTo, gfx::CubicCurveTo, gfx::DrawRect, gfx::DrawRoundRect, gfx::DrawCircle, gfx::DrawEllipse>;
 
 class Graphics {
 public:

@@ -234,35 +234,33 @@ InteractiveObject* Runtime::pointerTarget(double x, double y) const {
 
 void Runtime::handleInput(const InputEvent& e) {
     switch (e.kind) {
-        case InputEvent::Down:
-        case InputEvent::Up:
-        case InputEvent::Move:
-            pointerEvent(e);
-            break;
-        case InputEvent::KeyDown:
-        case InputEvent::KeyUp: {
-            KeyboardEvent ke(e.kind == InputEvent::KeyDown ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, e.key);
-            stage_->dispatchEvent(ke);
-            break;
-        }
-        case InputEvent::Activate: {
-            active_ = true;
-            Event ev(Event::ACTIVATE);
-            application_.dispatchEvent(ev);
-            break;
-        }
-        case InputEvent::Deactivate: {
-            active_ = false;
-            Event ev(Event::DEACTIVATE);
-            application_.dispatchEvent(ev);
-            break;
-        }
-        case InputEvent::Exiting: {
-            Event ev(Event::EXITING);
-            application_.dispatchEvent(ev);
-            exitRequested_ = true;
-            break;
-        }
+    case InputEvent::Down:
+    case InputEvent::Up:
+    case InputEvent::Move: pointerEvent(e); break;
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp: {
+        KeyboardEvent ke(e.kind == InputEvent::KeyDown ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, e.key);
+        stage_->dispatchEvent(ke);
+        break;
+    }
+    case InputEvent::Activate: {
+        active_ = true;
+        Event ev(Event::ACTIVATE);
+        application_.dispatchEvent(ev);
+        break;
+    }
+    case InputEvent::Deactivate: {
+        active_ = false;
+        Event ev(Event::DEACTIVATE);
+        application_.dispatchEvent(ev);
+        break;
+    }
+    case InputEvent::Exiting: {
+        Event ev(Event::EXITING);
+        application_.dispatchEvent(ev);
+        exitRequested_ = true;
+        break;
+    }
     }
 }
 

@@ -359,7 +359,7 @@ void TextField::applyAutoSize() {
     double w = wordWrap_ ? boxWidth_ : m.textWidth + 2 * GUTTER;
     double h = m.textHeight + 2 * GUTTER;
     if (!wordWrap_) {
-        double dx = autoSize_ == TextFieldAutoSize::Center ? (boxWidth_ - w) / 2
+        double dx = autoSize_ == TextFieldAutoSize::Center  ? (boxWidth_ - w) / 2
                     : autoSize_ == TextFieldAutoSize::Right ? boxWidth_ - w
                                                             : 0;
         if (dx != 0) setX(x() + dx * scaleX());

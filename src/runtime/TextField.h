@@ -20,7 +20,7 @@ struct TextFormat {
     std::optional<bool> underline;
     std::optional<std::uint32_t> color;  // 0xRRGGBB
     std::optional<TextAlign> align;
-    std::optional<double> leading;  // extra pixels between lines
+    std::optional<double> leading;   // extra pixels between lines
     std::optional<std::string> url;  // a link; "event:xyz" sends a TextEvent LINK with "xyz"
     // Fields set in `over` win.
     [[nodiscard]] TextFormat merged(const TextFormat& over) const;
@@ -74,7 +74,7 @@ public:
     TextField();
 
     [[nodiscard]] std::string text() const;  // plain text of every run
-    void setText(const std::string& text);    // one run in the default format
+    void setText(const std::string& text);   // one run in the default format
     void appendText(const std::string& text);
     // Rich text subset: <b>, <i>, <u>, <font color="#RRGGBB" size="N" face="...">, <a href="...">,
     // <br>, <p align="...">; entities &amp; &lt; &gt; &quot; &apos; &#N;. Unknown tags are dropped,

@@ -32,12 +32,18 @@ bool decodeEntity(std::string_view s, std::size_t& i, std::string& out) {
     semi += i + 1;
     std::string_view name = s.substr(i + 1, semi - i - 1);
     char32_t cp = 0;
-    if (name == "amp") cp = '&';
-    else if (name == "lt") cp = '<';
-    else if (name == "gt") cp = '>';
-    else if (name == "quot") cp = '"';
-    else if (name == "apos") cp = '\'';
-    else if (name == "nbsp") cp = 0xA0;
+    if (name == "amp")
+        cp = '&';
+    else if (name == "lt")
+        cp = '<';
+    else if (name == "gt")
+        cp = '>';
+    else if (name == "quot")
+        cp = '"';
+    else if (name == "apos")
+        cp = '\'';
+    else if (name == "nbsp")
+        cp = 0xA0;
     else if (name.size() >= 2 && name[0] == '#') {
         bool hex = name[1] == 'x' || name[1] == 'X';
         std::string_view digits = name.substr(hex ? 2 : 1);
@@ -64,14 +70,16 @@ std::string decodeText(std::string_view s) {
 }
 
 std::optional<std::uint32_t> parseColor(std::string_view v) {
-    if (!v.empty() && v[0] == '#') v.remove_prefix(1);
-    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) v.remove_prefix(2);
-    else return std::nullopt;
+    if (!v.empty() && v[0] == '#')
+        v.remove_prefix(1);
+    else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+        v.remove_prefix(2);
+    else
+        return std::nullopt;
     std::uint32_t c = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), c, 16);
     if (ec != std::errc() || p != v.data() + v.size()) return std::nullopt;
-    if (v.size() == 3)
-        return ((c >> 8) & 0xF) * 0x110000 + ((c >> 4) & 0xF) * 0x1100 + (c & 0xF) * 0x11;
+    if (v.size() == 3) return ((c >> 8) & 0xF) * 0x110000 + ((c >> 4) & 0xF) * 0x1100 + (c & 0xF) * 0x11;
     if (v.size() == 6) return c;
     return std::nullopt;
 }
@@ -192,10 +200,14 @@ struct Parser {
             }
             if (auto* v = t.attr("align")) {
                 std::string a = lower(*v);
-                if (a == "left") f.align = TextAlign::Left;
-                else if (a == "center") f.align = TextAlign::Center;
-                else if (a == "right") f.align = TextAlign::Right;
-                else if (a == "justify") f.align = TextAlign::Justify;
+                if (a == "left")
+                    f.align = TextAlign::Left;
+                else if (a == "center")
+                    f.align = TextAlign::Center;
+                else if (a == "right")
+                    f.align = TextAlign::Right;
+                else if (a == "justify")
+                    f.align = TextAlign::Justify;
             }
         } else if (n == "br") {
             text("\n");
@@ -219,11 +231,11 @@ std::string escape(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -231,10 +243,10 @@ std::string escape(std::string_view s) {
 
 const char* alignName(TextAlign a) {
     switch (a) {
-        case TextAlign::Center: return "center";
-        case TextAlign::Right: return "right";
-        case TextAlign::Justify: return "justify";
-        case TextAlign::Left: break;
+    case TextAlign::Center: return "center";
+    case TextAlign::Right: return "right";
+    case TextAlign::Justify: return "justify";
+    case TextAlign::Left: break;
     }
     return "left";
 }
@@ -317,7 +329,8 @@ std::string writeHtml(const std::vector<TextRun>& runs, const TextFormat& base) 
         out += "<font face=\"" + escape(f.font.value_or(base.font.value_or(""))) + "\" size=\"" +
                number(f.size.value_or(base.size.value_or(12))) + "\" color=\"";
         char col[8];
-        std::snprintf(col, sizeof col, "#%06X", static_cast<unsigned>(f.color.value_or(base.color.value_or(0)) & 0xFFFFFF));
+        std::snprintf(col, sizeof col, "#%06X",
+                      static_cast<unsigned>(f.color.value_or(base.color.value_or(0)) & 0xFFFFFF));
         out += col;
         out += "\">";
         if (f.bold.value_or(false)) out += "<b>";

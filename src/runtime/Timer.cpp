@@ -14,7 +14,9 @@ Timer::~Timer() {
     stop();
 }
 
-void Timer::schedule() { id_ = Runtime::current().schedule(delay_, true, [this] { fire(); }); }
+void Timer::schedule() {
+    id_ = Runtime::current().schedule(delay_, true, [this] { fire(); });
+}
 
 void Timer::start() {
     if (id_) return;
@@ -52,18 +54,22 @@ void Timer::fire() {
     dispatchEvent(complete);
 }
 
-TimerId setTimeout(std::function<void()> fn, double ms) { return Runtime::current().schedule(ms, false, std::move(fn)); }
+TimerId setTimeout(std::function<void()> fn, double ms) {
+    return Runtime::current().schedule(ms, false, std::move(fn));
+}
 
 void clearTimeout(TimerId id) {
     if (auto* r = Runtime::currentOrNull()) r->cancel(id);
 }
 
-TimerId setInterval(std::function<void()> fn, double ms) { return Runtime::current().schedule(ms, true, std::move(fn)); }
+TimerId setInterval(std::function<void()> fn, double ms) {
+    return Runtime::current().schedule(ms, true, std::move(fn));
+}
 
 void clearInterval(TimerId id) { clearTimeout(id); }
 
-std::shared_ptr<AlphaTween> AlphaTween::start(const std::shared_ptr<DisplayObject>& target, double seconds,
-                                              double from, double to) {
+std::shared_ptr<AlphaTween> AlphaTween::start(const std::shared_ptr<DisplayObject>& target, double seconds, double from,
+                                              double to) {
     std::shared_ptr<AlphaTween> t(new AlphaTween());
     auto& rt = Runtime::current();
     t->target_ = target;

@@ -47,8 +47,8 @@ void clearInterval(TimerId id);
 // Event::COMPLETE. The runtime keeps a running tween alive; stop() ends it without the event.
 class AlphaTween : public EventDispatcher {
 public:
-    static std::shared_ptr<AlphaTween> start(const std::shared_ptr<DisplayObject>& target, double seconds,
-                                             double from, double to);
+    static std::shared_ptr<AlphaTween> start(const std::shared_ptr<DisplayObject>& target, double seconds, double from,
+                                             double to);
     ~AlphaTween() override;
     void stop();
     [[nodiscard]] bool running() const { return id_ != 0; }

@@ -40,8 +40,8 @@ protected:
         std::ofstream(dir / "run.txt") << script;
         std::string cmd = std::string("'") + PURRWICK_BINARY + "' --headless --offline --data-dir '" +
                           (dir / "data").string() + "' --log '" + (dir / "log.txt").string() + "' --script '" +
-                          (dir / "run.txt").string() + "' " + args + " > /dev/null 2> '" +
-                          (dir / "err.txt").string() + "'";
+                          (dir / "run.txt").string() + "' " + args + " > /dev/null 2> '" + (dir / "err.txt").string() +
+                          "'";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -55,7 +55,7 @@ TEST_F(StartRun, ReachesTheMenuWithTheStartUpLog) {
               0)
         << readLines(dir / "err.txt").size();
     auto log = readLines(dir / "log.txt");
-    std::vector<std::string> order = {"AdId called Constructor", "IDFA not supported", "initRoot",
+    std::vector<std::string> order = {"AdId called Constructor",    "IDFA not supported", "initRoot",
                                       " +++[CONSENT_ACQUIRE]:!!!!", std::string(54, '='), "int_iba: 1",
                                       "str_content_rating: null"};
     std::size_t at = 0;

@@ -5,8 +5,8 @@
 #include "app/Main.h"
 #include "app/Platform.h"
 #include "app/ScreenSizer.h"
-#include "runtime/TextField.h"
 #include "game/Game.h"
+#include "runtime/TextField.h"
 #include "screens/MainMenu.h"
 
 namespace {
@@ -28,8 +28,9 @@ TEST_F(StartupFixture, LogsTheStartUpSequenceInOrder) {
         ASSERT_GT(found, at) << "missing or out of order: " << line;
         at = found;
     }
-    const char* names[] = {"int_iba", "int_age", "str_country", "int_agree", "int_coppa", "int_coppa_eu",
-                           "int_parental_check", "int_callback", "int_btn_consent", "str_content_rating"};
+    const char* names[] = {"int_iba",         "int_age",           "str_country",        "int_agree",
+                           "int_coppa",       "int_coppa_eu",      "int_parental_check", "int_callback",
+                           "int_btn_consent", "str_content_rating"};
     const char* values[] = {"1", "null", "null", "null", "0", "0", "0", "0", "null", "null"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(lines.at(at + 1 + i), std::string(names[i]) + ": " + values[i]);
     long platformLine = indexOf("[Platform]   INSTALLED, DESKTOP, LNX");

@@ -18,8 +18,7 @@ constexpr char kMusic[] = "Sfx_bgMusic";
 // Every sound synthesised once for the whole suite.
 class SoundBankTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         sounds_ = new std::map<std::string, art::PcmSound>;
         for (const std::string& name : art::soundNames()) {
             auto pcm = art::synthesize(name);
@@ -27,8 +26,7 @@ protected:
             (*sounds_)[name] = std::move(*pcm);
         }
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete sounds_;
         sounds_ = nullptr;
     }
@@ -39,20 +37,15 @@ protected:
 
 std::map<std::string, art::PcmSound>* SoundBankTest::sounds_ = nullptr;
 
-double seconds(const art::PcmSound& s)
-{
-    return static_cast<double>(s.samples.size()) / s.channels / s.sampleRate;
-}
+double seconds(const art::PcmSound& s) { return static_cast<double>(s.samples.size()) / s.channels / s.sampleRate; }
 
-int peakOf(const art::PcmSound& s)
-{
+int peakOf(const art::PcmSound& s) {
     int peak = 0;
     for (int16_t v : s.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
     return peak;
 }
 
-void fft(std::vector<std::complex<double>>& a)
-{
+void fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
@@ -78,8 +71,7 @@ void fft(std::vector<std::complex<double>>& a)
 // Coarse spectrogram: octave-band levels (dB, relative to the loudest cell, floored 50 dB below
 // it) in frames spread evenly over the sound, so sounds of different lengths line up. Each
 // frame averages overlapping windows, which keeps noise-based sounds steady across seeds.
-std::vector<double> fingerprint(const art::PcmSound& s)
-{
+std::vector<double> fingerprint(const art::PcmSound& s) {
     constexpr int kFrames = 12;
     constexpr long kWindow = 1024;
     constexpr long kHop = 256;
@@ -91,8 +83,7 @@ std::vector<double> fingerprint(const art::PcmSound& s)
         const long from = n * f / kFrames, to = n * (f + 1) / kFrames;
         double band[kBands] = {};
         const long hop = std::max(kHop, (to - from) / 16);  // a long sound needs no more
-        for (long centre = (from + to) / 2 - ((to - from) / 2 / hop) * hop; centre < to;
-             centre += hop) {
+        for (long centre = (from + to) / 2 - ((to - from) / 2 / hop) * hop; centre < to; centre += hop) {
             std::vector<std::complex<double>> buf(kWindow);
             for (long i = 0; i < kWindow; ++i) {
                 const long at = centre - kWindow / 2 + i;
@@ -114,16 +105,14 @@ std::vector<double> fingerprint(const art::PcmSound& s)
     return cells;
 }
 
-double meanAbsDifference(const std::vector<double>& a, const std::vector<double>& b)
-{
+double meanAbsDifference(const std::vector<double>& a, const std::vector<double>& b) {
     double sum = 0.0;
     for (size_t i = 0; i < a.size(); ++i) sum += std::fabs(a[i] - b[i]);
     return sum / static_cast<double>(a.size());
 }
 
 // Energy-weighted zero-crossing rate as a frequency: where most of a voice's energy sits.
-double dominantHz(const art::PcmSound& s)
-{
+double dominantHz(const art::PcmSound& s) {
     constexpr size_t kFrame = 512;
     double weighted = 0.0, energy = 0.0;
     for (size_t start = 0; start + kFrame <= s.samples.size(); start += kFrame) {
@@ -139,34 +128,26 @@ double dominantHz(const art::PcmSound& s)
     return weighted / energy / kFrame * s.sampleRate / 2.0;
 }
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at)
-{
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t le16(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 std::string tag(const std::vector<uint8_t>& b, size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
 
-TEST_F(SoundBankTest, NamesFollowTheEffectNumbersThenTheMusic)
-{
+TEST_F(SoundBankTest, NamesFollowTheEffectNumbersThenTheMusic) {
     const std::vector<std::string> effects = {
-        "Sfx_clix",     "Sfx_clickLink", "Sfx_win",      "Sfx_faild",     "Sfx_drag",
-        "Sfx_drop",     "Sfx_faild2",    "Sfx_miau",     "Sfx_wtrDrink",  "Sfx_kormEat",
-        "Sfx_suhInCha", "Sfx_suhDrag",   "Sfx_wtrTake",  "Sfx_wtrDrop",   "Sfx_wtrPour",
-        "Sfx_miau2",    "Sfx_miau3",     "Sfx_bumpTake", "Sfx_bumpDrop",  "Sfx_bumpLay",
-        "Sfx_suck",     "Sfx_kitnLay",   "Sfx_p1",       "Sfx_p2",        "Sfx_p3",
-        "Sfx_f1",       "Sfx_f2",        "Sfx_f3",       "Sfx_foam2",     "Sfx_polish1",
-        "Sfx_polish2",  "Sfx_water",     "Sfx_towel",    "Sfx_winMicro7", "Sfx_take",
-        "Sfx_file",     "Sfx_SpqPress",  "Sfx_SpqUnpress"};
+        "Sfx_clix",    "Sfx_clickLink", "Sfx_win",       "Sfx_faild",    "Sfx_drag",     "Sfx_drop",      "Sfx_faild2",
+        "Sfx_miau",    "Sfx_wtrDrink",  "Sfx_kormEat",   "Sfx_suhInCha", "Sfx_suhDrag",  "Sfx_wtrTake",   "Sfx_wtrDrop",
+        "Sfx_wtrPour", "Sfx_miau2",     "Sfx_miau3",     "Sfx_bumpTake", "Sfx_bumpDrop", "Sfx_bumpLay",   "Sfx_suck",
+        "Sfx_kitnLay", "Sfx_p1",        "Sfx_p2",        "Sfx_p3",       "Sfx_f1",       "Sfx_f2",        "Sfx_f3",
+        "Sfx_foam2",   "Sfx_polish1",   "Sfx_polish2",   "Sfx_water",    "Sfx_towel",    "Sfx_winMicro7", "Sfx_take",
+        "Sfx_file",    "Sfx_SpqPress",  "Sfx_SpqUnpress"};
     std::vector<std::string> expected = effects;
     expected.push_back(kMusic);
     EXPECT_EQ(art::soundNames(), expected);
 }
 
-TEST_F(SoundBankTest, EverySoundIsAudibleGentleAndWithinItsLength)
-{
+TEST_F(SoundBankTest, EverySoundIsAudibleGentleAndWithinItsLength) {
     for (const std::string& name : art::soundNames()) {
         SCOPED_TRACE(name);
         const art::PcmSound& s = sound(name);
@@ -189,8 +170,7 @@ TEST_F(SoundBankTest, EverySoundIsAudibleGentleAndWithinItsLength)
     }
 }
 
-TEST_F(SoundBankTest, NoTwoSoundsShareARecipe)
-{
+TEST_F(SoundBankTest, NoTwoSoundsShareARecipe) {
     // A copied recipe gives a near-equal coarse spectrogram even with another noise seed
     // (under 2 dB apart on average); distinct sounds here are more than 4 dB apart.
     const std::vector<std::string>& names = art::soundNames();
@@ -203,8 +183,7 @@ TEST_F(SoundBankTest, NoTwoSoundsShareARecipe)
         }
 }
 
-TEST_F(SoundBankTest, FingerprintTellsACopiedRecipeFromADifferentOne)
-{
+TEST_F(SoundBankTest, FingerprintTellsACopiedRecipeFromADifferentOne) {
     // The measure above must not pass a copy that is merely shorter or quieter.
     const art::PcmSound& mew = sound("Sfx_miau");
     art::PcmSound copy = mew;
@@ -213,13 +192,11 @@ TEST_F(SoundBankTest, FingerprintTellsACopiedRecipeFromADifferentOne)
     EXPECT_GT(meanAbsDifference(fingerprint(mew), fingerprint(sound("Sfx_miau2"))), 3.0);
 }
 
-TEST_F(SoundBankTest, PuppiesSitBelowKittensAndKittensBelowFoxCubs)
-{
+TEST_F(SoundBankTest, PuppiesSitBelowKittensAndKittensBelowFoxCubs) {
     const auto band = [&](std::initializer_list<const char*> names) {
         std::vector<double> hz;
         for (const char* n : names) hz.push_back(dominantHz(sound(n)));
-        return std::make_pair(*std::min_element(hz.begin(), hz.end()),
-                              *std::max_element(hz.begin(), hz.end()));
+        return std::make_pair(*std::min_element(hz.begin(), hz.end()), *std::max_element(hz.begin(), hz.end()));
     };
     const auto puppies = band({"Sfx_p1", "Sfx_p2", "Sfx_p3"});
     const auto kittens = band({"Sfx_miau", "Sfx_miau2", "Sfx_miau3"});
@@ -228,8 +205,7 @@ TEST_F(SoundBankTest, PuppiesSitBelowKittensAndKittensBelowFoxCubs)
     EXPECT_LT(kittens.second, foxes.first);
 }
 
-TEST_F(SoundBankTest, MusicLoopsWithoutASeam)
-{
+TEST_F(SoundBankTest, MusicLoopsWithoutASeam) {
     const std::vector<int16_t>& m = sound(kMusic).samples;
     std::vector<int> steps;
     for (size_t i = 1; i < m.size(); ++i) steps.push_back(std::abs(m[i] - m[i - 1]));
@@ -243,20 +219,17 @@ TEST_F(SoundBankTest, MusicLoopsWithoutASeam)
     EXPECT_LT(std::fabs(sum / static_cast<double>(m.size())), 0.002 * kFullScale);  // no offset
 }
 
-TEST_F(SoundBankTest, SynthesisIsRepeatable)
-{
+TEST_F(SoundBankTest, SynthesisIsRepeatable) {
     for (const char* name : {"Sfx_kormEat", "Sfx_wtrPour", "Sfx_foam2"})
         EXPECT_EQ(art::synthesize(name)->samples, sound(name).samples) << name;
 }
 
-TEST(SoundBank, UnknownNameGivesNothing)
-{
+TEST(SoundBank, UnknownNameGivesNothing) {
     for (const char* name : {"", "Sfx_", "sfx_clix", "Sfx_clix ", "Sfx_miau4", "Sfx_bgMusic2"})
         EXPECT_FALSE(art::synthesize(name).has_value()) << '"' << name << '"';
 }
 
-TEST(SoundBank, WavHeaderDescribesTheSamples)
-{
+TEST(SoundBank, WavHeaderDescribesTheSamples) {
     art::PcmSound pcm;
     pcm.sampleRate = 22050;
     pcm.channels = 2;
@@ -272,8 +245,8 @@ TEST(SoundBank, WavHeaderDescribesTheSamples)
     EXPECT_EQ(le16(wav, 22), 2u);      // channels
     EXPECT_EQ(le32(wav, 24), 22050u);  // sample rate
     EXPECT_EQ(le32(wav, 28), 22050u * 2 * 2);
-    EXPECT_EQ(le16(wav, 32), 4u);      // block align
-    EXPECT_EQ(le16(wav, 34), 16u);     // bits per sample
+    EXPECT_EQ(le16(wav, 32), 4u);   // block align
+    EXPECT_EQ(le16(wav, 34), 16u);  // bits per sample
     EXPECT_EQ(tag(wav, 36), "data");
     EXPECT_EQ(le32(wav, 40), 12u);
     const std::vector<uint16_t> expected = {0x0000, 0x0001, 0xFFFF, 0x7FFF, 0x8000, 0x1234};

@@ -101,13 +101,14 @@ TEST_F(DumpFixture, ListsTheTreeInDrawingOrderWithClassesFramesAndText) {
     text->setText("Say \"hi\"\nback\\slash");
     scaled->addChild(text);
 
-    EXPECT_EQ(dump(),
-              "Kitn \"kitten\" visible=1 alpha=1 bounds=11,20,101,50\n"
-              "  Item:ItemMc \"bowl\" frame=3/4 visible=1 alpha=1 bounds=0,0,0,0\n"
-              "CatMc \"cat\" frame=1/1 visible=0 alpha=0.5 bounds=0,0,0,0\n"
-              "Sprite \"scaled\" visible=1 alpha=1 bounds=110,110,990,870\n"
-              "  Shape \"\" visible=1 alpha=1 bounds=110,110,20,20\n"
-              "  TextField \"label\" visible=1 alpha=1 bounds=700,900,400,80 text=\"Say \\\"hi\\\"\\nback\\\\slash\"\n");
+    EXPECT_EQ(
+        dump(),
+        "Kitn \"kitten\" visible=1 alpha=1 bounds=11,20,101,50\n"
+        "  Item:ItemMc \"bowl\" frame=3/4 visible=1 alpha=1 bounds=0,0,0,0\n"
+        "CatMc \"cat\" frame=1/1 visible=0 alpha=0.5 bounds=0,0,0,0\n"
+        "Sprite \"scaled\" visible=1 alpha=1 bounds=110,110,990,870\n"
+        "  Shape \"\" visible=1 alpha=1 bounds=110,110,20,20\n"
+        "  TextField \"label\" visible=1 alpha=1 bounds=700,900,400,80 text=\"Say \\\"hi\\\"\\nback\\\\slash\"\n");
 }
 
 TEST_F(DumpFixture, PathFindsTheTopmostVisibleMatchAtAnyDepth) {

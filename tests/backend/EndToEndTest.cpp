@@ -50,7 +50,8 @@ struct Png {
     int width = 0, height = 0;
     std::set<std::uint32_t> colours;  // over a coarse grid
     std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride / 4) + static_cast<std::size_t>(x)] &
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride / 4) +
+                      static_cast<std::size_t>(x)] &
                0xFFFFFF;
     }
     std::vector<std::uint32_t> pixels;
@@ -84,16 +85,21 @@ bool near(std::uint32_t got, std::uint32_t want) {
 
 TEST_F(EndToEnd, TapAndClickPressTheButtonAndTheScreenshotShowsTheScene) {
     const std::string shot = dir.file("shot.png"), tree = dir.file("tree.txt"), log = dir.file("run.log");
-    Outcome o = runScript("# press the demo button twice\n"
-                          "wait 2\n"
-                          "tap demoButton\n"
-                          "wait 1\n"
-                          "click 640 630\n"
-                          "wait 1\n"
-                          "screenshot " + shot + "\n"
-                          "dump " + tree + "\n"
-                          "quit\n",
-                          {"--log", log});
+    Outcome o = runScript(
+        "# press the demo button twice\n"
+        "wait 2\n"
+        "tap demoButton\n"
+        "wait 1\n"
+        "click 640 630\n"
+        "wait 1\n"
+        "screenshot " +
+            shot +
+            "\n"
+            "dump " +
+            tree +
+            "\n"
+            "quit\n",
+        {"--log", log});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(count(lines(testproc::readFile(log)), "demo: button clicked"), 2);
     EXPECT_EQ(count(lines(o.out), "demo: button clicked"), 2) << "the log goes to stdout as well";
@@ -117,7 +123,8 @@ TEST_F(EndToEnd, DumpListsTheDemoTree) {
     for (const char* want : {
              "  Shape \"backdrop\" visible=1 alpha=1 bounds=-200,0,1700,1000",
              "  TextField \"title\" visible=1 alpha=1 bounds=0,60,1280,100 text=\"Hello from Purrwick\"",
-             "  TextField \"hint\" visible=1 alpha=1 bounds=40,250,400,90 text=\"Tap \\\"Press me!\\\"\\nand count along\"",
+             "  TextField \"hint\" visible=1 alpha=1 bounds=40,250,400,90 text=\"Tap \\\"Press me!\\\"\\nand count "
+             "along\"",
              "  Sprite \"demoButton\" visible=1 alpha=1 bounds=510,590,260,102",
              "    TextField \"label\" visible=1 alpha=1 bounds=510,608,260,60 text=\"Press me!\"",
              "  TextField \"counter\" visible=1 alpha=1 bounds=440,700,400,50 text=\"Clicks: 0\"",
@@ -129,8 +136,8 @@ TEST_F(EndToEnd, DumpListsTheDemoTree) {
         for (const auto& l : ls) {
             int frame = 0, x = 0, y = 0, w = 0, h = 0;
             char end = 0;
-            if (std::sscanf(l.c_str(), "  DemoBallMc \"ball\" frame=%d/24 visible=1 alpha=1 bounds=%d,%d,%d,%d%c", &frame,
-                            &x, &y, &w, &h, &end) == 5)
+            if (std::sscanf(l.c_str(), "  DemoBallMc \"ball\" frame=%d/24 visible=1 alpha=1 bounds=%d,%d,%d,%d%c",
+                            &frame, &x, &y, &w, &h, &end) == 5)
                 return frame;
         }
         return -1;
@@ -139,8 +146,9 @@ TEST_F(EndToEnd, DumpListsTheDemoTree) {
     const int f1 = frameOf(a), f2 = frameOf(b);
     ASSERT_GT(f1, 0);
     EXPECT_EQ(f2, (f1 - 1 + 5) % 24 + 1);
-    EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](const std::string& l) { return l.rfind("    Shape \"ballBody\" ", 0) == 0; }))
-        << "the clip's timeline children, two levels deep";
+    EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](const std::string& l) {
+        return l.rfind("    Shape \"ballBody\" ", 0) == 0;
+    })) << "the clip's timeline children, two levels deep";
 }
 
 TEST_F(EndToEnd, AnUnreadableScriptLineStopsWithItsFileAndLine) {

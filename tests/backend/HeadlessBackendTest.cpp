@@ -33,10 +33,10 @@ struct Recorder {
                     note(s.str());
                 });
             }
-            runtime.stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::ListenerKey::named(this, "key"),
-                                             [note](rt::Event& e) {
-                                                 note("keyDown " + std::to_string(static_cast<rt::KeyboardEvent&>(e).keyCode));
-                                             });
+            runtime.stage().addEventListener(
+                rt::KeyboardEvent::KEY_DOWN, rt::ListenerKey::named(this, "key"), [note](rt::Event& e) {
+                    note("keyDown " + std::to_string(static_cast<rt::KeyboardEvent&>(e).keyCode));
+                });
             for (const char* type : {rt::Event::ACTIVATE, rt::Event::DEACTIVATE}) {
                 runtime.application().addEventListener(type, rt::ListenerKey::named(this, type),
                                                        [note](rt::Event& e) { note(e.type()); });

@@ -25,10 +25,32 @@ TEST(Options, DefaultsWithoutArguments) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    Options o = parsed({"--headless", "--ticks", "240", "--script", "-", "--data-dir", "/tmp/d", "--log", "run.log",
-                        "--lang", "pt-BR", "--seed", "18446744073709551615", "--consent-url", "http://127.0.0.1:9/c/",
-                        "--promo-url=https://promo.example/p/", "--offline", "--ads", "simulated", "--set",
-                        "TEST_FAST_WIN=1", "--set", "frameRate=60", "--scene", "demo", "--screenshot-at-end",
+    Options o = parsed({"--headless",
+                        "--ticks",
+                        "240",
+                        "--script",
+                        "-",
+                        "--data-dir",
+                        "/tmp/d",
+                        "--log",
+                        "run.log",
+                        "--lang",
+                        "pt-BR",
+                        "--seed",
+                        "18446744073709551615",
+                        "--consent-url",
+                        "http://127.0.0.1:9/c/",
+                        "--promo-url=https://promo.example/p/",
+                        "--offline",
+                        "--ads",
+                        "simulated",
+                        "--set",
+                        "TEST_FAST_WIN=1",
+                        "--set",
+                        "frameRate=60",
+                        "--scene",
+                        "demo",
+                        "--screenshot-at-end",
                         "end.png"});
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.ticks, 240u);
@@ -88,9 +110,9 @@ TEST(Options, RejectsBadCommandLines) {
 
 TEST(Options, UsageNamesEveryOption) {
     const std::string text = backend::usage();
-    for (const char* name : {"--headless", "--ticks", "--script", "--data-dir", "--log", "--lang", "--seed",
-                             "--consent-url", "--promo-url", "--offline", "--ads", "--set", "--scene",
-                             "--screenshot-at-end", "--help"}) {
+    for (const char* name :
+         {"--headless", "--ticks", "--script", "--data-dir", "--log", "--lang", "--seed", "--consent-url",
+          "--promo-url", "--offline", "--ads", "--set", "--scene", "--screenshot-at-end", "--help"}) {
         EXPECT_NE(text.find(name), std::string::npos) << name;
     }
 }

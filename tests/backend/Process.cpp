@@ -26,8 +26,7 @@ std::vector<char*> argv(const std::vector<std::string>& args, std::string& progr
 
 int waitExit(int pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    while (waitpid(pid, &status, 0) < 0) {}
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

@@ -67,7 +67,8 @@ std::string shortKey(const std::string& key) { return key.rfind("IDS_TR_", 0) ==
 
 std::filesystem::path sheetFolder() {
     const char* env = std::getenv("PURRWICK_CONTACT_SHEETS");
-    return std::filesystem::absolute(env && *env ? std::filesystem::path(env) : std::filesystem::path("contact-sheets"));
+    return std::filesystem::absolute(env && *env ? std::filesystem::path(env)
+                                                 : std::filesystem::path("contact-sheets"));
 }
 
 std::shared_ptr<rt::TextField> plainLabel(const std::string& text, double x, double y) {

@@ -19,37 +19,97 @@ constexpr std::string_view kEndMarker = "// end of document DO NOT REMOVE THAT L
 constexpr std::string_view kFolder = "dictionaries/";
 
 // File suffixes in the order of the language table.
-const std::vector<std::string> kSuffixes = {
-    "EN", "UK", "RU", "FR", "AR", "MX", "BR", "PT", "NL", "ZH", "DE", "ES", "IT", "JA",
-    "PL", "SV", "TR", "KO", "ARA", "MS", "TH", "DA", "FI", "HU", "NB", "HI", "CS"};
+const std::vector<std::string> kSuffixes = {"EN",  "UK", "RU", "FR", "AR", "MX", "BR", "PT", "NL",
+                                            "ZH",  "DE", "ES", "IT", "JA", "PL", "SV", "TR", "KO",
+                                            "ARA", "MS", "TH", "DA", "FI", "HU", "NB", "HI", "CS"};
 
 bool isEnglish(const std::string& suffix) { return suffix == "EN" || suffix == "UK"; }
 
-const std::vector<std::string> kGameTitleKeys = {
-    "IDS_TR_PLAY", "IDS_TR_MORE_GAMES", "IDS_TR_NEXT", "IDS_TR_SKIP", "IDS_TR_PLAY_MORE",
-    "IDS_TR_SHOW", "IDS_TR_RESET", "IDS_TR_REPLAY", "IDS_TR_PRINT", "IDS_TR_SAVE",
-    "IDS_TR_MORE_GIRL_GAMES", "IDS_TR_HELP", "IDS_TR_MENU", "IDS_TR_START", "IDS_TR_TIME",
-    "IDS_TR_SCORE", "IDS_TR_HINT", "IDS_TR_HINTS", "IDS_TR_COOKING_GAMES",
-    "IDS_TR_DRESS_UP_GAMES", "IDS_TR_TIMES_UP", "IDS_TR_WELL_DONE", "IDS_TR_BACK",
-    "IDS_TR_TRY_AGAIN", "IDS_TR_ON", "IDS_TR_OFF", "IDS_TR_DONE", "IDS_TR_PLAY_AGAIN",
-    "IDS_TR_HAPPINESS_BAR", "IDS_TR_RANDOM", "IDS_TR_RATE_US", "IDS_TR_RATE_AND_COMMENT",
-    "IDS_TR_RATE_NOW", "IDS_TR_NOT_NOW", "IDS_TR_DO_NOT_ASK_AGAIN", "IDS_TR_WALLPAPER_SUCCESS",
-    "IDS_TR_LOADING", "IDS_TR_PLEASE_WAIT", "IDS_TR_EXIT_THE_GAME", "IDS_TR_YES", "IDS_TR_NO",
-    "IDS_TR_RESUME_THE_GAME", "IDS_TR_LEAVE_THE_GAME", "IDS_TR_TAP_HERE_TO_RESUME",
-    "IDS_TR_TAP", "IDS_TR_LEVEL", "IDS_TR_RATE_DO_YOU_LIKE_THIS_GAME", "IDS_TR_RATE_SORRY_TEXT",
-    "IDS_TR_RATE_LEAVE_YOUR_MESSAGE", "IDS_TR_CANCEL", "IDS_TR_SEND", "IDS_TR_THANK_YOU",
-    "IDS_TR_RATE_US_IF_YOU_LIKE_THIS_GAME", "IDS_TR_RATE_SEND_COMMENT",
-    "IDS_TR_RATE_TYPE_YOUR_MESSAGE", "IDS_TR_HISTORY", "IDS_TR_LOAD", "IDS_TR_WALLPAPER",
-    "IDS_TR_PHOTO_ALBUM", "IDS_TR_OK", "IDS_TR_CLOSE", "IDS_TR_EASY", "IDS_TR_HARD",
-    "IDS_TR_MEDIUM", "IDS_TR_CHOOSE_A_SLOT", "IDS_TR_CONTINUE", "IDS_TR_STORE", "IDS_TR_MARKET",
-    "IDS_TR_CHOOSE_AN_IMAGE", "IDS_TR_BACKGROUND", "IDS_TR_FANTASTIC", "IDS_TR_FABULOUS",
-    "IDS_TR_GREAT_JOB", "IDS_TR_VERY_GOOD", "IDS_TR_NICE", "IDS_TR_AMAZING", "IDS_TR_AWESOME",
-    "IDS_TR_EXCELLENT", "IDS_TR_GREAT_WORK", "IDS_TR_VERY_NICE", "IDS_TR_OVERWRITE",
-    "IDS_TR_GAMEOVER"};
+const std::vector<std::string> kGameTitleKeys = {"IDS_TR_PLAY",
+                                                 "IDS_TR_MORE_GAMES",
+                                                 "IDS_TR_NEXT",
+                                                 "IDS_TR_SKIP",
+                                                 "IDS_TR_PLAY_MORE",
+                                                 "IDS_TR_SHOW",
+                                                 "IDS_TR_RESET",
+                                                 "IDS_TR_REPLAY",
+                                                 "IDS_TR_PRINT",
+                                                 "IDS_TR_SAVE",
+                                                 "IDS_TR_MORE_GIRL_GAMES",
+                                                 "IDS_TR_HELP",
+                                                 "IDS_TR_MENU",
+                                                 "IDS_TR_START",
+                                                 "IDS_TR_TIME",
+                                                 "IDS_TR_SCORE",
+                                                 "IDS_TR_HINT",
+                                                 "IDS_TR_HINTS",
+                                                 "IDS_TR_COOKING_GAMES",
+                                                 "IDS_TR_DRESS_UP_GAMES",
+                                                 "IDS_TR_TIMES_UP",
+                                                 "IDS_TR_WELL_DONE",
+                                                 "IDS_TR_BACK",
+                                                 "IDS_TR_TRY_AGAIN",
+                                                 "IDS_TR_ON",
+                                                 "IDS_TR_OFF",
+                                                 "IDS_TR_DONE",
+                                                 "IDS_TR_PLAY_AGAIN",
+                                                 "IDS_TR_HAPPINESS_BAR",
+                                                 "IDS_TR_RANDOM",
+                                                 "IDS_TR_RATE_US",
+                                                 "IDS_TR_RATE_AND_COMMENT",
+                                                 "IDS_TR_RATE_NOW",
+                                                 "IDS_TR_NOT_NOW",
+                                                 "IDS_TR_DO_NOT_ASK_AGAIN",
+                                                 "IDS_TR_WALLPAPER_SUCCESS",
+                                                 "IDS_TR_LOADING",
+                                                 "IDS_TR_PLEASE_WAIT",
+                                                 "IDS_TR_EXIT_THE_GAME",
+                                                 "IDS_TR_YES",
+                                                 "IDS_TR_NO",
+                                                 "IDS_TR_RESUME_THE_GAME",
+                                                 "IDS_TR_LEAVE_THE_GAME",
+                                                 "IDS_TR_TAP_HERE_TO_RESUME",
+                                                 "IDS_TR_TAP",
+                                                 "IDS_TR_LEVEL",
+                                                 "IDS_TR_RATE_DO_YOU_LIKE_THIS_GAME",
+                                                 "IDS_TR_RATE_SORRY_TEXT",
+                                                 "IDS_TR_RATE_LEAVE_YOUR_MESSAGE",
+                                                 "IDS_TR_CANCEL",
+                                                 "IDS_TR_SEND",
+                                                 "IDS_TR_THANK_YOU",
+                                                 "IDS_TR_RATE_US_IF_YOU_LIKE_THIS_GAME",
+                                                 "IDS_TR_RATE_SEND_COMMENT",
+                                                 "IDS_TR_RATE_TYPE_YOUR_MESSAGE",
+                                                 "IDS_TR_HISTORY",
+                                                 "IDS_TR_LOAD",
+                                                 "IDS_TR_WALLPAPER",
+                                                 "IDS_TR_PHOTO_ALBUM",
+                                                 "IDS_TR_OK",
+                                                 "IDS_TR_CLOSE",
+                                                 "IDS_TR_EASY",
+                                                 "IDS_TR_HARD",
+                                                 "IDS_TR_MEDIUM",
+                                                 "IDS_TR_CHOOSE_A_SLOT",
+                                                 "IDS_TR_CONTINUE",
+                                                 "IDS_TR_STORE",
+                                                 "IDS_TR_MARKET",
+                                                 "IDS_TR_CHOOSE_AN_IMAGE",
+                                                 "IDS_TR_BACKGROUND",
+                                                 "IDS_TR_FANTASTIC",
+                                                 "IDS_TR_FABULOUS",
+                                                 "IDS_TR_GREAT_JOB",
+                                                 "IDS_TR_VERY_GOOD",
+                                                 "IDS_TR_NICE",
+                                                 "IDS_TR_AMAZING",
+                                                 "IDS_TR_AWESOME",
+                                                 "IDS_TR_EXCELLENT",
+                                                 "IDS_TR_GREAT_WORK",
+                                                 "IDS_TR_VERY_NICE",
+                                                 "IDS_TR_OVERWRITE",
+                                                 "IDS_TR_GAMEOVER"};
 
 std::vector<std::string> pwkKeys() {
-    std::vector<std::string> keys = {"IDS_TR_GAMENAME", "IDS_TR_BONUS", "IDS_TR_CONGRATULATIONS",
-                                     "IDS_TR_GAMEOVER"};
+    std::vector<std::string> keys = {"IDS_TR_GAMENAME", "IDS_TR_BONUS", "IDS_TR_CONGRATULATIONS", "IDS_TR_GAMEOVER"};
     for (const auto& k : kGameTitleKeys)
         if (k != "IDS_TR_GAMEOVER") keys.push_back(k);
     return keys;
@@ -80,16 +140,37 @@ struct SameAsEnglish {
 };
 const std::vector<SameAsEnglish> kSameAsEnglish = {
     // "Bonus" is the ordinary word in these languages.
-    {"FR", "IDS_TR_BONUS"}, {"NL", "IDS_TR_BONUS"}, {"DE", "IDS_TR_BONUS"}, {"IT", "IDS_TR_BONUS"},
-    {"PL", "IDS_TR_BONUS"}, {"SV", "IDS_TR_BONUS"}, {"TR", "IDS_TR_BONUS"}, {"MS", "IDS_TR_BONUS"},
-    {"DA", "IDS_TR_BONUS"}, {"FI", "IDS_TR_BONUS"}, {"NB", "IDS_TR_BONUS"}, {"CS", "IDS_TR_BONUS"},
+    {"FR", "IDS_TR_BONUS"},
+    {"NL", "IDS_TR_BONUS"},
+    {"DE", "IDS_TR_BONUS"},
+    {"IT", "IDS_TR_BONUS"},
+    {"PL", "IDS_TR_BONUS"},
+    {"SV", "IDS_TR_BONUS"},
+    {"TR", "IDS_TR_BONUS"},
+    {"MS", "IDS_TR_BONUS"},
+    {"DA", "IDS_TR_BONUS"},
+    {"FI", "IDS_TR_BONUS"},
+    {"NB", "IDS_TR_BONUS"},
+    {"CS", "IDS_TR_BONUS"},
     // "Menu" is spelled the same in these languages.
-    {"FR", "IDS_TR_MENU"}, {"BR", "IDS_TR_MENU"}, {"PT", "IDS_TR_MENU"}, {"NL", "IDS_TR_MENU"},
-    {"IT", "IDS_TR_MENU"}, {"PL", "IDS_TR_MENU"}, {"MS", "IDS_TR_MENU"}, {"DA", "IDS_TR_MENU"},
+    {"FR", "IDS_TR_MENU"},
+    {"BR", "IDS_TR_MENU"},
+    {"PT", "IDS_TR_MENU"},
+    {"NL", "IDS_TR_MENU"},
+    {"IT", "IDS_TR_MENU"},
+    {"PL", "IDS_TR_MENU"},
+    {"MS", "IDS_TR_MENU"},
+    {"DA", "IDS_TR_MENU"},
     // Danish and Norwegian: "Start" and "Send" are the native imperatives.
-    {"DA", "IDS_TR_START"}, {"NB", "IDS_TR_START"}, {"DA", "IDS_TR_SEND"}, {"NB", "IDS_TR_SEND"},
+    {"DA", "IDS_TR_START"},
+    {"NB", "IDS_TR_START"},
+    {"DA", "IDS_TR_SEND"},
+    {"NB", "IDS_TR_SEND"},
     // Spanish and Italian "No".
-    {"AR", "IDS_TR_NO"}, {"MX", "IDS_TR_NO"}, {"ES", "IDS_TR_NO"}, {"IT", "IDS_TR_NO"},
+    {"AR", "IDS_TR_NO"},
+    {"MX", "IDS_TR_NO"},
+    {"ES", "IDS_TR_NO"},
+    {"IT", "IDS_TR_NO"},
     // German children's games say "Level".
     {"DE", "IDS_TR_LEVEL"},
 };
@@ -117,18 +198,30 @@ bool isValidUtf8(std::string_view s) {
         std::size_t len = 0;
         unsigned min = 0;
         unsigned cp = 0;
-        if (c < 0x80) { len = 1; cp = c; }
-        else if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; min = 0x10000; }
-        else return false;
+        if (c < 0x80) {
+            len = 1;
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+            min = 0x10000;
+        } else
+            return false;
         if (i + len > s.size()) return false;
         for (std::size_t k = 1; k < len; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + k]);
             if ((cc & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (len > 1 && cp < min) return false;                // overlong
+        if (len > 1 && cp < min) return false;  // overlong
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         i += len;
     }
@@ -154,8 +247,10 @@ Scan scanDictionary(std::string_view bytes) {
         scan.problems.push_back(line > 0 ? "line " + std::to_string(line) + ": " + what : what);
     };
     std::string_view text = bytes;
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    else problem(0, "no byte-order mark");
+    if (text.substr(0, kBom.size()) == kBom)
+        text.remove_prefix(kBom.size());
+    else
+        problem(0, "no byte-order mark");
     if (!isValidUtf8(text)) problem(0, "not valid UTF-8");
 
     std::vector<std::string_view> lines;
@@ -177,8 +272,10 @@ Scan scanDictionary(std::string_view bytes) {
         std::string_view line = lines[i];
         if (!line.empty() && line.back() == '\n') {
             line.remove_suffix(1);
-            if (line.empty() || line.back() != '\r') problem(n, "not ended by CR LF");
-            else line.remove_suffix(1);
+            if (line.empty() || line.back() != '\r')
+                problem(n, "not ended by CR LF");
+            else
+                line.remove_suffix(1);
         }
         if (line.find('\r') != std::string_view::npos) problem(n, "stray CR inside the line");
         if (markerSeen) {
@@ -205,8 +302,7 @@ Scan scanDictionary(std::string_view bytes) {
     return scan;
 }
 
-std::vector<std::string> checkKeys(const std::vector<Entry>& entries,
-                                   const std::vector<std::string>& keys) {
+std::vector<std::string> checkKeys(const std::vector<Entry>& entries, const std::vector<std::string>& keys) {
     std::vector<std::string> problems;
     const std::set<std::string> known(keys.begin(), keys.end());
     std::set<std::string> seen;
@@ -266,8 +362,7 @@ TEST(DictionaryFiles, EveryLanguageOfEverySetIsEmbeddedAndNothingElse) {
     for (const auto& set : stringSets())
         for (const auto& suffix : kSuffixes) expected.insert(fileName(set.name, suffix));
     EXPECT_EQ(expected.size(), 81u);
-    for (const auto& path : expected)
-        EXPECT_TRUE(embedded.count(path)) << "missing dictionary " << path;
+    for (const auto& path : expected) EXPECT_TRUE(embedded.count(path)) << "missing dictionary " << path;
     for (const auto& path : embedded)
         EXPECT_TRUE(expected.count(path)) << "unexpected file " << path << " (misnamed dictionary?)";
 }
@@ -349,8 +444,7 @@ TEST(DictionaryScan, ReportsEachKindOfBrokenFile) {
         }
         const bool found = std::any_of(scan.problems.begin(), scan.problems.end(),
                                        [&](const std::string& p) { return p.find(c.expected) != std::string::npos; });
-        EXPECT_TRUE(found) << c.name << ": expected a problem with '" << c.expected << "', got"
-                           << join(scan.problems);
+        EXPECT_TRUE(found) << c.name << ": expected a problem with '" << c.expected << "', got" << join(scan.problems);
     }
 }
 

@@ -41,28 +41,28 @@ TEST_P(DictionaryEntryTest, ParsesTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DictionaryEntryTest,
-    ::testing::Values(
-        EntryCase{"BomBeforeFirstKey", "\xEF\xBB\xBFIDS_TR_PLAY=Play\r\n" + END, "IDS_TR_PLAY", "Play"},
-        EntryCase{"DanishLine", "IDS_TR_YES=ja\r\n", "IDS_TR_YES", "ja"},
-        EntryCase{"BackslashIsLineBreak", "IDS_TR_A=one\\two\r\n", "IDS_TR_A", "one\ntwo"},
-        EntryCase{"BackslashNIsNoEscape", "IDS_TR_A=one\\ntwo\r\n", "IDS_TR_A", "one\nntwo"},
-        EntryCase{"SpaceBeforeEqualsBelongsToKey", "IDS_TR_A =x\r\n", "IDS_TR_A ", "x"},
-        EntryCase{"KeyWithoutTheSpaceIsAbsent", "IDS_TR_A =x\r\n", "IDS_TR_A", std::nullopt},
-        EntryCase{"TrailingSpaceOfValueStays", "IDS_TR_A= go \r\n", "IDS_TR_A", " go "},
-        EntryCase{"FurtherEqualsSignsStayInValue", "IDS_TR_A=a=b=c\r\n", "IDS_TR_A", "a=b=c"},
-        EntryCase{"EmptyValue", "IDS_TR_A=\r\n", "IDS_TR_A", ""},
-        EntryCase{"LaterLineWins", "IDS_TR_A=x\r\n\r\n\r\n\r\nIDS_TR_A=old\r\n\r\n\r\n\r\nIDS_TR_A=new\r\n", "IDS_TR_A",
-                  "new"},
-        // Without CR the last character of the value is taken for it.
-        EntryCase{"LfOnlyLoosesLastChar", "IDS_TR_A=yes\n", "IDS_TR_A", "ye"},
-        EntryCase{"LastCharIsWholeCodePoint", "IDS_TR_A=\xD0\xB4\xD0\xB0\n", "IDS_TR_A", "\xD0\xB4"},
-        EntryCase{"CommentLine", "/IDS_TR_A=x\r\n", "/IDS_TR_A", std::nullopt},
-        EntryCase{"LeadingSpaceLine", " IDS_TR_A=x\r\n", " IDS_TR_A", std::nullopt},
-        // Five UTF-16 units with the CR: long enough to be an entry.
-        EntryCase{"FiveUnitsIsEntry", "AB=c\r\n", "AB", "c"},
-        EntryCase{"FourUnitsSkipped", "A=c\r\n", "A", std::nullopt},
-        // Four code points but five UTF-16 units: a character outside the BMP counts twice.
-        EntryCase{"AstralCountsTwice", "A=\xF0\x9F\x98\xBA\r\n", "A", "\xF0\x9F\x98\xBA"}),
+    ::testing::Values(EntryCase{"BomBeforeFirstKey", "\xEF\xBB\xBFIDS_TR_PLAY=Play\r\n" + END, "IDS_TR_PLAY", "Play"},
+                      EntryCase{"DanishLine", "IDS_TR_YES=ja\r\n", "IDS_TR_YES", "ja"},
+                      EntryCase{"BackslashIsLineBreak", "IDS_TR_A=one\\two\r\n", "IDS_TR_A", "one\ntwo"},
+                      EntryCase{"BackslashNIsNoEscape", "IDS_TR_A=one\\ntwo\r\n", "IDS_TR_A", "one\nntwo"},
+                      EntryCase{"SpaceBeforeEqualsBelongsToKey", "IDS_TR_A =x\r\n", "IDS_TR_A ", "x"},
+                      EntryCase{"KeyWithoutTheSpaceIsAbsent", "IDS_TR_A =x\r\n", "IDS_TR_A", std::nullopt},
+                      EntryCase{"TrailingSpaceOfValueStays", "IDS_TR_A= go \r\n", "IDS_TR_A", " go "},
+                      EntryCase{"FurtherEqualsSignsStayInValue", "IDS_TR_A=a=b=c\r\n", "IDS_TR_A", "a=b=c"},
+                      EntryCase{"EmptyValue", "IDS_TR_A=\r\n", "IDS_TR_A", ""},
+                      EntryCase{"LaterLineWins",
+                                "IDS_TR_A=x\r\n\r\n\r\n\r\nIDS_TR_A=old\r\n\r\n\r\n\r\nIDS_TR_A=new\r\n", "IDS_TR_A",
+                                "new"},
+                      // Without CR the last character of the value is taken for it.
+                      EntryCase{"LfOnlyLoosesLastChar", "IDS_TR_A=yes\n", "IDS_TR_A", "ye"},
+                      EntryCase{"LastCharIsWholeCodePoint", "IDS_TR_A=\xD0\xB4\xD0\xB0\n", "IDS_TR_A", "\xD0\xB4"},
+                      EntryCase{"CommentLine", "/IDS_TR_A=x\r\n", "/IDS_TR_A", std::nullopt},
+                      EntryCase{"LeadingSpaceLine", " IDS_TR_A=x\r\n", " IDS_TR_A", std::nullopt},
+                      // Five UTF-16 units with the CR: long enough to be an entry.
+                      EntryCase{"FiveUnitsIsEntry", "AB=c\r\n", "AB", "c"},
+                      EntryCase{"FourUnitsSkipped", "A=c\r\n", "A", std::nullopt},
+                      // Four code points but five UTF-16 units: a character outside the BMP counts twice.
+                      EntryCase{"AstralCountsTwice", "A=\xF0\x9F\x98\xBA\r\n", "A", "\xF0\x9F\x98\xBA"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DictionaryTest, ShortAndCommentLinesAreSkippedSilently) {
@@ -144,8 +144,13 @@ TEST_F(DictionaryTest, CheckForErrorReportsInThreePassesAndChangesNothing) {
 }
 
 TEST(DictionaryFileText, DropsTheByteOrderMarkAndRepairsBrokenBytes) {
-    EXPECT_EQ(LocalizationDictionary::textOfFile("\xEF\xBB\xBF" "ab"), "ab");
-    EXPECT_EQ(LocalizationDictionary::textOfFile("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(LocalizationDictionary::textOfFile("\xEF\xBB\xBF"
+                                                 "ab"),
+              "ab");
+    EXPECT_EQ(LocalizationDictionary::textOfFile("a\xFF"
+                                                 "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(LocalizationDictionary::textOfFile(""), "");
 }
 

@@ -42,26 +42,25 @@ TEST_P(StartLanguageTest, ChoosesSavedThenDeviceThenFirstRow) {
     EXPECT_NE(env.store.storedTexts().find("localization"), env.store.storedTexts().end());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, StartLanguageTest,
-    ::testing::Values(StartCase{"SavedBeatsDevice", "DE", "ru", "de"},
-                      StartCase{"SavedRussian", "RU", "en", "ru"},
-                      StartCase{"EmptySavedCountsAsNone", "", "ru", "ru"},
-                      StartCase{"DeviceRussian", std::nullopt, "ru", "ru"},
-                      StartCase{"UnknownFallsBackToRowOne", std::nullopt, "xx", "en_us"},
-                      StartCase{"EmptyDeviceFallsBackToRowOne", std::nullopt, "", "en_us"},
-                      StartCase{"RegionIsCutOff", std::nullopt, "pt-BR", "pt"},
-                      StartCase{"SharedEnglishCodeGivesLaterRow", std::nullopt, "en_US", "en_uk"},
-                      StartCase{"SharedArCodeGivesArabic", std::nullopt, "ar", "ar"},
-                      StartCase{"LowerCaseSavedCode", "sv", "en", "sv"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, StartLanguageTest,
+                         ::testing::Values(StartCase{"SavedBeatsDevice", "DE", "ru", "de"},
+                                           StartCase{"SavedRussian", "RU", "en", "ru"},
+                                           StartCase{"EmptySavedCountsAsNone", "", "ru", "ru"},
+                                           StartCase{"DeviceRussian", std::nullopt, "ru", "ru"},
+                                           StartCase{"UnknownFallsBackToRowOne", std::nullopt, "xx", "en_us"},
+                                           StartCase{"EmptyDeviceFallsBackToRowOne", std::nullopt, "", "en_us"},
+                                           StartCase{"RegionIsCutOff", std::nullopt, "pt-BR", "pt"},
+                                           StartCase{"SharedEnglishCodeGivesLaterRow", std::nullopt, "en_US", "en_uk"},
+                                           StartCase{"SharedArCodeGivesArabic", std::nullopt, "ar", "ar"},
+                                           StartCase{"LowerCaseSavedCode", "sv", "en", "sv"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two small languages whose texts the tests control.
 class TwoLangLoc : public Localization {
 public:
     TwoLangLoc() {
-        LocalizationTestAccess::addLanguage(*this, "\xEF\xBB\xBFIDS_TR_PLAY=Play\r\nIDS_TR_NEXT=Next\r\nIDS_TR_EMPTY=\r\n",
-                                            "en_us", "EN", "english");
+        LocalizationTestAccess::addLanguage(
+            *this, "\xEF\xBB\xBFIDS_TR_PLAY=Play\r\nIDS_TR_NEXT=Next\r\nIDS_TR_EMPTY=\r\n", "en_us", "EN", "english");
         LocalizationTestAccess::addLanguage(*this, "IDS_TR_PLAY=Spela\r\nIDS_TR_NEXT=Nästa\r\n", "sv", "SV", "svenska");
         LocalizationTestAccess::addLanguage(*this, "IDS_TR_PLAY=Oyna\r\nIDS_TR_NEXT=ileri\r\n", "tr", "TR", "türkçe");
         loadCookiesOrUseOSlangOrSetDefault();
@@ -206,17 +205,18 @@ TEST_P(FitTest, ShrinksAndBreaksAtSpaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitTest,
-    ::testing::Values(
-        FitCase{"FitsAtOnce", "Play", 200, 1, 20, "Play", 20},
-        // 26 x 0.6 x s + 5 <= 100 first holds at s = 6.
-        FitCase{"LongWordShrinksUntilItFits", "abcdefghijklmnopqrstuvwxyz", 100, 1, 20, "abcdefghijklmnopqrstuvwxyz", 6},
-        // At 17 the overflow comes with "aaaa bbbb ", whose last space is the trailing one.
-        FitCase{"BreaksAtLastSpaceBeforeTheOverflow", "aaaa bbbb cccc", 100, 3, 19, "aaaa bbbb\ncccc", 17},
-        // Starts at 201: the 100 attempts end at 101, unbroken.
-        FitCase{"UnfittableStaysAtLastSizeTried", "abcdefghijklmnopqrstuvwxyz", 10, 1, 200,
-                "abcdefghijklmnopqrstuvwxyz", 101},
-        // A limit of 0 lines counts as 1 rather than shrinking to nothing.
-        FitCase{"ZeroLinesMeansOne", "Play", 200, 0, 20, "Play", 20}),
+    ::testing::Values(FitCase{"FitsAtOnce", "Play", 200, 1, 20, "Play", 20},
+                      // 26 x 0.6 x s + 5 <= 100 first holds at s = 6.
+                      FitCase{"LongWordShrinksUntilItFits", "abcdefghijklmnopqrstuvwxyz", 100, 1, 20,
+                              "abcdefghijklmnopqrstuvwxyz", 6},
+                      // At 17 the overflow comes with "aaaa bbbb ", whose last space is the trailing one.
+                      FitCase{"BreaksAtLastSpaceBeforeTheOverflow", "aaaa bbbb cccc", 100, 3, 19, "aaaa bbbb\ncccc",
+                              17},
+                      // Starts at 201: the 100 attempts end at 101, unbroken.
+                      FitCase{"UnfittableStaysAtLastSizeTried", "abcdefghijklmnopqrstuvwxyz", 10, 1, 200,
+                              "abcdefghijklmnopqrstuvwxyz", 101},
+                      // A limit of 0 lines counts as 1 rather than shrinking to nothing.
+                      FitCase{"ZeroLinesMeansOne", "Play", 200, 0, 20, "Play", 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LocTextTest, NarrowedFieldsMeasureWiderByOneTenth) {
@@ -343,8 +343,7 @@ TEST(LineCounting, MatchesTheCharacterScanWithTheRealEngine) {
     TestEnvironment env("en");
     rt::setTextEngine(&render::PangoTextEngine::shared());
     LocalizationTav tav;
-    for (const char* set : {"LocalizationGAMETITLE"})
-        LocalizationTestAccess::addLanguageTable(tav, set);
+    for (const char* set : {"LocalizationGAMETITLE"}) LocalizationTestAccess::addLanguageTable(tav, set);
     rt::TextFormat f;
     f.size = 20;
     f.bold = true;

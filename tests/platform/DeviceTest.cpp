@@ -8,9 +8,17 @@ namespace {
 
 TEST(Device, LanguageFromLocaleText) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"de_DE.UTF-8", "de"}, {"pt-BR", "pt"}, {"ZH", "zh"}, {"fr", "fr"}, {"en_US", "en"},
-        {"C", std::nullopt}, {"C.UTF-8", std::nullopt}, {"POSIX", std::nullopt}, {"", std::nullopt},
-        {"1a", std::nullopt}, {"fil_PH", std::nullopt},
+        {"de_DE.UTF-8", "de"},
+        {"pt-BR", "pt"},
+        {"ZH", "zh"},
+        {"fr", "fr"},
+        {"en_US", "en"},
+        {"C", std::nullopt},
+        {"C.UTF-8", std::nullopt},
+        {"POSIX", std::nullopt},
+        {"", std::nullopt},
+        {"1a", std::nullopt},
+        {"fil_PH", std::nullopt},
     };
     for (const auto& [locale, code] : cases) EXPECT_EQ(platform::languageFromLocale(locale), code) << locale;
 }
@@ -26,8 +34,10 @@ public:
     }
     ~LocaleEnvironment() {
         for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name, value->c_str(), 1);
-            else ::unsetenv(name);
+            if (value)
+                ::setenv(name, value->c_str(), 1);
+            else
+                ::unsetenv(name);
         }
     }
 
@@ -41,11 +51,11 @@ TEST(DesktopDevice, OverrideThenFirstSetLocaleVariable) {
     ::setenv("LC_ALL", "", 1);
     ::setenv("LC_MESSAGES", "C", 1);
     ::setenv("LANG", "de_DE.UTF-8", 1);
-    EXPECT_EQ(platform::DesktopDevice().languageCode(), "en"); // LC_MESSAGES=C wins over LANG
+    EXPECT_EQ(platform::DesktopDevice().languageCode(), "en");  // LC_MESSAGES=C wins over LANG
     ::unsetenv("LC_MESSAGES");
     EXPECT_EQ(platform::DesktopDevice().languageCode(), "de");
     EXPECT_EQ(platform::DesktopDevice({}, "ja").languageCode(), "ja");
-    EXPECT_EQ(platform::DesktopDevice({}, "C").languageCode(), "de"); // no language: environment
+    EXPECT_EQ(platform::DesktopDevice({}, "C").languageCode(), "de");  // no language: environment
     ::unsetenv("LANG");
     ::unsetenv("LC_ALL");
     EXPECT_EQ(platform::DesktopDevice().languageCode(), "en");
@@ -67,4 +77,4 @@ TEST(FakeDevice, RemovedListenerIsNotCalled) {
     EXPECT_EQ(b, 0);
 }
 
-} // namespace
+}  // namespace

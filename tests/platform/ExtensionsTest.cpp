@@ -32,7 +32,7 @@ TEST(SimulatedAdSdk, InterstitialLoadsThenOpensAndClosesOnce) {
     auto ad = sdk.createInterstitial();
     EventLog log;
     ad->setListener(log.listener());
-    EXPECT_FALSE(ad->load(platform::AdRequest{})); // no unit id yet
+    EXPECT_FALSE(ad->load(platform::AdRequest{}));  // no unit id yet
     ad->setUnitId("ca-app-pub-0000000000000000/0000000000");
     ASSERT_TRUE(ad->load(platform::AdRequestBuilder().tagForUnderAgeOfConsent(true).maxAdContentRating("G").build()));
     EXPECT_FALSE(ad->show());
@@ -175,7 +175,7 @@ TEST(SimulatedPromoBridge, PackageRemovalsOnlyAfterTheNativeSideWasAsked) {
     platform::SimulatedPromoBridge bridge("dev-1");
     std::vector<std::pair<std::string, std::string>> statuses;
     bridge.setStatusListener([&](const std::string& c, const std::string& l) { statuses.emplace_back(c, l); });
-    EXPECT_FALSE(bridge.deviceUniqueId("vendor")); // no context yet
+    EXPECT_FALSE(bridge.deviceUniqueId("vendor"));  // no context yet
     ASSERT_TRUE(bridge.openContext("com.example.Plugin"));
     EXPECT_EQ(bridge.deviceUniqueId("vendor"), "dev-1");
     bridge.simulatePackageRemoved("com.example.one");
@@ -195,7 +195,7 @@ TEST(SimulatedPromoBridge, PackageRemovalsOnlyAfterTheNativeSideWasAsked) {
     EXPECT_FALSE(bridge.addEventListener("packagemanager:packageremoved"));
     ASSERT_TRUE(bridge.openContext("com.example.Plugin"));
     EXPECT_EQ(bridge.contextsOpened(), 2);
-    bridge.simulatePackageRemoved("com.example.three"); // the new context was not asked
+    bridge.simulatePackageRemoved("com.example.three");  // the new context was not asked
     bridge.poll();
     EXPECT_EQ(statuses.size(), 1u);
 }
@@ -207,4 +207,4 @@ TEST(UnsupportedPromoBridge, ContextNeverOpens) {
     EXPECT_FALSE(bridge.isSupported());
 }
 
-} // namespace
+}  // namespace

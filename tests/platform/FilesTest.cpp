@@ -18,8 +18,10 @@ std::string text(const platform::Files::Bytes& b) { return {b.begin(), b.end()};
 class FilesContract : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        if (GetParam()) files_ = std::make_unique<platform::DesktopFiles>(std::optional<fs::path>(dir_.path()));
-        else files_ = std::make_unique<platform::MemoryFiles>();
+        if (GetParam())
+            files_ = std::make_unique<platform::DesktopFiles>(std::optional<fs::path>(dir_.path()));
+        else
+            files_ = std::make_unique<platform::MemoryFiles>();
     }
     testing_support::TempDir dir_;
     std::unique_ptr<platform::Files> files_;
@@ -42,10 +44,10 @@ TEST_P(FilesContract, WriteReadListRemove) {
     EXPECT_EQ((*entries)[1].name, "interstitialAds");
     EXPECT_TRUE((*entries)[1].isDirectory);
 
-    EXPECT_FALSE(f.remove(FileRoot::Documents, "tavimo/interstitialAds")); // not empty
+    EXPECT_FALSE(f.remove(FileRoot::Documents, "tavimo/interstitialAds"));  // not empty
     EXPECT_TRUE(f.remove(FileRoot::Documents, "tavimo/interstitialAds/a.png"));
     EXPECT_TRUE(f.remove(FileRoot::Documents, "tavimo/interstitialAds"));
-    EXPECT_TRUE(f.remove(FileRoot::Documents, "tavimo/interstitialAds")); // already gone
+    EXPECT_TRUE(f.remove(FileRoot::Documents, "tavimo/interstitialAds"));  // already gone
     EXPECT_FALSE(f.exists(FileRoot::Documents, "tavimo/interstitialAds"));
     EXPECT_FALSE(f.list(FileRoot::Documents, "nothing-here"));
 
@@ -104,4 +106,4 @@ TEST(MemoryFiles, ReadOnlyRootRefusesWrites) {
     EXPECT_TRUE(files.createEmptyFile(FileRoot::Private, "tavimomoreApps/support.tss"));
 }
 
-} // namespace
+}  // namespace

@@ -141,10 +141,10 @@ TEST(CurlHttpClient, CancelledRequestCallsNothing) {
     auto refused = client.get("ftp://x/", [&](const HttpResult&) { ++calls; });
     client.poll();
     EXPECT_TRUE(client.cancel(slow));
-    EXPECT_FALSE(client.cancel(refused)); // already delivered by the poll above
+    EXPECT_FALSE(client.cancel(refused));  // already delivered by the poll above
     EXPECT_FALSE(client.cancel(slow));
     Tracker tracker;
-    client.get(server.url("/slow"), tracker.track(0)); // outlives the cancelled one's time-out
+    client.get(server.url("/slow"), tracker.track(0));  // outlives the cancelled one's time-out
     tracker.run(client);
     EXPECT_EQ(calls, 1);
 }
@@ -219,4 +219,4 @@ TEST(Http, UrlCheck) {
     EXPECT_FALSE(platform::isHttpUrl("httpx://a/"));
 }
 
-} // namespace
+}  // namespace

@@ -60,8 +60,8 @@ TEST(Images, BadBytesAreErrorValues) {
         {},
         {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'},
         // A PNG signature and a header chunk claiming 100000 x 100000 pixels.
-        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-         0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0, 0, 0, 0, 0},
+        {0x89, 'P',  'N',  'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+         1,    0x86, 0xa0, 0,   1,    0x86, 0xa0, 8,    6, 0, 0, 0,  0,   0,   0,   0},
     };
     for (const auto& bytes : inputs) EXPECT_FALSE(platform::decodeImage(bytes));
     auto png = platform::encodePng(sampleImage(8, 8));
@@ -90,4 +90,4 @@ TEST(ImageDecoder, CompletesOnALaterPollAndHonoursCancel) {
     EXPECT_EQ(decoder.pendingCount(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -79,4 +79,4 @@ TEST(DesktopLinks, MissingOpenerIsAFailure) {
     EXPECT_FALSE(platform::DesktopLinks("/nonexistent/opener").open("https://example.com/"));
 }
 
-} // namespace
+}  // namespace

@@ -110,8 +110,8 @@ private:
             in.append(buf, static_cast<std::size_t>(n));
         }
         const std::string firstLine = in.substr(0, in.find("\r\n"));
-        const std::string path = firstLine.substr(firstLine.find(' ') + 1,
-                                                  firstLine.rfind(' ') - firstLine.find(' ') - 1);
+        const std::string path =
+            firstLine.substr(firstLine.find(' ') + 1, firstLine.rfind(' ') - firstLine.find(' ') - 1);
         const std::string body = in.substr(headEnd, contentLength);
 
         if (path == "/ok") {
@@ -157,4 +157,4 @@ private:
     std::vector<std::thread> workers_;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

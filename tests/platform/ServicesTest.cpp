@@ -65,4 +65,4 @@ TEST(Services, DesktopBundleKeepsEverythingUnderTheDataFolder) {
     EXPECT_TRUE(platform::makeDesktopServices(config)->adSdk->isSupported());
 }
 
-} // namespace
+}  // namespace

@@ -29,31 +29,29 @@ TEST_P(SettingsSetTest, AcceptsOnlyWellFormedValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SettingsSetTest,
-    ::testing::Values(
-        SetCase{"TEST_FAST_WIN=1", true}, SetCase{"TEST_FAST_FAIL=true", true},
-        SetCase{"TEST_UNLOCK_ALL_LEVELS=0", true}, SetCase{"TEST_FAST_WIN=false", true},
-        SetCase{"TEST_FAST_WIN=yes", false}, SetCase{"TEST_FAST_WIN=", false},
-        SetCase{"test_fast_win=1", false}, SetCase{"frameRate=60", true}, SetCase{"frameRate=1", true},
-        SetCase{"frameRate=240", true}, SetCase{"frameRate=0", false}, SetCase{"frameRate=241", false},
-        SetCase{"frameRate=30fps", false}, SetCase{"frameRate=-5", false}, SetCase{"frameRate=", false},
-        SetCase{"promoGameKey=0123456789abcdef0123456789abcdef", true},
-        SetCase{"promoGameKey=0123456789ABCDEF0123456789ABCDEF", false},
-        SetCase{"promoGameKey=0123456789abcdef0123456789abcde", false},
-        SetCase{"promoGameKey=0123456789abcdef0123456789abcdefg", false},
-        SetCase{"adUnitInterstitialIos=ca-app-pub-1234567890123456/1234567890", true},
-        SetCase{"adUnitBannerAndroid=", true},
-        SetCase{"adUnitBannerAndroid=ca-app-pub-123/456", false},
-        SetCase{"consentBaseUrl=https://consent.example/api/", true},
-        SetCase{"promoBaseUrl=ftp://promo.example/", false},
-        SetCase{"promoBaseUrl=http://a b/", false},
-        SetCase{"noSuchSetting=1", false}, SetCase{"=1", false}, SetCase{"frameRate", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsSetTest,
+    ::testing::Values(SetCase{"TEST_FAST_WIN=1", true}, SetCase{"TEST_FAST_FAIL=true", true},
+                      SetCase{"TEST_UNLOCK_ALL_LEVELS=0", true}, SetCase{"TEST_FAST_WIN=false", true},
+                      SetCase{"TEST_FAST_WIN=yes", false}, SetCase{"TEST_FAST_WIN=", false},
+                      SetCase{"test_fast_win=1", false}, SetCase{"frameRate=60", true}, SetCase{"frameRate=1", true},
+                      SetCase{"frameRate=240", true}, SetCase{"frameRate=0", false}, SetCase{"frameRate=241", false},
+                      SetCase{"frameRate=30fps", false}, SetCase{"frameRate=-5", false}, SetCase{"frameRate=", false},
+                      SetCase{"promoGameKey=0123456789abcdef0123456789abcdef", true},
+                      SetCase{"promoGameKey=0123456789ABCDEF0123456789ABCDEF", false},
+                      SetCase{"promoGameKey=0123456789abcdef0123456789abcde", false},
+                      SetCase{"promoGameKey=0123456789abcdef0123456789abcdefg", false},
+                      SetCase{"adUnitInterstitialIos=ca-app-pub-1234567890123456/1234567890", true},
+                      SetCase{"adUnitBannerAndroid=", true}, SetCase{"adUnitBannerAndroid=ca-app-pub-123/456", false},
+                      SetCase{"consentBaseUrl=https://consent.example/api/", true},
+                      SetCase{"promoBaseUrl=ftp://promo.example/", false}, SetCase{"promoBaseUrl=http://a b/", false},
+                      SetCase{"noSuchSetting=1", false}, SetCase{"=1", false}, SetCase{"frameRate", false}));
 
 TEST(Settings, DefaultsHaveTheirOwnForms) {
     const platform::BuildSettings s;
     EXPECT_TRUE(platform::isPromoGameKey(s.promoGameKey));
-    for (const auto* id : {&s.adUnitBannerAndroid, &s.adUnitInterstitialAndroid, &s.adUnitBannerIos,
-                           &s.adUnitInterstitialIos})
+    for (const auto* id :
+         {&s.adUnitBannerAndroid, &s.adUnitInterstitialAndroid, &s.adUnitBannerIos, &s.adUnitInterstitialIos})
         EXPECT_TRUE(platform::isAdUnitId(*id)) << *id;
     EXPECT_EQ(s.frameRate, 30);
     EXPECT_FALSE(s.TEST_FAST_WIN || s.TEST_FAST_FAIL || s.TEST_UNLOCK_ALL_LEVELS);
@@ -73,4 +71,4 @@ TEST(Settings, ValueMayContainEquals) {
     EXPECT_EQ(s.promoBaseUrl, "http://h/p?a=b");
 }
 
-} // namespace
+}  // namespace

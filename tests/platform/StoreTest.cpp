@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -135,7 +135,13 @@ TEST(FileStore, FailedFlushKeepsTheLastGoodRecord) {
 
 TEST(FileStore, UnreadableRecordReadsEmptyAndIsMovedAside) {
     const std::vector<std::string> badTexts = {
-        "{\"levelMax\": ", "[1, 2, 3]", "42", "", "\"text\"", std::string(100000, '[') , "{\"a\":1} trailing",
+        "{\"levelMax\": ",
+        "[1, 2, 3]",
+        "42",
+        "",
+        "\"text\"",
+        std::string(100000, '['),
+        "{\"a\":1} trailing",
         std::string("\x00\x01\x02", 3),
     };
     for (const auto& text : badTexts) {
@@ -162,8 +168,19 @@ TEST(Store, RecordNamesThatCouldEscapeAreRefused) {
     const fs::path storeDir = dir.path() / "store";
     platform::FileStore store(storeDir);
     const std::vector<std::string> bad = {
-        "", "..", ".", "../escape", "a/b", "/etc/passwd", "a\\b", ".hidden", "name\n", std::string("a\0b", 3),
-        "caf\xc3\xa9", std::string(101, 'a'), "with space",
+        "",
+        "..",
+        ".",
+        "../escape",
+        "a/b",
+        "/etc/passwd",
+        "a\\b",
+        ".hidden",
+        "name\n",
+        std::string("a\0b", 3),
+        "caf\xc3\xa9",
+        std::string(101, 'a'),
+        "with space",
     };
     for (const auto& name : bad) {
         SCOPED_TRACE(name);
@@ -186,10 +203,10 @@ TEST(MemoryStore, FlushedTextsActLikeARestart) {
     ASSERT_TRUE(store.flush("tavEU"));
     platform::MemoryStore restarted(store.storedTexts());
     for (const auto& [key, value] : kValues) EXPECT_EQ(restarted.get("tavEU", key), value) << key;
-    EXPECT_FALSE(restarted.get("Purrwick", "levelMax")); // never flushed
+    EXPECT_FALSE(restarted.get("Purrwick", "levelMax"));  // never flushed
 
     store.setFailWrites(true);
     EXPECT_FALSE(store.flush("Purrwick"));
 }
 
-} // namespace
+}  // namespace

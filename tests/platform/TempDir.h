@@ -1,8 +1,8 @@
 #pragma once
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -29,4 +29,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -192,8 +192,10 @@ TEST_F(MovieClipTest, ArtLibraryBuildsByNameAndAnswersNullForUnknown) {
 
 TEST_F(MovieClipTest, ScriptsRunParentsBeforeChildrenIncludingChildrenJustCreated) {
     auto tl = std::make_shared<Timeline>(2);
-    tl->place("early", [this] { return makeClip("early"); }, 1, 2);
-    tl->place("late", [this] { return makeClip("late"); }, 2, 2);
+    tl->place(
+        "early", [this] { return makeClip("early"); }, 1, 2);
+    tl->place(
+        "late", [this] { return makeClip("late"); }, 2, 2);
     auto parent = std::make_shared<MovieClip>(tl);
     parent->addFrameScript(1, [this] { trace.push_back("parent1"); });
     parent->addFrameScript(2, [this] { trace.push_back("parent2"); });

@@ -5,9 +5,8 @@
 using rt::MouseEvent;
 
 namespace {
-const char* const ALL[] = {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP,  MouseEvent::CLICK,
-                           MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER,
-                           MouseEvent::ROLL_OUT,   MouseEvent::MOUSE_MOVE};
+const char* const ALL[] = {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP,  MouseEvent::CLICK,    MouseEvent::MOUSE_OVER,
+                           MouseEvent::MOUSE_OUT,  MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT, MouseEvent::MOUSE_MOVE};
 }
 
 class PointerTest : public RuntimeTest {
@@ -104,9 +103,9 @@ TEST_F(PointerTest, OverOutAndRollEventsFollowThePointer) {
     runtime.queuePointerMove(500, 50);
     runtime.tick();
     EXPECT_EQ(trace, (std::vector<std::string>{
-                         "group:rollOver", "a:rollOver", "a:mouseOver", "a:mouseMove",    // enter a
+                         "group:rollOver", "a:rollOver", "a:mouseOver", "a:mouseMove",           // enter a
                          "a:mouseOut", "a:rollOut", "b:rollOver", "b:mouseOver", "b:mouseMove",  // a -> b
-                         "b:mouseOut", "b:rollOut", "group:rollOut",                      // leave
+                         "b:mouseOut", "b:rollOut", "group:rollOut",                             // leave
                      }));
 }
 

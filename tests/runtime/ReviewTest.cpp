@@ -46,16 +46,16 @@ TEST_F(RuntimeTest, ReparentingOnTheStageLeavesThenJoins) {
     child->addEventListener(Event::ADDED_TO_STAGE, ListenerKey::named(this, "where"),
                             [&](Event&) { EXPECT_EQ(child->parent(), to.get()); });
     to->addChild(child);
-    EXPECT_EQ(trace, (std::vector<std::string>{"from:removed", "child-", "grandchild-", "to:added", "child+",
-                                               "grandchild+"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"from:removed", "child-", "grandchild-", "to:added", "child+", "grandchild+"}));
     EXPECT_EQ(from->numChildren(), 0);
 }
 
 class HoverTest : public RuntimeTest {
 protected:
     void watch(rt::DisplayObject& obj, const std::string& name) {
-        for (const char* type : {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER,
-                                 MouseEvent::ROLL_OUT})
+        for (const char* type :
+             {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT})
             obj.addEventListener(type, ListenerKey::named(this, name + type), [this, name, &obj](Event& e) {
                 if (e.target() == &obj) trace.push_back(name + ":" + e.type());
             });
@@ -73,8 +73,8 @@ TEST_F(HoverTest, NestedObjectsRollOnlyAtTheirOwnEdge) {
     runtime.queuePointerMove(60, 60);
     runtime.queuePointerMove(10, 10);
     runtime.tick();
-    EXPECT_EQ(trace, (std::vector<std::string>{"p:rollOver", "p:mouseOver",                 // onto the parent
-                                               "p:mouseOut", "c:rollOver", "c:mouseOver",   // into the child
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:rollOver", "p:mouseOver",                  // onto the parent
+                                               "p:mouseOut", "c:rollOver", "c:mouseOver",    // into the child
                                                "c:mouseOut", "c:rollOut", "p:mouseOver"}));  // back out
 }
 
@@ -91,8 +91,8 @@ TEST_F(HoverTest, AStillPointerNoticesWhatMovesUnderItOrGoes) {
 
     cover->setX(0);  // a popup slides over the pointer
     runtime.tick();
-    EXPECT_EQ(trace, (std::vector<std::string>{"under:mouseOut", "under:rollOut", "cover:rollOver",
-                                               "cover:mouseOver"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"under:mouseOut", "under:rollOut", "cover:rollOver", "cover:mouseOver"}));
     trace.clear();
     stage.removeChild(cover);  // and goes away
     runtime.tick();
@@ -128,15 +128,19 @@ TEST_F(RuntimeTest, TimersStoppedRestartedAndMadeFromTheirOwnCallbacks) {
     stopper.start();
     rt::TimerId every = 0;
     int calls = 0;
-    every = rt::setInterval([&] {
-        note("interval");
-        if (++calls == 2) rt::clearInterval(every);
-    }, 1000);
-    rt::setTimeout([&] {
-        note("outer");
-        rt::setTimeout([&] { note("inner"); }, 0);
-        rt::setTimeout([&] { note("inner1000"); }, 1000);
-    }, 250);
+    every = rt::setInterval(
+        [&] {
+            note("interval");
+            if (++calls == 2) rt::clearInterval(every);
+        },
+        1000);
+    rt::setTimeout(
+        [&] {
+            note("outer");
+            rt::setTimeout([&] { note("inner"); }, 0);
+            rt::setTimeout([&] { note("inner1000"); }, 1000);
+        },
+        250);
     ticks(100);
     EXPECT_EQ(seen, (std::vector<std::string>{"stopper@10", "stopper@13", "outer@15", "inner@16", "interval@37",
                                               "inner1000@45", "interval@67"}));
@@ -169,8 +173,10 @@ TEST_F(RuntimeTest, GotoAndPlayFromAClickRunsThatFrameAndPlaysOn) {
 
 TEST_F(RuntimeTest, TimelineChildReappearingIsNewAndStaysBelowCodeChildren) {
     auto tl = std::make_shared<rt::Timeline>(3);
-    tl->place("back", [] { return std::make_shared<rt::Sprite>(); }, 1, 3);
-    tl->place("blink", [] { return std::make_shared<rt::Sprite>(); }, 1, 1);
+    tl->place(
+        "back", [] { return std::make_shared<rt::Sprite>(); }, 1, 3);
+    tl->place(
+        "blink", [] { return std::make_shared<rt::Sprite>(); }, 1, 1);
     auto clip = std::make_shared<rt::MovieClip>(tl);
     stage.addChild(clip);
     auto code = box(0, 0, 1, 1, "code");
@@ -232,8 +238,8 @@ TEST_F(HoverTest, AClosedContainerIsOneObjectToThePointer) {
     runtime.queuePointerMove(150, 50);
     runtime.queuePointerMove(300, 50);
     runtime.tick();
-    EXPECT_EQ(trace, (std::vector<std::string>{"button:rollOver", "button:mouseOver", "button:mouseOut",
-                                               "button:rollOut"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"button:rollOver", "button:mouseOver", "button:mouseOut", "button:rollOut"}));
 }
 
 TEST_F(RuntimeTest, PressedObjectGoneBeforeTheReleaseClicksNothing) {
@@ -260,10 +266,13 @@ TEST_F(RuntimeTest, CaptureOnTheStageCanStopAPressBeforeItsTarget) {
     stage.addChild(button);
     record(*button, MouseEvent::MOUSE_DOWN, "button");
     record(stage, MouseEvent::MOUSE_DOWN, "stage-capture-low", true, -1);
-    stage.addEventListener(MouseEvent::MOUSE_DOWN, ListenerKey::named(this, "block"), [&](Event& e) {
-        trace.push_back("stage-capture-high");
-        e.stopPropagation();
-    }, true, 10);
+    stage.addEventListener(
+        MouseEvent::MOUSE_DOWN, ListenerKey::named(this, "block"),
+        [&](Event& e) {
+            trace.push_back("stage-capture-high");
+            e.stopPropagation();
+        },
+        true, 10);
     runtime.queuePointerDown(10, 10);
     runtime.tick();
     EXPECT_EQ(trace, (std::vector<std::string>{"stage-capture-high", "stage-capture-low"}));

@@ -19,8 +19,9 @@ protected:
     // Records "label" whenever obj hears type; the listener is keyed by the label.
     void record(rt::EventDispatcher& obj, const std::string& type, const std::string& label, bool capture = false,
                 int priority = 0) {
-        obj.addEventListener(type, rt::ListenerKey::named(&obj, label + (capture ? "/c" : "")),
-                             [this, label](rt::Event&) { trace.push_back(label); }, capture, priority);
+        obj.addEventListener(
+            type, rt::ListenerKey::named(&obj, label + (capture ? "/c" : "")),
+            [this, label](rt::Event&) { trace.push_back(label); }, capture, priority);
     }
 
     static std::shared_ptr<rt::Sprite> box(double x, double y, double w, double h, const std::string& name = "") {

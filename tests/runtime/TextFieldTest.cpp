@@ -60,8 +60,9 @@ TEST(TextFieldTest, AutoSizeFitsTheBoxToTheText) {
 
 TEST(TextFieldTest, HtmlSubsetBecomesRuns) {
     TextField tf;
-    tf.setHtmlText("<p align=\"center\">Hi <b>there</b><br><font color=\"#FF8000\" size=\"20\" face=\"Serif\">big</font>"
-                   " <a href=\"event:go\">link</a> &amp; &lt;&#65;&#x42;&gt;</p>");
+    tf.setHtmlText(
+        "<p align=\"center\">Hi <b>there</b><br><font color=\"#FF8000\" size=\"20\" face=\"Serif\">big</font>"
+        " <a href=\"event:go\">link</a> &amp; &lt;&#65;&#x42;&gt;</p>");
     EXPECT_EQ(tf.text(), "Hi there\nbig link & <AB>");
     const auto& runs = tf.runs();
     ASSERT_GE(runs.size(), 4u);

@@ -13,7 +13,9 @@ using std::chrono::milliseconds;
 
 TEST(FramePacer, KeepsTheCadenceWhenALittleLateAndStartsOverAfterAMissedFrame) {
     const FramePacer::Clock::time_point t0{};
-    auto at = [&](double ms) { return t0 + duration_cast<FramePacer::Clock::duration>(duration<double, std::milli>(ms)); };
+    auto at = [&](double ms) {
+        return t0 + duration_cast<FramePacer::Clock::duration>(duration<double, std::milli>(ms));
+    };
     struct Step {
         double startedMs;
         double fps;
@@ -21,12 +23,12 @@ TEST(FramePacer, KeepsTheCadenceWhenALittleLateAndStartsOverAfterAMissedFrame) {
     };
     const double f = 1000.0 / 30;
     const Step steps[] = {
-        {0, 30, f},                  // on time
-        {f, 30, 2 * f},              // on time
-        {2 * f + 10, 30, 3 * f},     // late by less than a frame: the cadence holds
-        {3 * f + 30, 30, 4 * f},     // late again, still within the frame
-        {5 * f + 1, 30, 6 * f + 1},  // a whole frame missed: one tick, then a fresh schedule
-        {5000, 30, 5000 + f},        // suspended for seconds: no catch-up burst
+        {0, 30, f},                        // on time
+        {f, 30, 2 * f},                    // on time
+        {2 * f + 10, 30, 3 * f},           // late by less than a frame: the cadence holds
+        {3 * f + 30, 30, 4 * f},           // late again, still within the frame
+        {5 * f + 1, 30, 6 * f + 1},        // a whole frame missed: one tick, then a fresh schedule
+        {5000, 30, 5000 + f},              // suspended for seconds: no catch-up burst
         {5000 + f, 15, 5000 + f + 2 * f},  // the frame rate changed
     };
     FramePacer pacer(at(0));

@@ -104,7 +104,8 @@ TEST_F(SdlAudioSinkTest, PlaysAskedForWhileLoadingStartUnlessStoppedFirst) {
 TEST_F(SdlAudioSinkTest, WithoutADeviceTheSinkIsSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     int lines = 0;
-    const int tap = rt::addLogSink([&](std::string_view line) { lines += line.find("[Sound]") != std::string_view::npos; });
+    const int tap =
+        rt::addLogSink([&](std::string_view line) { lines += line.find("[Sound]") != std::string_view::npos; });
     {
         SdlAudioSink sink(fakeSounds());
         EXPECT_TRUE(sink.silent());

@@ -16,10 +16,17 @@ TEST(SdlKeys, DeviceKeysGetTheirOwnCodesAndTheRestPassThrough) {
         std::uint32_t code;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, rt::Keys::BACK}, {SDLK_AC_BACK, rt::Keys::BACK}, {SDLK_MENU, rt::Keys::MENU},
-        {SDLK_F1, rt::Keys::MENU},     {SDLK_F3, rt::Keys::SEARCH},    {SDLK_a, 'a'},
-        {SDLK_z, 'z'},                 {SDLK_7, '7'},                  {SDLK_RETURN, rt::Keys::ENTER},
-        {SDLK_SPACE, rt::Keys::SPACE}, {SDLK_F2, static_cast<std::uint32_t>(SDLK_F2)},
+        {SDLK_ESCAPE, rt::Keys::BACK},
+        {SDLK_AC_BACK, rt::Keys::BACK},
+        {SDLK_MENU, rt::Keys::MENU},
+        {SDLK_F1, rt::Keys::MENU},
+        {SDLK_F3, rt::Keys::SEARCH},
+        {SDLK_a, 'a'},
+        {SDLK_z, 'z'},
+        {SDLK_7, '7'},
+        {SDLK_RETURN, rt::Keys::ENTER},
+        {SDLK_SPACE, rt::Keys::SPACE},
+        {SDLK_F2, static_cast<std::uint32_t>(SDLK_F2)},
         {SDLK_LEFT, static_cast<std::uint32_t>(SDLK_LEFT)},
     };
     for (const Case& c : cases) EXPECT_EQ(backend::keyCodeFor(c.key), c.code) << SDL_GetKeyName(c.key);

@@ -28,10 +28,10 @@ TEST(SdlSmoke, TheWindowRunsForSomeTicksAndShowsTheStage) {
     std::filesystem::create_directories(dir);
     const auto shot = dir / "end.png";
     // Leak checks stay with the unit tests: the X and GL client libraries keep what they allocate.
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x800x24' env ASAN_OPTIONS=detect_leaks=0 "
-                                "SDL_AUDIODRIVER=dummy '" PURRWICK_BINARY "' --ticks 20 --data-dir '" +
-                                dir.string() + "' --screenshot-at-end '" + shot.string() + "' > '" +
-                                (dir / "out.txt").string() + "' 2>&1";
+    const std::string command =
+        "xvfb-run -a -s '-screen 0 1280x800x24' env ASAN_OPTIONS=detect_leaks=0 "
+        "SDL_AUDIODRIVER=dummy '" PURRWICK_BINARY "' --ticks 20 --data-dir '" +
+        dir.string() + "' --screenshot-at-end '" + shot.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_TRUE(std::filesystem::exists(shot));

@@ -19,16 +19,14 @@ constexpr double kTwoPi = 2.0 * kPi;
 double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // Smooth S-shaped ramp from 0 to 1 over x in [0, 1] (zero slope at both ends).
-double ramp(double x)
-{
+double ramp(double x) {
     if (x <= 0.0) return 0.0;
     if (x >= 1.0) return 1.0;
     return x * x * (3.0 - 2.0 * x);
 }
 
 // Attack and release ramps plus an optional exponential decay, at time t of a note lasting dur.
-double envelope(double t, double dur, double attack, double release, double decay)
-{
+double envelope(double t, double dur, double attack, double release, double decay) {
     double g = attack > 0.0 ? ramp(t / attack) : 1.0;
     g *= release > 0.0 ? ramp((dur - t) / release) : 1.0;
     if (decay > 0.0) g *= std::exp(-t / decay);
@@ -38,15 +36,14 @@ double envelope(double t, double dur, double attack, double release, double deca
 class Rng {
 public:
     explicit Rng(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
-    uint32_t next()
-    {
+    uint32_t next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
         return state_;
     }
     double unit() { return (next() >> 8) * (1.0 / 16777216.0); }  // [0, 1)
-    double signedUnit() { return unit() * 2.0 - 1.0; }               // [-1, 1)
+    double signedUnit() { return unit() * 2.0 - 1.0; }            // [-1, 1)
     double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
 
 private:
@@ -58,8 +55,7 @@ struct Biquad {
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
-    void set(Kind kind, double fc, double q)
-    {
+    void set(Kind kind, double fc, double q) {
         fc = std::clamp(fc, 20.0, kRate * 0.45);
         const double w = kTwoPi * fc / kRate;
         const double c = std::cos(w);
@@ -67,24 +63,33 @@ struct Biquad {
         const double a0 = 1.0 + alpha;
         switch (kind) {
         case Kind::Low:
-            b0 = (1.0 - c) * 0.5; b1 = 1.0 - c; b2 = b0;
+            b0 = (1.0 - c) * 0.5;
+            b1 = 1.0 - c;
+            b2 = b0;
             break;
         case Kind::High:
-            b0 = (1.0 + c) * 0.5; b1 = -(1.0 + c); b2 = b0;
+            b0 = (1.0 + c) * 0.5;
+            b1 = -(1.0 + c);
+            b2 = b0;
             break;
         case Kind::Band:
-            b0 = alpha; b1 = 0.0; b2 = -alpha;
+            b0 = alpha;
+            b1 = 0.0;
+            b2 = -alpha;
             break;
         }
-        b0 /= a0; b1 /= a0; b2 /= a0;
+        b0 /= a0;
+        b1 /= a0;
+        b2 /= a0;
         a1 = -2.0 * c / a0;
         a2 = (1.0 - alpha) / a0;
     }
-    double process(double x)
-    {
+    double process(double x) {
         const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x;
-        y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
@@ -95,10 +100,10 @@ struct Tone {
     double dur = 0.1;
     double f0 = 440.0;
     double f1 = 440.0;
-    double glide = 0.0;   // glide time; 0 = whole note
+    double glide = 0.0;  // glide time; 0 = whole note
     double amp = 1.0;
     double attack = 0.005;
-    double decay = 0.0;   // exponential time constant; 0 = none
+    double decay = 0.0;  // exponential time constant; 0 = none
     double release = 0.01;
     double h2 = 0.0;
     double h3 = 0.0;
@@ -138,14 +143,13 @@ struct Voice {
     double attack = 0.02;
     double decay = 0.0;
     double release = 0.08;
-    double breath = 0.0;    // noise mixed in at the onset
+    double breath = 0.0;  // noise mixed in at the onset
     int maxHarm = 10;
     uint32_t seed = 7;
     std::function<double(double)> shape = {};
 };
 
-double curveAt(const Voice::Curve& c, double u)
-{
+double curveAt(const Voice::Curve& c, double u) {
     if (c.empty()) return 0.0;
     if (u <= c.front().first) return c.front().second;
     for (size_t i = 1; i < c.size(); ++i) {
@@ -169,15 +173,13 @@ public:
 
     std::vector<float>& data() { return data_; }
 
-    void add(size_t i, double v)
-    {
+    void add(size_t i, double v) {
         if (loop_)
             while (i >= data_.size()) i -= data_.size();
         data_[i] += static_cast<float>(v);
     }
 
-    void tone(const Tone& t)
-    {
+    void tone(const Tone& t) {
         const size_t i0 = toSamples(t.start);
         const size_t n = toSamples(t.dur);
         reserve(i0 + n);
@@ -200,8 +202,7 @@ public:
         }
     }
 
-    void noise(const Noise& nz)
-    {
+    void noise(const Noise& nz) {
         const size_t i0 = toSamples(nz.start);
         const size_t n = toSamples(nz.dur);
         reserve(i0 + n);
@@ -228,17 +229,21 @@ public:
     }
 
     // A tiny decaying ping: the unit of rattles, crunches and fizz.
-    void grain(double start, double freq, double amp, double decay)
-    {
-        tone({.start = start, .dur = decay * 5.0, .f0 = freq, .f1 = freq * 0.92, .glide = 0.0,
-              .amp = amp, .attack = 0.0008, .decay = decay, .release = decay});
+    void grain(double start, double freq, double amp, double decay) {
+        tone({.start = start,
+              .dur = decay * 5.0,
+              .f0 = freq,
+              .f1 = freq * 0.92,
+              .glide = 0.0,
+              .amp = amp,
+              .attack = 0.0008,
+              .decay = decay,
+              .release = decay});
     }
 
     // count grains spread over [start, start + dur] with a density following shape.
-    void grains(double start, double dur, int count, double fLo, double fHi, double ampLo,
-                double ampHi, double decayLo, double decayHi, uint32_t seed,
-                const std::function<double(double)>& shape = {})
-    {
+    void grains(double start, double dur, int count, double fLo, double fHi, double ampLo, double ampHi, double decayLo,
+                double decayHi, uint32_t seed, const std::function<double(double)>& shape = {}) {
         Rng rng(seed);
         for (int placed = 0; placed < count;) {
             const double u = rng.unit();
@@ -251,25 +256,31 @@ public:
     }
 
     // A water bubble: a sine that rises quickly as it decays.
-    void bubble(double start, double freq, double amp, double dur = 0.07)
-    {
-        tone({.start = start, .dur = dur, .f0 = freq, .f1 = freq * 1.7, .glide = dur * 0.7,
-              .amp = amp, .attack = 0.003, .decay = dur * 0.4, .release = dur * 0.3});
+    void bubble(double start, double freq, double amp, double dur = 0.07) {
+        tone({.start = start,
+              .dur = dur,
+              .f0 = freq,
+              .f1 = freq * 1.7,
+              .glide = dur * 0.7,
+              .amp = amp,
+              .attack = 0.003,
+              .decay = dur * 0.4,
+              .release = dur * 0.3});
     }
 
     // Mallet note with the stretched overtones of a tuned bar (music box / marimba colour).
-    void mallet(double start, double freq, double amp, double decay, double bright = 1.0)
-    {
+    void mallet(double start, double freq, double amp, double decay, double bright = 1.0) {
         const size_t i0 = toSamples(start);
         const double dur = decay * 5.0;
         const size_t n = toSamples(dur);
         reserve(i0 + n);
         const size_t attackEnd = std::min(n, toSamples(0.003));
         const size_t releaseStart = n - std::min(n, toSamples(dur * 0.3));
-        struct Partial { double ratio, gain, decayScale; };
+        struct Partial {
+            double ratio, gain, decayScale;
+        };
         const Partial partials[] = {
-            {1.0, 1.0, 1.0}, {2.0, 0.12 * bright, 0.5}, {3.93, 0.22 * bright, 0.25},
-            {9.2, 0.05 * bright, 0.08}};
+            {1.0, 1.0, 1.0}, {2.0, 0.12 * bright, 0.5}, {3.93, 0.22 * bright, 0.25}, {9.2, 0.05 * bright, 0.08}};
         for (const Partial& p : partials) {
             const double f = freq * p.ratio;
             if (f > kRate * 0.45 || p.gain <= 0.0) continue;
@@ -281,8 +292,10 @@ public:
             const double floor = amp * 1e-5;  // inaudible from here on
             for (size_t i = 0; i < n && g > floor; ++i) {
                 double e = 1.0;
-                if (i < attackEnd) e = ramp(static_cast<double>(i) / attackEnd);
-                else if (i >= releaseStart) e = ramp(static_cast<double>(n - i) / (n - releaseStart));
+                if (i < attackEnd)
+                    e = ramp(static_cast<double>(i) / attackEnd);
+                else if (i >= releaseStart)
+                    e = ramp(static_cast<double>(n - i) / (n - releaseStart));
                 add(i0 + i, g * e * im);
                 const double r = re * cw - im * sw;
                 im = re * sw + im * cw;
@@ -293,9 +306,7 @@ public:
     }
 
     // Two-operator FM bell: bright strike mellowing into a pure tone.
-    void bell(double start, double freq, double amp, double decay, double ratio = 3.5,
-              double index = 2.5)
-    {
+    void bell(double start, double freq, double amp, double decay, double ratio = 3.5, double index = 2.5) {
         const size_t i0 = toSamples(start);
         const double dur = decay * 5.0;
         const size_t n = toSamples(dur);
@@ -309,8 +320,7 @@ public:
         }
     }
 
-    void voice(const Voice& v)
-    {
+    void voice(const Voice& v) {
         const size_t i0 = toSamples(v.start);
         const size_t n = toSamples(v.dur);
         reserve(i0 + n);
@@ -345,8 +355,7 @@ public:
                 prev = cur;
                 cur = next;
             }
-            if (v.breath > 0.0)
-                sum += v.breath * std::exp(-ts / 0.03) * breathFilter.process(rng.signedUnit()) * 4.0;
+            if (v.breath > 0.0) sum += v.breath * std::exp(-ts / 0.03) * breathFilter.process(rng.signedUnit()) * 4.0;
             double g = envelope(ts, v.dur, v.attack, v.release, v.decay);
             if (v.shape) g *= v.shape(u);
             add(i0 + i, v.amp * g * sum);
@@ -357,8 +366,7 @@ public:
     }
 
 private:
-    void reserve(size_t end)
-    {
+    void reserve(size_t end) {
         if (!loop_ && data_.size() < end) data_.resize(end, 0.0f);
     }
 
@@ -371,22 +379,19 @@ constexpr double kSoft = 0.32;
 constexpr double kMedium = 0.40;
 constexpr double kFull = 0.48;
 
-PcmSound toPcm(const std::vector<float>& data, double peakFraction)
-{
+PcmSound toPcm(const std::vector<float>& data, double peakFraction) {
     float peak = 0.0f;
     for (float v : data) peak = std::max(peak, std::fabs(v));
     const double scale = peak > 0.0f ? peakFraction * 32767.0 / peak : 0.0;
     PcmSound pcm;
     pcm.samples.reserve(data.size());
-    for (float v : data)
-        pcm.samples.push_back(static_cast<int16_t>(std::lround(v * scale)));
+    for (float v : data) pcm.samples.push_back(static_cast<int16_t>(std::lround(v * scale)));
     return pcm;
 }
 
 // Removes DC, adds a short fade at both ends (no clicks even if a recipe starts hard) and
 // scales to the given peak.
-PcmSound finishEffect(Track& track, double peakFraction)
-{
+PcmSound finishEffect(Track& track, double peakFraction) {
     std::vector<float>& d = track.data();
     d.resize(d.size() + toSamples(0.01), 0.0f);  // room for the release of the DC filter
     double x1 = 0.0, y1 = 0.0;
@@ -400,8 +405,7 @@ PcmSound finishEffect(Track& track, double peakFraction)
     const size_t in = std::min(d.size(), toSamples(0.002));
     const size_t out = std::min(d.size(), toSamples(0.008));
     for (size_t i = 0; i < in; ++i) d[i] *= static_cast<float>(ramp(static_cast<double>(i) / in));
-    for (size_t i = 0; i < out; ++i)
-        d[d.size() - 1 - i] *= static_cast<float>(ramp(static_cast<double>(i) / out));
+    for (size_t i = 0; i < out; ++i) d[d.size() - 1 - i] *= static_cast<float>(ramp(static_cast<double>(i) / out));
     return toPcm(d, peakFraction);
 }
 
@@ -409,109 +413,206 @@ using Biq = Biquad::Kind;
 
 // ---- effects ----
 
-PcmSound clix()
-{
+PcmSound clix() {
     Track t;
-    t.tone({.start = 0, .dur = 0.07, .f0 = 1100, .f1 = 420, .glide = 0.03, .amp = 1,
-            .attack = 0.0015, .decay = 0.018, .release = 0.01});
-    t.noise({.start = 0, .dur = 0.02, .amp = 0.3, .kind = Biq::Low, .fc0 = 3000, .fc1 = 1500,
-             .attack = 0.001, .decay = 0.005, .release = 0.005, .seed = 11});
+    t.tone({.start = 0,
+            .dur = 0.07,
+            .f0 = 1100,
+            .f1 = 420,
+            .glide = 0.03,
+            .amp = 1,
+            .attack = 0.0015,
+            .decay = 0.018,
+            .release = 0.01});
+    t.noise({.start = 0,
+             .dur = 0.02,
+             .amp = 0.3,
+             .kind = Biq::Low,
+             .fc0 = 3000,
+             .fc1 = 1500,
+             .attack = 0.001,
+             .decay = 0.005,
+             .release = 0.005,
+             .seed = 11});
     return finishEffect(t, kSoft);
 }
 
-PcmSound clickLink()
-{
+PcmSound clickLink() {
     Track t;
-    t.tone({.start = 0, .dur = 0.05, .f0 = 1320, .f1 = 1320, .amp = 1, .attack = 0.002,
-            .decay = 0.015, .release = 0.01});
-    t.tone({.start = 0.055, .dur = 0.06, .f0 = 1760, .f1 = 1760, .amp = 0.9, .attack = 0.002,
-            .decay = 0.018, .release = 0.012});
+    t.tone(
+        {.start = 0, .dur = 0.05, .f0 = 1320, .f1 = 1320, .amp = 1, .attack = 0.002, .decay = 0.015, .release = 0.01});
+    t.tone({.start = 0.055,
+            .dur = 0.06,
+            .f0 = 1760,
+            .f1 = 1760,
+            .amp = 0.9,
+            .attack = 0.002,
+            .decay = 0.018,
+            .release = 0.012});
     return finishEffect(t, kSoft);
 }
 
-PcmSound win()
-{
+PcmSound win() {
     Track t;
     const int notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i)
-        t.mallet(i * 0.1, midiHz(notes[i]), i == 3 ? 1.0 : 0.8, i == 3 ? 0.22 : 0.12);
+    for (int i = 0; i < 4; ++i) t.mallet(i * 0.1, midiHz(notes[i]), i == 3 ? 1.0 : 0.8, i == 3 ? 0.22 : 0.12);
     t.bell(0.42, midiHz(88), 0.35, 0.14, 2.0, 1.5);
     t.bell(0.5, midiHz(91), 0.25, 0.12, 2.0, 1.2);
     return finishEffect(t, kFull);
 }
 
-PcmSound faild()
-{
+PcmSound faild() {
     Track t;
     const Voice::Curve f1 = {{0, 700}, {1, 520}};
     const Voice::Curve f2 = {{0, 1100}, {1, 850}};
-    t.voice({.start = 0, .dur = 0.32, .amp = 1, .pitch = {{0, 392}, {1, 370}}, .f1 = f1, .f2 = f2,
-             .bw1 = 350, .bw2 = 450, .g2 = 0.4, .vibRate = 5, .vibDepth = 0.01, .attack = 0.04,
-             .release = 0.08, .maxHarm = 10});
-    t.voice({.start = 0.3, .dur = 0.62, .amp = 1, .pitch = {{0, 349}, {0.3, 330}, {1, 262}},
-             .f1 = f1, .f2 = f2, .bw1 = 350, .bw2 = 450, .g2 = 0.4, .vibRate = 5,
-             .vibDepth = 0.015, .attack = 0.05, .release = 0.2, .maxHarm = 10});
+    t.voice({.start = 0,
+             .dur = 0.32,
+             .amp = 1,
+             .pitch = {{0, 392}, {1, 370}},
+             .f1 = f1,
+             .f2 = f2,
+             .bw1 = 350,
+             .bw2 = 450,
+             .g2 = 0.4,
+             .vibRate = 5,
+             .vibDepth = 0.01,
+             .attack = 0.04,
+             .release = 0.08,
+             .maxHarm = 10});
+    t.voice({.start = 0.3,
+             .dur = 0.62,
+             .amp = 1,
+             .pitch = {{0, 349}, {0.3, 330}, {1, 262}},
+             .f1 = f1,
+             .f2 = f2,
+             .bw1 = 350,
+             .bw2 = 450,
+             .g2 = 0.4,
+             .vibRate = 5,
+             .vibDepth = 0.015,
+             .attack = 0.05,
+             .release = 0.2,
+             .maxHarm = 10});
     return finishEffect(t, kSoft);
 }
 
-PcmSound drag()
-{
+PcmSound drag() {
     Track t;
-    t.noise({.start = 0, .dur = 0.18, .amp = 1, .kind = Biq::Band, .fc0 = 700, .fc1 = 2600,
-             .q = 1.2, .attack = 0.06, .release = 0.09, .seed = 21});
+    t.noise({.start = 0,
+             .dur = 0.18,
+             .amp = 1,
+             .kind = Biq::Band,
+             .fc0 = 700,
+             .fc1 = 2600,
+             .q = 1.2,
+             .attack = 0.06,
+             .release = 0.09,
+             .seed = 21});
     return finishEffect(t, kSoft);
 }
 
-PcmSound drop()
-{
+PcmSound drop() {
     Track t;
-    t.noise({.start = 0, .dur = 0.09, .amp = 0.5, .kind = Biq::Band, .fc0 = 2200, .fc1 = 800,
-             .q = 1.2, .attack = 0.03, .release = 0.05, .seed = 22});
-    t.tone({.start = 0.07, .dur = 0.11, .f0 = 420, .f1 = 200, .glide = 0.04, .amp = 1,
-            .attack = 0.0015, .decay = 0.03, .release = 0.03});
+    t.noise({.start = 0,
+             .dur = 0.09,
+             .amp = 0.5,
+             .kind = Biq::Band,
+             .fc0 = 2200,
+             .fc1 = 800,
+             .q = 1.2,
+             .attack = 0.03,
+             .release = 0.05,
+             .seed = 22});
+    t.tone({.start = 0.07,
+            .dur = 0.11,
+            .f0 = 420,
+            .f1 = 200,
+            .glide = 0.04,
+            .amp = 1,
+            .attack = 0.0015,
+            .decay = 0.03,
+            .release = 0.03});
     return finishEffect(t, kMedium);
 }
 
-PcmSound faild2()
-{
+PcmSound faild2() {
     Track t;
-    t.tone({.start = 0, .dur = 0.28, .f0 = 300, .f1 = 200, .glide = 0.08, .amp = 1,
-            .attack = 0.002, .decay = 0.07, .release = 0.05});
-    t.tone({.start = 0, .dur = 0.1, .f0 = 810, .f1 = 540, .glide = 0.08, .amp = 0.3,
-            .attack = 0.002, .decay = 0.02, .release = 0.03});
+    t.tone({.start = 0,
+            .dur = 0.28,
+            .f0 = 300,
+            .f1 = 200,
+            .glide = 0.08,
+            .amp = 1,
+            .attack = 0.002,
+            .decay = 0.07,
+            .release = 0.05});
+    t.tone({.start = 0,
+            .dur = 0.1,
+            .f0 = 810,
+            .f1 = 540,
+            .glide = 0.08,
+            .amp = 0.3,
+            .attack = 0.002,
+            .decay = 0.02,
+            .release = 0.03});
     return finishEffect(t, kFull);
 }
 
 // Kittens: high mews, pitch 550-1100 Hz, formants moving from "mi" through "a" to "ow".
-PcmSound miau()
-{
+PcmSound miau() {
     Track t;
-    t.voice({.start = 0, .dur = 0.55, .amp = 1, .pitch = {{0, 650}, {0.35, 980}, {1, 560}},
-             .f1 = {{0, 500}, {0.4, 1000}, {1, 700}}, .f2 = {{0, 2300}, {0.5, 1600}, {1, 1200}},
-             .bw1 = 450, .bw2 = 600, .g2 = 0.35, .vibRate = 6, .vibDepth = 0.015, .attack = 0.03,
-             .release = 0.12, .maxHarm = 10});
+    t.voice({.start = 0,
+             .dur = 0.55,
+             .amp = 1,
+             .pitch = {{0, 650}, {0.35, 980}, {1, 560}},
+             .f1 = {{0, 500}, {0.4, 1000}, {1, 700}},
+             .f2 = {{0, 2300}, {0.5, 1600}, {1, 1200}},
+             .bw1 = 450,
+             .bw2 = 600,
+             .g2 = 0.35,
+             .vibRate = 6,
+             .vibDepth = 0.015,
+             .attack = 0.03,
+             .release = 0.12,
+             .maxHarm = 10});
     return finishEffect(t, kSoft);
 }
 
-PcmSound miau2()
-{
+PcmSound miau2() {
     Track t;
-    t.voice({.start = 0, .dur = 0.35, .amp = 1, .pitch = {{0, 820}, {0.6, 1080}, {1, 950}},
-             .f1 = {{0, 600}, {1, 1100}}, .f2 = {{0, 2500}, {1, 1900}}, .bw1 = 450, .bw2 = 600,
-             .g2 = 0.3, .attack = 0.025, .release = 0.1, .maxHarm = 8});
+    t.voice({.start = 0,
+             .dur = 0.35,
+             .amp = 1,
+             .pitch = {{0, 820}, {0.6, 1080}, {1, 950}},
+             .f1 = {{0, 600}, {1, 1100}},
+             .f2 = {{0, 2500}, {1, 1900}},
+             .bw1 = 450,
+             .bw2 = 600,
+             .g2 = 0.3,
+             .attack = 0.025,
+             .release = 0.1,
+             .maxHarm = 8});
     return finishEffect(t, kSoft);
 }
 
-PcmSound miau3()
-{
+PcmSound miau3() {
     // Two syllables, the second one higher: "mew-mew?".
     Track t;
-    t.voice({.start = 0, .dur = 0.75, .amp = 1,
+    t.voice({.start = 0,
+             .dur = 0.75,
+             .amp = 1,
              .pitch = {{0, 620}, {0.2, 820}, {0.42, 700}, {0.5, 760}, {0.75, 1000}, {1, 720}},
              .f1 = {{0, 450}, {0.25, 950}, {0.45, 600}, {0.7, 1000}, {1, 650}},
-             .f2 = {{0, 2400}, {0.3, 1500}, {0.5, 2200}, {1, 1100}}, .bw1 = 450, .bw2 = 600,
-             .g2 = 0.35, .vibRate = 7, .vibDepth = 0.025, .attack = 0.03, .release = 0.15,
-             .maxHarm = 10, .shape = [](double u) {
+             .f2 = {{0, 2400}, {0.3, 1500}, {0.5, 2200}, {1, 1100}},
+             .bw1 = 450,
+             .bw2 = 600,
+             .g2 = 0.35,
+             .vibRate = 7,
+             .vibDepth = 0.025,
+             .attack = 0.03,
+             .release = 0.15,
+             .maxHarm = 10,
+             .shape = [](double u) {
                  const double d = (u - 0.45) / 0.06;
                  return 1.0 - 0.9 * std::exp(-d * d);
              }});
@@ -519,258 +620,497 @@ PcmSound miau3()
 }
 
 // Puppies: lower (230-650 Hz), short and percussive with a breathy onset.
-PcmSound p1()
-{
+PcmSound p1() {
     Track t;
-    t.voice({.start = 0, .dur = 0.16, .amp = 1, .pitch = {{0, 480}, {0.3, 640}, {1, 420}},
-             .f1 = {{0, 700}, {1, 600}}, .f2 = {{0, 1300}, {1, 1100}}, .bw1 = 300, .bw2 = 400,
-             .g2 = 0.5, .attack = 0.004, .decay = 0.08, .release = 0.03, .breath = 0.12,
-             .maxHarm = 14, .seed = 31});
+    t.voice({.start = 0,
+             .dur = 0.16,
+             .amp = 1,
+             .pitch = {{0, 480}, {0.3, 640}, {1, 420}},
+             .f1 = {{0, 700}, {1, 600}},
+             .f2 = {{0, 1300}, {1, 1100}},
+             .bw1 = 300,
+             .bw2 = 400,
+             .g2 = 0.5,
+             .attack = 0.004,
+             .decay = 0.08,
+             .release = 0.03,
+             .breath = 0.12,
+             .maxHarm = 14,
+             .seed = 31});
     return finishEffect(t, kMedium);
 }
 
-PcmSound p2()
-{
+PcmSound p2() {
     Track t;
-    t.voice({.start = 0, .dur = 0.26, .amp = 1, .pitch = {{0, 260}, {0.25, 340}, {1, 230}},
-             .f1 = {{0, 500}, {1, 450}}, .f2 = {{0, 900}, {1, 800}}, .bw1 = 250, .bw2 = 350,
-             .g2 = 0.5, .attack = 0.006, .decay = 0.1, .release = 0.05, .breath = 0.2,
-             .maxHarm = 16, .seed = 32});
+    t.voice({.start = 0,
+             .dur = 0.26,
+             .amp = 1,
+             .pitch = {{0, 260}, {0.25, 340}, {1, 230}},
+             .f1 = {{0, 500}, {1, 450}},
+             .f2 = {{0, 900}, {1, 800}},
+             .bw1 = 250,
+             .bw2 = 350,
+             .g2 = 0.5,
+             .attack = 0.006,
+             .decay = 0.1,
+             .release = 0.05,
+             .breath = 0.2,
+             .maxHarm = 16,
+             .seed = 32});
     return finishEffect(t, kFull);
 }
 
-PcmSound p3()
-{
+PcmSound p3() {
     Track t;
     const Voice::Curve f1 = {{0, 650}, {1, 600}};
     const Voice::Curve f2 = {{0, 1200}, {1, 1050}};
-    t.voice({.start = 0, .dur = 0.12, .amp = 1, .pitch = {{0, 420}, {0.3, 560}, {1, 380}},
-             .f1 = f1, .f2 = f2, .bw1 = 300, .bw2 = 400, .g2 = 0.5, .attack = 0.004,
-             .decay = 0.06, .release = 0.025, .breath = 0.12, .maxHarm = 14, .seed = 33});
-    t.voice({.start = 0.17, .dur = 0.14, .amp = 1, .pitch = {{0, 450}, {0.3, 600}, {1, 400}},
-             .f1 = f1, .f2 = f2, .bw1 = 300, .bw2 = 400, .g2 = 0.5, .attack = 0.004,
-             .decay = 0.06, .release = 0.03, .breath = 0.12, .maxHarm = 14, .seed = 34});
+    t.voice({.start = 0,
+             .dur = 0.12,
+             .amp = 1,
+             .pitch = {{0, 420}, {0.3, 560}, {1, 380}},
+             .f1 = f1,
+             .f2 = f2,
+             .bw1 = 300,
+             .bw2 = 400,
+             .g2 = 0.5,
+             .attack = 0.004,
+             .decay = 0.06,
+             .release = 0.025,
+             .breath = 0.12,
+             .maxHarm = 14,
+             .seed = 33});
+    t.voice({.start = 0.17,
+             .dur = 0.14,
+             .amp = 1,
+             .pitch = {{0, 450}, {0.3, 600}, {1, 400}},
+             .f1 = f1,
+             .f2 = f2,
+             .bw1 = 300,
+             .bw2 = 400,
+             .g2 = 0.5,
+             .attack = 0.004,
+             .decay = 0.06,
+             .release = 0.03,
+             .breath = 0.12,
+             .maxHarm = 14,
+             .seed = 34});
     return finishEffect(t, kMedium);
 }
 
 // Fox cubs: thin, high chirps and squeaks (1200-2200 Hz), few harmonics, quick trills.
-PcmSound f1()
-{
+PcmSound f1() {
     Track t;
-    t.voice({.start = 0, .dur = 0.22, .amp = 1, .pitch = {{0, 1300}, {0.4, 1900}, {1, 1500}},
-             .f1 = {{0, 1800}, {1, 1700}}, .f2 = {{0, 3800}, {1, 3600}}, .bw1 = 900, .bw2 = 900,
-             .g2 = 0.2, .vibRate = 28, .vibDepth = 0.04, .attack = 0.008, .decay = 0.15,
-             .release = 0.05, .maxHarm = 5});
+    t.voice({.start = 0,
+             .dur = 0.22,
+             .amp = 1,
+             .pitch = {{0, 1300}, {0.4, 1900}, {1, 1500}},
+             .f1 = {{0, 1800}, {1, 1700}},
+             .f2 = {{0, 3800}, {1, 3600}},
+             .bw1 = 900,
+             .bw2 = 900,
+             .g2 = 0.2,
+             .vibRate = 28,
+             .vibDepth = 0.04,
+             .attack = 0.008,
+             .decay = 0.15,
+             .release = 0.05,
+             .maxHarm = 5});
     return finishEffect(t, kSoft);
 }
 
-PcmSound f2()
-{
+PcmSound f2() {
     Track t;
-    t.voice({.start = 0, .dur = 0.3, .amp = 1, .pitch = {{0, 2000}, {0.15, 2200}, {1, 1200}},
-             .f1 = {{0, 1900}, {1, 1500}}, .f2 = {{0, 4000}, {1, 3500}}, .bw1 = 800, .bw2 = 900,
-             .g2 = 0.2, .attack = 0.005, .decay = 0.12, .release = 0.06, .maxHarm = 4});
+    t.voice({.start = 0,
+             .dur = 0.3,
+             .amp = 1,
+             .pitch = {{0, 2000}, {0.15, 2200}, {1, 1200}},
+             .f1 = {{0, 1900}, {1, 1500}},
+             .f2 = {{0, 4000}, {1, 3500}},
+             .bw1 = 800,
+             .bw2 = 900,
+             .g2 = 0.2,
+             .attack = 0.005,
+             .decay = 0.12,
+             .release = 0.06,
+             .maxHarm = 4});
     return finishEffect(t, kSoft);
 }
 
-PcmSound f3()
-{
+PcmSound f3() {
     Track t;
     for (int i = 0; i < 3; ++i) {
         const double base = 1400.0 + 150.0 * i;
-        t.voice({.start = 0.1 * i, .dur = 0.07, .amp = 1,
+        t.voice({.start = 0.1 * i,
+                 .dur = 0.07,
+                 .amp = 1,
                  .pitch = {{0, base}, {0.7, base * 1.3}, {1, base * 1.2}},
-                 .f1 = {{0, 1800}, {1, 2100}}, .f2 = {{0, 3800}, {1, 3800}}, .bw1 = 900,
-                 .bw2 = 900, .g2 = 0.2, .attack = 0.006, .release = 0.03, .maxHarm = 4});
+                 .f1 = {{0, 1800}, {1, 2100}},
+                 .f2 = {{0, 3800}, {1, 3800}},
+                 .bw1 = 900,
+                 .bw2 = 900,
+                 .g2 = 0.2,
+                 .attack = 0.006,
+                 .release = 0.03,
+                 .maxHarm = 4});
     }
     return finishEffect(t, kSoft);
 }
 
-PcmSound wtrDrink()
-{
+PcmSound wtrDrink() {
     Track t;
     const double times[] = {0.0, 0.14, 0.29, 0.42};
     const double pitch[] = {1.0, 1.12, 0.95, 1.06};
     for (int i = 0; i < 4; ++i) {
-        t.tone({.start = times[i], .dur = 0.06, .f0 = 350 * pitch[i], .f1 = 1000 * pitch[i],
-                .glide = 0.035, .amp = 1, .attack = 0.003, .decay = 0.02, .release = 0.015});
-        t.noise({.start = times[i], .dur = 0.025, .amp = 0.25, .kind = Biq::Low, .fc0 = 1500,
-                 .fc1 = 1200, .attack = 0.002, .release = 0.015, .seed = 40u + i});
+        t.tone({.start = times[i],
+                .dur = 0.06,
+                .f0 = 350 * pitch[i],
+                .f1 = 1000 * pitch[i],
+                .glide = 0.035,
+                .amp = 1,
+                .attack = 0.003,
+                .decay = 0.02,
+                .release = 0.015});
+        t.noise({.start = times[i],
+                 .dur = 0.025,
+                 .amp = 0.25,
+                 .kind = Biq::Low,
+                 .fc0 = 1500,
+                 .fc1 = 1200,
+                 .attack = 0.002,
+                 .release = 0.015,
+                 .seed = 40u + i});
     }
     return finishEffect(t, kMedium);
 }
 
-PcmSound kormEat()
-{
+PcmSound kormEat() {
     Track t;
     const double times[] = {0.0, 0.16, 0.34, 0.5};
     for (int i = 0; i < 4; ++i) {
         t.grains(times[i], 0.06, 30, 1500, 4500, 0.2, 0.6, 0.002, 0.004, 50u + i);
-        t.noise({.start = times[i], .dur = 0.07, .amp = 0.5, .kind = Biq::Band, .fc0 = 2500,
-                 .fc1 = 1800, .q = 0.8, .attack = 0.004, .release = 0.04, .crackle = 0.7,
+        t.noise({.start = times[i],
+                 .dur = 0.07,
+                 .amp = 0.5,
+                 .kind = Biq::Band,
+                 .fc0 = 2500,
+                 .fc1 = 1800,
+                 .q = 0.8,
+                 .attack = 0.004,
+                 .release = 0.04,
+                 .crackle = 0.7,
                  .seed = 60u + i});
     }
     return finishEffect(t, kMedium);
 }
 
-PcmSound suhInCha()
-{
+PcmSound suhInCha() {
     Track t;
     const auto swell = [](double u) { return std::pow(std::sin(kPi * u), 0.7); };
     t.grains(0.0, 0.9, 200, 900, 3200, 0.3, 1.0, 0.002, 0.005, 70, swell);
-    t.noise({.start = 0, .dur = 0.92, .amp = 0.15, .kind = Biq::High, .fc0 = 3000, .fc1 = 3000,
-             .attack = 0.1, .release = 0.25, .crackle = 0.6, .seed = 71});
+    t.noise({.start = 0,
+             .dur = 0.92,
+             .amp = 0.15,
+             .kind = Biq::High,
+             .fc0 = 3000,
+             .fc1 = 3000,
+             .attack = 0.1,
+             .release = 0.25,
+             .crackle = 0.6,
+             .seed = 71});
     return finishEffect(t, kMedium);
 }
 
-PcmSound suhDrag()
-{
+PcmSound suhDrag() {
     Track t;
     t.grains(0.0, 0.1, 25, 1500, 4000, 0.3, 1.0, 0.002, 0.004, 80);
     t.grains(0.15, 0.1, 25, 1500, 4000, 0.3, 1.0, 0.002, 0.004, 81);
-    t.noise({.start = 0, .dur = 0.28, .amp = 0.3, .kind = Biq::Low, .fc0 = 800, .fc1 = 600,
-             .attack = 0.03, .release = 0.08, .seed = 82});
+    t.noise({.start = 0,
+             .dur = 0.28,
+             .amp = 0.3,
+             .kind = Biq::Low,
+             .fc0 = 800,
+             .fc1 = 600,
+             .attack = 0.03,
+             .release = 0.08,
+             .seed = 82});
     return finishEffect(t, kMedium);
 }
 
-PcmSound wtrTake()
-{
+PcmSound wtrTake() {
     Track t;
     t.bubble(0.0, 500, 1.0, 0.08);
     t.bubble(0.08, 650, 0.9, 0.08);
     t.bubble(0.17, 820, 0.8, 0.09);
-    t.noise({.start = 0, .dur = 0.3, .amp = 0.12, .kind = Biq::Low, .fc0 = 1000, .fc1 = 700,
-             .attack = 0.03, .release = 0.1, .seed = 90});
+    t.noise({.start = 0,
+             .dur = 0.3,
+             .amp = 0.12,
+             .kind = Biq::Low,
+             .fc0 = 1000,
+             .fc1 = 700,
+             .attack = 0.03,
+             .release = 0.1,
+             .seed = 90});
     return finishEffect(t, kMedium);
 }
 
-PcmSound wtrDrop()
-{
+PcmSound wtrDrop() {
     Track t;
     const double freqs[] = {900, 700, 560, 440};
     for (int i = 0; i < 4; ++i) t.bubble(0.07 * i, freqs[i], 1.0 - 0.1 * i, 0.07);
-    t.tone({.start = 0.25, .dur = 0.12, .f0 = 300, .f1 = 120, .glide = 0.06, .amp = 0.9,
-            .attack = 0.002, .decay = 0.035, .release = 0.04});
+    t.tone({.start = 0.25,
+            .dur = 0.12,
+            .f0 = 300,
+            .f1 = 120,
+            .glide = 0.06,
+            .amp = 0.9,
+            .attack = 0.002,
+            .decay = 0.035,
+            .release = 0.04});
     return finishEffect(t, kMedium);
 }
 
-PcmSound wtrPour()
-{
+PcmSound wtrPour() {
     Track t;
-    t.noise({.start = 0, .dur = 1.2, .amp = 1, .kind = Biq::Low, .fc0 = 1800, .fc1 = 1400,
-             .q = 0.9, .attack = 0.08, .release = 0.25, .seed = 100,
+    t.noise({.start = 0,
+             .dur = 1.2,
+             .amp = 1,
+             .kind = Biq::Low,
+             .fc0 = 1800,
+             .fc1 = 1400,
+             .q = 0.9,
+             .attack = 0.08,
+             .release = 0.25,
+             .seed = 100,
              .shape = [](double u) { return 0.75 + 0.25 * std::sin(kTwoPi * 7.0 * u); }});
     Rng rng(101);
     for (int i = 0; i < 40; ++i)
-        t.bubble(rng.range(0.05, 1.05), rng.range(400, 1400), rng.range(0.3, 0.8),
-                 rng.range(0.04, 0.08));
+        t.bubble(rng.range(0.05, 1.05), rng.range(400, 1400), rng.range(0.3, 0.8), rng.range(0.04, 0.08));
     return finishEffect(t, kMedium);
 }
 
-PcmSound bumpTake()
-{
+PcmSound bumpTake() {
     Track t;
-    t.noise({.start = 0, .dur = 0.25, .amp = 1, .kind = Biq::Band, .fc0 = 2800, .fc1 = 3600,
-             .q = 0.7, .attack = 0.02, .release = 0.08, .crackle = 0.8, .seed = 110});
+    t.noise({.start = 0,
+             .dur = 0.25,
+             .amp = 1,
+             .kind = Biq::Band,
+             .fc0 = 2800,
+             .fc1 = 3600,
+             .q = 0.7,
+             .attack = 0.02,
+             .release = 0.08,
+             .crackle = 0.8,
+             .seed = 110});
     return finishEffect(t, kSoft);
 }
 
-PcmSound bumpDrop()
-{
+PcmSound bumpDrop() {
     Track t;
-    t.noise({.start = 0, .dur = 0.1, .amp = 0.8, .kind = Biq::Band, .fc0 = 1800, .fc1 = 900,
-             .q = 0.8, .attack = 0.01, .release = 0.05, .crackle = 0.5, .seed = 120});
-    t.tone({.start = 0.04, .dur = 0.15, .f0 = 260, .f1 = 130, .glide = 0.05, .amp = 0.6,
-            .attack = 0.003, .decay = 0.04, .release = 0.05});
+    t.noise({.start = 0,
+             .dur = 0.1,
+             .amp = 0.8,
+             .kind = Biq::Band,
+             .fc0 = 1800,
+             .fc1 = 900,
+             .q = 0.8,
+             .attack = 0.01,
+             .release = 0.05,
+             .crackle = 0.5,
+             .seed = 120});
+    t.tone({.start = 0.04,
+            .dur = 0.15,
+            .f0 = 260,
+            .f1 = 130,
+            .glide = 0.05,
+            .amp = 0.6,
+            .attack = 0.003,
+            .decay = 0.04,
+            .release = 0.05});
     return finishEffect(t, kMedium);
 }
 
-PcmSound bumpLay()
-{
+PcmSound bumpLay() {
     Track t;
-    t.noise({.start = 0, .dur = 0.3, .amp = 0.6, .kind = Biq::Band, .fc0 = 2200, .fc1 = 3000,
-             .q = 0.7, .attack = 0.03, .release = 0.08, .crackle = 0.9, .seed = 130});
-    t.tone({.start = 0.28, .dur = 0.2, .f0 = 150, .f1 = 80, .glide = 0.06, .amp = 1,
-            .attack = 0.003, .decay = 0.06, .release = 0.05});
+    t.noise({.start = 0,
+             .dur = 0.3,
+             .amp = 0.6,
+             .kind = Biq::Band,
+             .fc0 = 2200,
+             .fc1 = 3000,
+             .q = 0.7,
+             .attack = 0.03,
+             .release = 0.08,
+             .crackle = 0.9,
+             .seed = 130});
+    t.tone({.start = 0.28,
+            .dur = 0.2,
+            .f0 = 150,
+            .f1 = 80,
+            .glide = 0.06,
+            .amp = 1,
+            .attack = 0.003,
+            .decay = 0.06,
+            .release = 0.05});
     return finishEffect(t, kMedium);
 }
 
-PcmSound suck()
-{
+PcmSound suck() {
     Track t;
     for (int i = 0; i < 3; ++i) {
         const double at = 0.22 * i;
-        t.noise({.start = at, .dur = 0.12, .amp = 0.8, .kind = Biq::Band, .fc0 = 700, .fc1 = 1400,
-                 .q = 2.0, .attack = 0.03, .release = 0.06, .seed = 140u + i});
-        t.tone({.start = at, .dur = 0.1, .f0 = 250, .f1 = 400, .amp = 0.4, .attack = 0.02,
-                .decay = 0.05, .release = 0.04});
+        t.noise({.start = at,
+                 .dur = 0.12,
+                 .amp = 0.8,
+                 .kind = Biq::Band,
+                 .fc0 = 700,
+                 .fc1 = 1400,
+                 .q = 2.0,
+                 .attack = 0.03,
+                 .release = 0.06,
+                 .seed = 140u + i});
+        t.tone({.start = at,
+                .dur = 0.1,
+                .f0 = 250,
+                .f1 = 400,
+                .amp = 0.4,
+                .attack = 0.02,
+                .decay = 0.05,
+                .release = 0.04});
     }
     return finishEffect(t, kSoft);
 }
 
-PcmSound kitnLay()
-{
+PcmSound kitnLay() {
     Track t;
-    t.tone({.start = 0, .dur = 0.3, .f0 = 120, .f1 = 65, .glide = 0.1, .amp = 1, .attack = 0.004,
-            .decay = 0.07, .release = 0.06, .h2 = 0.2});
-    t.noise({.start = 0, .dur = 0.08, .amp = 0.5, .kind = Biq::Low, .fc0 = 500, .fc1 = 400,
-             .attack = 0.003, .release = 0.04, .seed = 150});
+    t.tone({.start = 0,
+            .dur = 0.3,
+            .f0 = 120,
+            .f1 = 65,
+            .glide = 0.1,
+            .amp = 1,
+            .attack = 0.004,
+            .decay = 0.07,
+            .release = 0.06,
+            .h2 = 0.2});
+    t.noise({.start = 0,
+             .dur = 0.08,
+             .amp = 0.5,
+             .kind = Biq::Low,
+             .fc0 = 500,
+             .fc1 = 400,
+             .attack = 0.003,
+             .release = 0.04,
+             .seed = 150});
     return finishEffect(t, kFull);
 }
 
-PcmSound foam2()
-{
+PcmSound foam2() {
     // Tiny high bubbles popping all over, over a faint hiss.
     Track t;
     Rng rng(160);
     for (int i = 0; i < 140; ++i)
-        t.bubble(rng.range(0.0, 0.76), rng.range(2000, 4500), rng.range(0.2, 0.6),
-                 rng.range(0.012, 0.03));
-    t.noise({.start = 0, .dur = 0.8, .amp = 0.08, .kind = Biq::High, .fc0 = 5000, .fc1 = 5000,
-             .attack = 0.05, .release = 0.2, .crackle = 1.0, .seed = 161});
+        t.bubble(rng.range(0.0, 0.76), rng.range(2000, 4500), rng.range(0.2, 0.6), rng.range(0.012, 0.03));
+    t.noise({.start = 0,
+             .dur = 0.8,
+             .amp = 0.08,
+             .kind = Biq::High,
+             .fc0 = 5000,
+             .fc1 = 5000,
+             .attack = 0.05,
+             .release = 0.2,
+             .crackle = 1.0,
+             .seed = 161});
     return finishEffect(t, kSoft);
 }
 
-PcmSound polish1()
-{
+PcmSound polish1() {
     Track t;
-    t.voice({.start = 0, .dur = 0.5, .amp = 1,
+    t.voice({.start = 0,
+             .dur = 0.5,
+             .amp = 1,
              .pitch = {{0, 850}, {0.25, 1050}, {0.5, 880}, {0.75, 1080}, {1, 900}},
-             .f1 = {{0, 1800}, {1, 1800}}, .f2 = {{0, 3500}, {1, 3500}}, .bw1 = 1200,
-             .bw2 = 800, .g2 = 0.2, .attack = 0.03, .release = 0.08, .maxHarm = 6});
-    t.noise({.start = 0, .dur = 0.5, .amp = 0.15, .kind = Biq::Band, .fc0 = 2500, .fc1 = 2500,
-             .q = 1.0, .attack = 0.03, .release = 0.08, .crackle = 0.5, .seed = 170});
+             .f1 = {{0, 1800}, {1, 1800}},
+             .f2 = {{0, 3500}, {1, 3500}},
+             .bw1 = 1200,
+             .bw2 = 800,
+             .g2 = 0.2,
+             .attack = 0.03,
+             .release = 0.08,
+             .maxHarm = 6});
+    t.noise({.start = 0,
+             .dur = 0.5,
+             .amp = 0.15,
+             .kind = Biq::Band,
+             .fc0 = 2500,
+             .fc1 = 2500,
+             .q = 1.0,
+             .attack = 0.03,
+             .release = 0.08,
+             .crackle = 0.5,
+             .seed = 170});
     return finishEffect(t, kSoft);
 }
 
-PcmSound polish2()
-{
+PcmSound polish2() {
     Track t;
-    t.voice({.start = 0, .dur = 0.16, .amp = 1, .pitch = {{0, 1150}, {1, 1600}},
-             .f1 = {{0, 2500}, {1, 2500}}, .f2 = {{0, 4500}, {1, 4500}}, .bw1 = 1500,
-             .bw2 = 800, .g2 = 0.2, .attack = 0.02, .release = 0.05, .maxHarm = 4});
-    t.voice({.start = 0.2, .dur = 0.16, .amp = 1, .pitch = {{0, 1250}, {1, 1750}},
-             .f1 = {{0, 2500}, {1, 2500}}, .f2 = {{0, 4500}, {1, 4500}}, .bw1 = 1500,
-             .bw2 = 800, .g2 = 0.2, .attack = 0.02, .release = 0.05, .maxHarm = 4});
+    t.voice({.start = 0,
+             .dur = 0.16,
+             .amp = 1,
+             .pitch = {{0, 1150}, {1, 1600}},
+             .f1 = {{0, 2500}, {1, 2500}},
+             .f2 = {{0, 4500}, {1, 4500}},
+             .bw1 = 1500,
+             .bw2 = 800,
+             .g2 = 0.2,
+             .attack = 0.02,
+             .release = 0.05,
+             .maxHarm = 4});
+    t.voice({.start = 0.2,
+             .dur = 0.16,
+             .amp = 1,
+             .pitch = {{0, 1250}, {1, 1750}},
+             .f1 = {{0, 2500}, {1, 2500}},
+             .f2 = {{0, 4500}, {1, 4500}},
+             .bw1 = 1500,
+             .bw2 = 800,
+             .g2 = 0.2,
+             .attack = 0.02,
+             .release = 0.05,
+             .maxHarm = 4});
     return finishEffect(t, kSoft);
 }
 
-PcmSound water()
-{
+PcmSound water() {
     Track t;
-    t.noise({.start = 0, .dur = 0.6, .amp = 1, .kind = Biq::Low, .fc0 = 7000, .fc1 = 900,
-             .q = 0.8, .attack = 0.006, .decay = 0.18, .release = 0.15, .seed = 180});
+    t.noise({.start = 0,
+             .dur = 0.6,
+             .amp = 1,
+             .kind = Biq::Low,
+             .fc0 = 7000,
+             .fc1 = 900,
+             .q = 0.8,
+             .attack = 0.006,
+             .decay = 0.18,
+             .release = 0.15,
+             .seed = 180});
     Rng rng(181);
-    for (int i = 0; i < 8; ++i)
-        t.bubble(rng.range(0.1, 0.6), rng.range(800, 2000), rng.range(0.15, 0.35), 0.05);
+    for (int i = 0; i < 8; ++i) t.bubble(rng.range(0.1, 0.6), rng.range(800, 2000), rng.range(0.15, 0.35), 0.05);
     return finishEffect(t, kMedium);
 }
 
-PcmSound towel()
-{
+PcmSound towel() {
     Track t;
-    t.noise({.start = 0, .dur = 0.55, .amp = 1, .kind = Biq::Low, .fc0 = 1400, .fc1 = 1100,
-             .q = 0.7, .attack = 0.05, .release = 0.1, .crackle = 0.3, .seed = 190,
+    t.noise({.start = 0,
+             .dur = 0.55,
+             .amp = 1,
+             .kind = Biq::Low,
+             .fc0 = 1400,
+             .fc1 = 1100,
+             .q = 0.7,
+             .attack = 0.05,
+             .release = 0.1,
+             .crackle = 0.3,
+             .seed = 190,
              .shape = [](double u) {
                  const double s = std::sin(kTwoPi * u);
                  return 0.15 + 0.85 * s * s;
@@ -778,8 +1118,7 @@ PcmSound towel()
     return finishEffect(t, kSoft);
 }
 
-PcmSound winMicro7()
-{
+PcmSound winMicro7() {
     Track t;
     t.bell(0.0, midiHz(91), 1.0, 0.16, 1.4, 2.0);
     t.bell(0.07, midiHz(96), 0.6, 0.14, 1.4, 1.6);
@@ -787,16 +1126,21 @@ PcmSound winMicro7()
     return finishEffect(t, kMedium);
 }
 
-PcmSound take()
-{
+PcmSound take() {
     Track t;
-    t.tone({.start = 0, .dur = 0.06, .f0 = 1700, .f1 = 2100, .glide = 0.02, .amp = 1,
-            .attack = 0.003, .decay = 0.02, .release = 0.015});
+    t.tone({.start = 0,
+            .dur = 0.06,
+            .f0 = 1700,
+            .f1 = 2100,
+            .glide = 0.02,
+            .amp = 1,
+            .attack = 0.003,
+            .decay = 0.02,
+            .release = 0.015});
     return finishEffect(t, kSoft);
 }
 
-PcmSound file()
-{
+PcmSound file() {
     Track t;
     const auto strokes = [](double rate) {
         return [rate](double u) {
@@ -804,31 +1148,72 @@ PcmSound file()
             return 0.35 + 0.65 * saw;
         };
     };
-    t.noise({.start = 0, .dur = 0.2, .amp = 1, .kind = Biq::Band, .fc0 = 2800, .fc1 = 3600,
-             .q = 1.5, .attack = 0.03, .release = 0.05, .crackle = 0.3, .seed = 210,
+    t.noise({.start = 0,
+             .dur = 0.2,
+             .amp = 1,
+             .kind = Biq::Band,
+             .fc0 = 2800,
+             .fc1 = 3600,
+             .q = 1.5,
+             .attack = 0.03,
+             .release = 0.05,
+             .crackle = 0.3,
+             .seed = 210,
              .shape = strokes(7.0)});
-    t.noise({.start = 0.26, .dur = 0.2, .amp = 1, .kind = Biq::Band, .fc0 = 3600, .fc1 = 2800,
-             .q = 1.5, .attack = 0.03, .release = 0.05, .crackle = 0.3, .seed = 211,
+    t.noise({.start = 0.26,
+             .dur = 0.2,
+             .amp = 1,
+             .kind = Biq::Band,
+             .fc0 = 3600,
+             .fc1 = 2800,
+             .q = 1.5,
+             .attack = 0.03,
+             .release = 0.05,
+             .crackle = 0.3,
+             .seed = 211,
              .shape = strokes(7.0)});
     return finishEffect(t, kSoft);
 }
 
-PcmSound spqPress()
-{
+PcmSound spqPress() {
     Track t;
-    t.noise({.start = 0, .dur = 0.28, .amp = 1, .kind = Biq::Band, .fc0 = 1400, .fc1 = 350,
-             .q = 3.0, .attack = 0.02, .release = 0.08, .crackle = 0.4, .seed = 220});
+    t.noise({.start = 0,
+             .dur = 0.28,
+             .amp = 1,
+             .kind = Biq::Band,
+             .fc0 = 1400,
+             .fc1 = 350,
+             .q = 3.0,
+             .attack = 0.02,
+             .release = 0.08,
+             .crackle = 0.4,
+             .seed = 220});
     t.grains(0.02, 0.2, 10, 300, 900, 0.15, 0.35, 0.006, 0.01, 221);
     return finishEffect(t, kMedium);
 }
 
-PcmSound spqUnpress()
-{
+PcmSound spqUnpress() {
     Track t;
-    t.noise({.start = 0, .dur = 0.25, .amp = 1, .kind = Biq::Band, .fc0 = 350, .fc1 = 1300,
-             .q = 3.0, .attack = 0.04, .release = 0.06, .crackle = 0.4, .seed = 230});
-    t.tone({.start = 0.18, .dur = 0.08, .f0 = 400, .f1 = 900, .glide = 0.05, .amp = 0.5,
-            .attack = 0.004, .decay = 0.025, .release = 0.03});
+    t.noise({.start = 0,
+             .dur = 0.25,
+             .amp = 1,
+             .kind = Biq::Band,
+             .fc0 = 350,
+             .fc1 = 1300,
+             .q = 3.0,
+             .attack = 0.04,
+             .release = 0.06,
+             .crackle = 0.4,
+             .seed = 230});
+    t.tone({.start = 0.18,
+            .dur = 0.08,
+            .f0 = 400,
+            .f1 = 900,
+            .glide = 0.05,
+            .amp = 0.5,
+            .attack = 0.004,
+            .decay = 0.025,
+            .release = 0.03});
     return finishEffect(t, kMedium);
 }
 
@@ -836,30 +1221,33 @@ PcmSound spqUnpress()
 
 // Eight bars of 4/4 at 100 bpm in C major (I vi IV V / I vi IV-V I); the last melody note
 // steps up into the first one and every tail wraps into the start, so the loop has no seam.
-PcmSound bgMusic()
-{
+PcmSound bgMusic() {
     constexpr size_t kEighth = 13230;  // 0.3 s
     constexpr int kBars = 8;
     const size_t length = kEighth * 8 * kBars;
     Track t(length);
     const double eighth = static_cast<double>(kEighth) / kRate;
 
-    struct Note { int at, len, midi; };  // in eighths
+    struct Note {
+        int at, len, midi;
+    };  // in eighths
     const Note melody[] = {
-        {0, 2, 76}, {2, 2, 79}, {4, 2, 84}, {6, 2, 79},                     // C
-        {8, 2, 81}, {10, 1, 79}, {11, 1, 76}, {12, 2, 72}, {14, 2, 76},     // Am
-        {16, 2, 77}, {18, 2, 81}, {20, 2, 84}, {22, 1, 81}, {23, 1, 77},    // F
-        {24, 3, 79}, {27, 1, 74}, {28, 2, 71}, {30, 2, 74},                 // G
-        {32, 1, 76}, {33, 1, 77}, {34, 2, 79}, {36, 2, 76}, {38, 2, 84},    // C
-        {40, 1, 84}, {41, 1, 83}, {42, 2, 81}, {44, 2, 76}, {46, 2, 81},    // Am
-        {48, 2, 77}, {50, 2, 81}, {52, 2, 79}, {54, 2, 83},                 // F G
-        {56, 4, 84}, {60, 2, 79}, {62, 1, 76}, {63, 1, 74},                 // C
+        {0, 2, 76},  {2, 2, 79},  {4, 2, 84},  {6, 2, 79},                // C
+        {8, 2, 81},  {10, 1, 79}, {11, 1, 76}, {12, 2, 72}, {14, 2, 76},  // Am
+        {16, 2, 77}, {18, 2, 81}, {20, 2, 84}, {22, 1, 81}, {23, 1, 77},  // F
+        {24, 3, 79}, {27, 1, 74}, {28, 2, 71}, {30, 2, 74},               // G
+        {32, 1, 76}, {33, 1, 77}, {34, 2, 79}, {36, 2, 76}, {38, 2, 84},  // C
+        {40, 1, 84}, {41, 1, 83}, {42, 2, 81}, {44, 2, 76}, {46, 2, 81},  // Am
+        {48, 2, 77}, {50, 2, 81}, {52, 2, 79}, {54, 2, 83},               // F G
+        {56, 4, 84}, {60, 2, 79}, {62, 1, 76}, {63, 1, 74},               // C
     };
-    for (const Note& n : melody)
-        t.mallet(n.at * eighth, midiHz(n.midi), 0.5, 0.18 + 0.08 * n.len, 1.0);
+    for (const Note& n : melody) t.mallet(n.at * eighth, midiHz(n.midi), 0.5, 0.18 + 0.08 * n.len, 1.0);
 
     // One chord per half bar: root for the bass, triad for the off-beat accompaniment.
-    struct Chord { int root; int tones[3]; };
+    struct Chord {
+        int root;
+        int tones[3];
+    };
     const Chord C{48, {60, 64, 67}}, Am{45, {57, 60, 64}}, F{41, {57, 60, 65}}, G{43, {55, 59, 62}};
     const Chord halves[] = {C, C, Am, Am, F, F, G, G, C, C, Am, Am, F, G, C, C};
     Rng rng(300);
@@ -868,19 +1256,40 @@ PcmSound bgMusic()
         const double at = h * 4 * eighth;
         const bool newChord = h == 0 || halves[h - 1].root != ch.root;
         const int bass = newChord ? ch.root : ch.root + 7;
-        t.tone({.start = at, .dur = 2 * eighth, .f0 = midiHz(bass), .f1 = midiHz(bass),
-                .amp = 0.45, .attack = 0.008, .decay = 0.35, .release = 0.06, .h2 = 0.35,
+        t.tone({.start = at,
+                .dur = 2 * eighth,
+                .f0 = midiHz(bass),
+                .f1 = midiHz(bass),
+                .amp = 0.45,
+                .attack = 0.008,
+                .decay = 0.35,
+                .release = 0.06,
+                .h2 = 0.35,
                 .h3 = 0.1});
-        for (int k = 0; k < 2; ++k)
-            t.mallet(at + (2 * k + 1) * eighth, midiHz(ch.tones[(h + k) % 3] ), 0.16, 0.16, 0.5);
+        for (int k = 0; k < 2; ++k) t.mallet(at + (2 * k + 1) * eighth, midiHz(ch.tones[(h + k) % 3]), 0.16, 0.16, 0.5);
 
         // Soft kick on each half bar, a gentle shaker on every eighth (off-beats a bit louder).
-        t.tone({.start = at, .dur = 0.12, .f0 = 110, .f1 = 50, .glide = 0.08, .amp = 0.3,
-                .attack = 0.002, .decay = 0.05, .release = 0.04});
+        t.tone({.start = at,
+                .dur = 0.12,
+                .f0 = 110,
+                .f1 = 50,
+                .glide = 0.08,
+                .amp = 0.3,
+                .attack = 0.002,
+                .decay = 0.05,
+                .release = 0.04});
         for (int e = 0; e < 4; ++e)
-            t.noise({.start = at + e * eighth, .dur = 0.05, .amp = e % 2 ? 0.07 : 0.04,
-                     .kind = Biq::High, .fc0 = 6500, .fc1 = 6500, .q = 0.7, .attack = 0.004,
-                     .decay = 0.012, .release = 0.02, .seed = rng.next()});
+            t.noise({.start = at + e * eighth,
+                     .dur = 0.05,
+                     .amp = e % 2 ? 0.07 : 0.04,
+                     .kind = Biq::High,
+                     .fc0 = 6500,
+                     .fc1 = 6500,
+                     .q = 0.7,
+                     .attack = 0.004,
+                     .decay = 0.012,
+                     .release = 0.02,
+                     .seed = rng.next()});
     }
     return toPcm(t.data(), 0.45);
 }
@@ -892,42 +1301,64 @@ struct Recipe {
 
 // Effect-number order, then the music.
 constexpr Recipe kRecipes[] = {
-    {"Sfx_clix", clix},         {"Sfx_clickLink", clickLink}, {"Sfx_win", win},
-    {"Sfx_faild", faild},       {"Sfx_drag", drag},           {"Sfx_drop", drop},
-    {"Sfx_faild2", faild2},     {"Sfx_miau", miau},           {"Sfx_wtrDrink", wtrDrink},
-    {"Sfx_kormEat", kormEat},   {"Sfx_suhInCha", suhInCha},   {"Sfx_suhDrag", suhDrag},
-    {"Sfx_wtrTake", wtrTake},   {"Sfx_wtrDrop", wtrDrop},     {"Sfx_wtrPour", wtrPour},
-    {"Sfx_miau2", miau2},       {"Sfx_miau3", miau3},         {"Sfx_bumpTake", bumpTake},
-    {"Sfx_bumpDrop", bumpDrop}, {"Sfx_bumpLay", bumpLay},     {"Sfx_suck", suck},
-    {"Sfx_kitnLay", kitnLay},   {"Sfx_p1", p1},               {"Sfx_p2", p2},
-    {"Sfx_p3", p3},             {"Sfx_f1", f1},               {"Sfx_f2", f2},
-    {"Sfx_f3", f3},             {"Sfx_foam2", foam2},         {"Sfx_polish1", polish1},
-    {"Sfx_polish2", polish2},   {"Sfx_water", water},         {"Sfx_towel", towel},
-    {"Sfx_winMicro7", winMicro7}, {"Sfx_take", take},         {"Sfx_file", file},
-    {"Sfx_SpqPress", spqPress}, {"Sfx_SpqUnpress", spqUnpress}, {"Sfx_bgMusic", bgMusic},
+    {"Sfx_clix", clix},
+    {"Sfx_clickLink", clickLink},
+    {"Sfx_win", win},
+    {"Sfx_faild", faild},
+    {"Sfx_drag", drag},
+    {"Sfx_drop", drop},
+    {"Sfx_faild2", faild2},
+    {"Sfx_miau", miau},
+    {"Sfx_wtrDrink", wtrDrink},
+    {"Sfx_kormEat", kormEat},
+    {"Sfx_suhInCha", suhInCha},
+    {"Sfx_suhDrag", suhDrag},
+    {"Sfx_wtrTake", wtrTake},
+    {"Sfx_wtrDrop", wtrDrop},
+    {"Sfx_wtrPour", wtrPour},
+    {"Sfx_miau2", miau2},
+    {"Sfx_miau3", miau3},
+    {"Sfx_bumpTake", bumpTake},
+    {"Sfx_bumpDrop", bumpDrop},
+    {"Sfx_bumpLay", bumpLay},
+    {"Sfx_suck", suck},
+    {"Sfx_kitnLay", kitnLay},
+    {"Sfx_p1", p1},
+    {"Sfx_p2", p2},
+    {"Sfx_p3", p3},
+    {"Sfx_f1", f1},
+    {"Sfx_f2", f2},
+    {"Sfx_f3", f3},
+    {"Sfx_foam2", foam2},
+    {"Sfx_polish1", polish1},
+    {"Sfx_polish2", polish2},
+    {"Sfx_water", water},
+    {"Sfx_towel", towel},
+    {"Sfx_winMicro7", winMicro7},
+    {"Sfx_take", take},
+    {"Sfx_file", file},
+    {"Sfx_SpqPress", spqPress},
+    {"Sfx_SpqUnpress", spqUnpress},
+    {"Sfx_bgMusic", bgMusic},
 };
 
-void putU16(std::vector<uint8_t>& out, uint32_t v)
-{
+void putU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
 }
 
-void putU32(std::vector<uint8_t>& out, uint32_t v)
-{
+void putU32(std::vector<uint8_t>& out, uint32_t v) {
     putU16(out, v & 0xFFFF);
     putU16(out, v >> 16);
 }
 
-void putTag(std::vector<uint8_t>& out, const char* tag)
-{
+void putTag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 }  // namespace
 
-const std::vector<std::string>& soundNames()
-{
+const std::vector<std::string>& soundNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
         for (const Recipe& r : kRecipes) v.emplace_back(r.name);
@@ -936,15 +1367,13 @@ const std::vector<std::string>& soundNames()
     return names;
 }
 
-std::optional<PcmSound> synthesize(std::string_view name)
-{
+std::optional<PcmSound> synthesize(std::string_view name) {
     for (const Recipe& r : kRecipes)
         if (name == r.name) return r.make();
     return std::nullopt;
 }
 
-std::vector<uint8_t> encodeWav(const PcmSound& sound)
-{
+std::vector<uint8_t> encodeWav(const PcmSound& sound) {
     const uint32_t channels = static_cast<uint32_t>(sound.channels);
     const uint32_t rate = static_cast<uint32_t>(sound.sampleRate);
     const uint32_t dataBytes = static_cast<uint32_t>(sound.samples.size() * 2);

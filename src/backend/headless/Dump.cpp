@@ -31,11 +31,11 @@ std::string escapeQuoted(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
         }
     }
     return out;
@@ -65,8 +65,8 @@ std::vector<std::string_view> splitPath(std::string_view path) {
 
 // Greedy matching of the earlier steps along the ancestor chain is enough: if any chain of
 // ancestors matches them in order, the earliest-matching one does.
-void search(const rt::DisplayObjectContainer& parent, const std::vector<std::string_view>& steps,
-            std::size_t matched, bool visible, std::shared_ptr<rt::DisplayObject>& best) {
+void search(const rt::DisplayObjectContainer& parent, const std::vector<std::string_view>& steps, std::size_t matched,
+            bool visible, std::shared_ptr<rt::DisplayObject>& best) {
     for (const auto& child : parent.children()) {
         const bool shown = visible && child->visible();
         if (matched + 1 == steps.size() && child->name() == steps.back() && shown) best = child;  // later is on top

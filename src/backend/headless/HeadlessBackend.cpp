@@ -38,84 +38,84 @@ int HeadlessBackend::fail(int code, const std::string& message) {
 HeadlessBackend::Flow HeadlessBackend::execute(const ScriptCommand& cmd, const ScriptSource& source) {
     rt::Runtime& rt = session_.runtime();
     switch (cmd.op) {
-        case ScriptOp::Wait:
-            for (std::uint64_t i = 0; i < cmd.ticks; ++i) {
-                if (!step()) return Flow::Stop;
-            }
-            return Flow::Continue;
-        case ScriptOp::Click:
-            rt.queuePointerDown(cmd.x1, cmd.y1);
-            rt.queuePointerUp(cmd.x1, cmd.y1);
-            return Flow::Continue;
-        case ScriptOp::Down: rt.queuePointerDown(cmd.x1, cmd.y1); return Flow::Continue;
-        case ScriptOp::Up: rt.queuePointerUp(cmd.x1, cmd.y1); return Flow::Continue;
-        case ScriptOp::Move: rt.queuePointerMove(cmd.x1, cmd.y1); return Flow::Continue;
-        case ScriptOp::Drag: {
-            // The press and the first step share a tick, the last step and the release too:
-            // the drag takes exactly TICKS ticks.
-            rt.queuePointerDown(cmd.x1, cmd.y1);
-            for (std::uint64_t i = 1; i <= cmd.ticks; ++i) {
-                const double f = static_cast<double>(i) / static_cast<double>(cmd.ticks);
-                const double x = cmd.x1 + (cmd.x2 - cmd.x1) * f, y = cmd.y1 + (cmd.y2 - cmd.y1) * f;
-                rt.queuePointerMove(x, y);
-                if (i == cmd.ticks) rt.queuePointerUp(x, y);
-                if (!step()) return Flow::Stop;
-            }
-            return Flow::Continue;
+    case ScriptOp::Wait:
+        for (std::uint64_t i = 0; i < cmd.ticks; ++i) {
+            if (!step()) return Flow::Stop;
         }
-        case ScriptOp::Tap: {
-            auto target = findByPath(rt.stage(), cmd.text);
-            if (!target) {
-                fail(EXIT_BAD_INPUT, source.where() + "tap " + cmd.text + ": no visible object matches");
+        return Flow::Continue;
+    case ScriptOp::Click:
+        rt.queuePointerDown(cmd.x1, cmd.y1);
+        rt.queuePointerUp(cmd.x1, cmd.y1);
+        return Flow::Continue;
+    case ScriptOp::Down: rt.queuePointerDown(cmd.x1, cmd.y1); return Flow::Continue;
+    case ScriptOp::Up: rt.queuePointerUp(cmd.x1, cmd.y1); return Flow::Continue;
+    case ScriptOp::Move: rt.queuePointerMove(cmd.x1, cmd.y1); return Flow::Continue;
+    case ScriptOp::Drag: {
+        // The press and the first step share a tick, the last step and the release too:
+        // the drag takes exactly TICKS ticks.
+        rt.queuePointerDown(cmd.x1, cmd.y1);
+        for (std::uint64_t i = 1; i <= cmd.ticks; ++i) {
+            const double f = static_cast<double>(i) / static_cast<double>(cmd.ticks);
+            const double x = cmd.x1 + (cmd.x2 - cmd.x1) * f, y = cmd.y1 + (cmd.y2 - cmd.y1) * f;
+            rt.queuePointerMove(x, y);
+            if (i == cmd.ticks) rt.queuePointerUp(x, y);
+            if (!step()) return Flow::Stop;
+        }
+        return Flow::Continue;
+    }
+    case ScriptOp::Tap: {
+        auto target = findByPath(rt.stage(), cmd.text);
+        if (!target) {
+            fail(EXIT_BAD_INPUT, source.where() + "tap " + cmd.text + ": no visible object matches");
+            return Flow::Stop;
+        }
+        const rt::Rect b = target->getBounds(nullptr);
+        rt::Point at = b.empty() ? target->localToGlobal({0, 0}) : rt::Point{b.x + b.width / 2, b.y + b.height / 2};
+        rt.queuePointerDown(at.x, at.y);
+        rt.queuePointerUp(at.x, at.y);
+        return Flow::Continue;
+    }
+    case ScriptOp::Key:
+        rt.queueKeyDown(cmd.key);
+        rt.queueKeyUp(cmd.key);
+        return Flow::Continue;
+    case ScriptOp::Deactivate: rt.queueDeactivate(); return Flow::Continue;
+    case ScriptOp::Activate: rt.queueActivate(); return Flow::Continue;
+    case ScriptOp::Screenshot:
+        if (!screenshot(cmd.text)) {
+            fail(EXIT_WRITE_FAILED, source.where() + "cannot write screenshot " + cmd.text);
+            return Flow::Stop;
+        }
+        return Flow::Continue;
+    case ScriptOp::Dump:
+        if (cmd.text == "-") {
+            dump(std::cout);
+            std::cout << ".\n";
+            std::cout.flush();
+        } else {
+            std::ofstream out(cmd.text, std::ios::out | std::ios::trunc);
+            if (out) dump(out);
+            if (!out || !out.flush()) {
+                fail(EXIT_WRITE_FAILED, source.where() + "cannot write dump " + cmd.text);
                 return Flow::Stop;
             }
-            const rt::Rect b = target->getBounds(nullptr);
-            rt::Point at = b.empty() ? target->localToGlobal({0, 0}) : rt::Point{b.x + b.width / 2, b.y + b.height / 2};
-            rt.queuePointerDown(at.x, at.y);
-            rt.queuePointerUp(at.x, at.y);
-            return Flow::Continue;
         }
-        case ScriptOp::Key:
-            rt.queueKeyDown(cmd.key);
-            rt.queueKeyUp(cmd.key);
-            return Flow::Continue;
-        case ScriptOp::Deactivate: rt.queueDeactivate(); return Flow::Continue;
-        case ScriptOp::Activate: rt.queueActivate(); return Flow::Continue;
-        case ScriptOp::Screenshot:
-            if (!screenshot(cmd.text)) {
-                fail(EXIT_WRITE_FAILED, source.where() + "cannot write screenshot " + cmd.text);
+        return Flow::Continue;
+    case ScriptOp::WaitLog: {
+        std::uint64_t waited = 0;
+        while (!session_.log().takeLineContaining(cmd.text)) {
+            // Reaching --ticks or the game's exit while waiting is a time-out too: the text
+            // was never seen.
+            if (waited == cmd.ticks || !step()) {
+                fail(EXIT_WAIT_TIMEOUT, source.where() + "wait-log \"" + cmd.text + "\": not seen within " +
+                                            std::to_string(waited) + " ticks");
                 return Flow::Stop;
             }
-            return Flow::Continue;
-        case ScriptOp::Dump:
-            if (cmd.text == "-") {
-                dump(std::cout);
-                std::cout << ".\n";
-                std::cout.flush();
-            } else {
-                std::ofstream out(cmd.text, std::ios::out | std::ios::trunc);
-                if (out) dump(out);
-                if (!out || !out.flush()) {
-                    fail(EXIT_WRITE_FAILED, source.where() + "cannot write dump " + cmd.text);
-                    return Flow::Stop;
-                }
-            }
-            return Flow::Continue;
-        case ScriptOp::WaitLog: {
-            std::uint64_t waited = 0;
-            while (!session_.log().takeLineContaining(cmd.text)) {
-                // Reaching --ticks or the game's exit while waiting is a time-out too: the text
-                // was never seen.
-                if (waited == cmd.ticks || !step()) {
-                    fail(EXIT_WAIT_TIMEOUT, source.where() + "wait-log \"" + cmd.text + "\": not seen within " +
-                                                std::to_string(waited) + " ticks");
-                    return Flow::Stop;
-                }
-                ++waited;
-            }
-            return Flow::Continue;
+            ++waited;
         }
-        case ScriptOp::Quit: return Flow::Stop;
+        return Flow::Continue;
+    }
+    case ScriptOp::Quit: return Flow::Stop;
     }
     return Flow::Continue;
 }
@@ -148,8 +148,7 @@ int HeadlessBackend::run() {
         {
             std::istringstream check(text.str());
             ScriptSource source(check, options_.script);
-            while (source.next()) {
-            }
+            while (source.next()) {}
             if (!source.error().empty()) return fail(EXIT_BAD_INPUT, source.where() + source.error());
         }
         std::istringstream in(text.str());
@@ -161,8 +160,7 @@ int HeadlessBackend::run() {
     // its script unless --ticks asks for more.
     const bool scripted = !options_.script.empty();
     if (exitCode_ == 0 && flow == Flow::Continue && (!scripted || options_.ticks)) {
-        while (step()) {
-        }
+        while (step()) {}
     }
 
     // Written after a failed script too: the last picture shows where the run got stuck.

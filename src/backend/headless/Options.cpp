@@ -98,10 +98,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 error = name + " needs a non-empty value";
                 return false;
             }
-            if (name == "--script") out.script = value;
-            else if (name == "--data-dir") out.dataDir = value;
-            else if (name == "--log") out.logFile = value;
-            else out.screenshotAtEnd = value;
+            if (name == "--script")
+                out.script = value;
+            else if (name == "--data-dir")
+                out.dataDir = value;
+            else if (name == "--log")
+                out.logFile = value;
+            else
+                out.screenshotAtEnd = value;
         } else if (name == "--lang") {
             if (!needValue()) return false;
             if (!isLanguageCode(value)) {
@@ -118,8 +122,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (name == "--ads") {
             if (!needValue()) return false;
-            if (value == "none") out.ads = platform::AdsMode::None;
-            else if (value == "simulated") out.ads = platform::AdsMode::Simulated;
+            if (value == "none")
+                out.ads = platform::AdsMode::None;
+            else if (value == "simulated")
+                out.ads = platform::AdsMode::Simulated;
             else {
                 error = "--ads: expected none or simulated, got \"" + value + "\"";
                 return false;

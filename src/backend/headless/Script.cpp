@@ -130,14 +130,19 @@ ScriptLine parseScriptLine(std::string_view line) {
         bool word;            // one word argument
     };
     static const Form forms[] = {
-        {"wait", ScriptOp::Wait, 0, true, false},       {"click", ScriptOp::Click, 2, false, false},
-        {"down", ScriptOp::Down, 2, false, false},      {"up", ScriptOp::Up, 2, false, false},
-        {"move", ScriptOp::Move, 2, false, false},      {"drag", ScriptOp::Drag, 4, true, false},
-        {"tap", ScriptOp::Tap, 0, false, true},         {"key", ScriptOp::Key, 0, false, true},
+        {"wait", ScriptOp::Wait, 0, true, false},
+        {"click", ScriptOp::Click, 2, false, false},
+        {"down", ScriptOp::Down, 2, false, false},
+        {"up", ScriptOp::Up, 2, false, false},
+        {"move", ScriptOp::Move, 2, false, false},
+        {"drag", ScriptOp::Drag, 4, true, false},
+        {"tap", ScriptOp::Tap, 0, false, true},
+        {"key", ScriptOp::Key, 0, false, true},
         {"deactivate", ScriptOp::Deactivate, 0, false, false},
         {"activate", ScriptOp::Activate, 0, false, false},
         {"screenshot", ScriptOp::Screenshot, 0, false, true},
-        {"dump", ScriptOp::Dump, 0, false, true},       {"quit", ScriptOp::Quit, 0, false, false},
+        {"dump", ScriptOp::Dump, 0, false, true},
+        {"quit", ScriptOp::Quit, 0, false, false},
     };
     const Form* form = nullptr;
     for (const auto& f : forms) {
@@ -170,11 +175,16 @@ ScriptLine parseScriptLine(std::string_view line) {
             return bad("tap: \"" + cmd.text + "\" is not a path of instance names");
     }
     if (cmd.op == ScriptOp::Key) {
-        if (cmd.text == "back") cmd.key = rt::Keys::BACK;
-        else if (cmd.text == "menu") cmd.key = rt::Keys::MENU;
-        else if (cmd.text == "search") cmd.key = rt::Keys::SEARCH;
-        else if (cmd.text == "other") cmd.key = OTHER_KEY;
-        else return bad("key: expected back, menu, search or other, got \"" + cmd.text + "\"");
+        if (cmd.text == "back")
+            cmd.key = rt::Keys::BACK;
+        else if (cmd.text == "menu")
+            cmd.key = rt::Keys::MENU;
+        else if (cmd.text == "search")
+            cmd.key = rt::Keys::SEARCH;
+        else if (cmd.text == "other")
+            cmd.key = OTHER_KEY;
+        else
+            return bad("key: expected back, menu, search or other, got \"" + cmd.text + "\"");
     }
     return ScriptLine{cmd, {}};
 }

@@ -9,15 +9,28 @@
 namespace backend {
 
 enum class ScriptOp {
-    Wait, Click, Down, Up, Move, Drag, Tap, Key, Deactivate, Activate, Screenshot, Dump, WaitLog, Quit
+    Wait,
+    Click,
+    Down,
+    Up,
+    Move,
+    Drag,
+    Tap,
+    Key,
+    Deactivate,
+    Activate,
+    Screenshot,
+    Dump,
+    WaitLog,
+    Quit
 };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // stage coordinates (drag: from 1 to 2)
-    std::uint64_t ticks = 0;                 // wait N, drag TICKS, wait-log MAX_TICKS
-    std::uint32_t key = 0;                   // key code
-    std::string text;                        // tap path, file name ("-": stdout), wait-log text
+    std::uint64_t ticks = 0;                // wait N, drag TICKS, wait-log MAX_TICKS
+    std::uint32_t key = 0;                  // key code
+    std::string text;                       // tap path, file name ("-": stdout), wait-log text
 };
 
 // One line read: a command, nothing (blank or comment), or why it cannot be read.

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] platform::Services& services() { return *services_; }
 
 private:
-    LogTap log_;  // first in, last out: teardown may still log
+    LogTap log_;                                    // first in, last out: teardown may still log
     std::unique_ptr<platform::Services> services_;  // outlive the game that calls them
     std::unique_ptr<rt::Runtime> runtime_;
     std::shared_ptr<rt::DisplayObject> root_;

@@ -31,7 +31,8 @@ void convertAll(const SoundSource& source, DeviceFormat device, Out& out) {
         const int needed = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm->channels), pcm->sampleRate,
                                              device.format, static_cast<Uint8>(device.channels), device.frequency);
         if (needed < 0) continue;
-        std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(needed ? cvt.len_mult : 1));
+        std::vector<Uint8> bytes(static_cast<std::size_t>(length) *
+                                 static_cast<std::size_t>(needed ? cvt.len_mult : 1));
         std::memcpy(bytes.data(), pcm->samples.data(), static_cast<std::size_t>(length));
         if (needed) {
             cvt.buf = bytes.data();
@@ -43,9 +44,7 @@ void convertAll(const SoundSource& source, DeviceFormat device, Out& out) {
     }
 }
 
-int mixVolume(double volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
-}
+int mixVolume(double volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -117,8 +116,7 @@ int SdlAudioSink::freeChannel() {
     if (channel >= 0) return channel;
     // Every channel busy: the oldest effect gives way; a looping track only when nothing else plays.
     for (int c = 0; c < CHANNELS; ++c) {
-        if (channel < 0 || (looping_[c] == looping_[channel] ? owner_[c] < owner_[channel] : !looping_[c]))
-            channel = c;
+        if (channel < 0 || (looping_[c] == looping_[channel] ? owner_[c] < owner_[channel] : !looping_[c])) channel = c;
     }
     Mix_HaltChannel(channel);
     return channel;

@@ -31,4 +31,4 @@ AdRequestBuilder& AdRequestBuilder::addTestDevice(std::string deviceId) {
     return *this;
 }
 
-} // namespace platform
+}  // namespace platform

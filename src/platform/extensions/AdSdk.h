@@ -13,16 +13,16 @@ enum class AdEventType { Loaded, FailedToLoad, Opened, Closed, LeftApplication, 
 
 struct AdEvent {
     AdEventType type = AdEventType::Loaded;
-    int errorCode = 0;          // FailedToLoad
-    int rewardAmount = 0;       // Rewarded
-    std::string rewardType;     // Rewarded
+    int errorCode = 0;       // FailedToLoad
+    int rewardAmount = 0;    // Rewarded
+    std::string rewardType;  // Rewarded
 };
 
 using AdListener = std::function<void(const AdEvent&)>;
 
 // What an ad request asks of the network.
 struct AdRequest {
-    std::string maxAdContentRating;   // "G", "PG", "T", "MA" or "" (network default)
+    std::string maxAdContentRating;  // "G", "PG", "T", "MA" or "" (network default)
     bool tagForChildDirectedTreatment = false;
     bool tagForUnderAgeOfConsent = false;
     bool nonPersonalizedAds = false;
@@ -129,4 +129,4 @@ public:
     void poll() override {}
 };
 
-} // namespace platform
+}  // namespace platform

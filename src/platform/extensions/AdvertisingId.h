@@ -80,4 +80,4 @@ private:
     PollQueue queue_;
 };
 
-} // namespace platform
+}  // namespace platform

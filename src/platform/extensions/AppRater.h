@@ -13,7 +13,7 @@ enum class RaterEvent { RateChosen, LaterChosen, NeverChosen, DialogShown };
 struct RatingRules {
     int launchesUntilPrompt = 2;
     int significantEventsUntilPrompt = 1;
-    int daysUntilPrompt = -1;          // negative: no day rule
+    int daysUntilPrompt = -1;  // negative: no day rule
     int daysBeforeReminding = 1;
 };
 
@@ -77,4 +77,4 @@ public:
     void poll() override {}
 };
 
-} // namespace platform
+}  // namespace platform

@@ -44,4 +44,4 @@ private:
     bool tablet_;
 };
 
-} // namespace platform
+}  // namespace platform

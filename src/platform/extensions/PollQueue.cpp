@@ -28,4 +28,4 @@ void PollQueue::poll() {
     }
 }
 
-} // namespace platform
+}  // namespace platform

@@ -33,4 +33,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -55,4 +55,4 @@ public:
     void poll() override {}
 };
 
-} // namespace platform
+}  // namespace platform

@@ -183,7 +183,7 @@ public:
 private:
 };
 
-} // namespace
+}  // namespace
 
 SimulatedAdSdk::SimulatedAdSdk(SimulatedAdOptions options) : state_(std::make_shared<State>()) {
     state_->options = options;
@@ -203,4 +203,4 @@ std::unique_ptr<BannerView> SimulatedAdSdk::createBanner(BannerSize size, const 
 
 std::unique_ptr<RewardedVideo> SimulatedAdSdk::createRewardedVideo() { return std::make_unique<SimRewarded>(state_); }
 
-} // namespace platform
+}  // namespace platform

@@ -8,12 +8,12 @@
 namespace platform {
 
 struct SimulatedAdOptions {
-    int loadPolls = 3;        // polls from load() to Loaded / FailedToLoad
-    int showPolls = 5;        // polls an ad stays open before Closed
+    int loadPolls = 3;  // polls from load() to Loaded / FailedToLoad
+    int showPolls = 5;  // polls an ad stays open before Closed
     bool failLoads = false;
     bool leaveApplicationOnShow = false;  // the player taps the shown ad and leaves the app
-    int failErrorCode = 3;    // the network's "no fill"
-    int screenWidth = 1280;   // device pixels, for the banner's size
+    int failErrorCode = 3;                // the network's "no fill"
+    int screenWidth = 1280;               // device pixels, for the banner's size
     int screenHeight = 768;
 };
 
@@ -55,4 +55,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -39,4 +39,4 @@ void SimulatedAppRater::reset() {
     never_ = false;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -66,4 +66,4 @@ private:
     bool never_ = false;
 };
 
-} // namespace platform
+}  // namespace platform

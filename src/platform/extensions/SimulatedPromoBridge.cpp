@@ -50,8 +50,8 @@ bool SimulatedPromoBridge::addEventListener(std::string_view type) {
 
 void SimulatedPromoBridge::simulatePackageRemoved(const std::string& packageName) {
     if (!open_ || activeTypes_.count(kPackageRemoved) == 0) return;
-    const std::string level = nlohmann::json{{"packageName", packageName}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string level =
+        nlohmann::json{{"packageName", packageName}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     simulateStatus(kPackageRemoved, level);
 }
 
@@ -66,4 +66,4 @@ int SimulatedPromoBridge::addEventListenerCalls(const std::string& type) const {
     return it == listenerCalls_.end() ? 0 : it->second;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -40,9 +40,9 @@ private:
     bool open_ = false;
     bool openFails_ = false;
     int opened_ = 0;
-    std::map<std::string, int> listenerCalls_;   // every call, across contexts
-    std::set<std::string> activeTypes_;           // asked for by the open context
+    std::map<std::string, int> listenerCalls_;  // every call, across contexts
+    std::set<std::string> activeTypes_;         // asked for by the open context
     PollQueue queue_;
 };
 
-} // namespace platform
+}  // namespace platform
