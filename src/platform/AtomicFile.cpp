@@ -134,7 +134,8 @@ FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes
             return result(Outcome::Failed, errnoText("cannot read file", errno));
         }
         if (n == 0) break;
-        if (read.data.size() + static_cast<std::size_t>(n) > maxBytes) return result(Outcome::TooLarge, "file too large");
+        if (read.data.size() + static_cast<std::size_t>(n) > maxBytes)
+            return result(Outcome::TooLarge, "file too large");
         read.data.append(buffer, static_cast<std::size_t>(n));
     }
     return read;

@@ -45,7 +45,8 @@ TEST_F(HostileInput, OversizedScriptsStopWithFileAndLine) {
         std::string err;
     };
     std::string many;
-    for (int i = 0; many.size() <= (16u << 20); ++i) many += "# a comment line of the kind a script has " + std::to_string(i) + "\n";
+    for (int i = 0; many.size() <= (16u << 20); ++i)
+        many += "# a comment line of the kind a script has " + std::to_string(i) + "\n";
     const Case cases[] = {
         {"LongLine", "wait 1\n" + std::string(70000, 'x') + "\nquit\n", script + ":2: line longer than 65536 bytes"},
         {"LargeFile", many, ": script larger than 16 MiB"},

@@ -188,7 +188,9 @@ TEST(ScriptSource, LongLinesAndLargeScriptsStopAtTheLineThatCrossesTheCap) {
 // A stream that fails part-way, as one whose buffer cannot grow any more.
 class FailingBuffer : public std::streambuf {
 public:
-    explicit FailingBuffer(std::string head) : head_(std::move(head)) { setg(head_.data(), head_.data(), head_.data() + head_.size()); }
+    explicit FailingBuffer(std::string head) : head_(std::move(head)) {
+        setg(head_.data(), head_.data(), head_.data() + head_.size());
+    }
 
 protected:
     int_type underflow() override { throw std::bad_alloc(); }

@@ -104,8 +104,10 @@ ScriptLine parseWaitLog(std::string_view rest) {
     }
     if (cmd.text.empty()) return bad("wait-log: expected TEXT [MAX_TICKS]");
     if (!countWord.empty() && !parseCount(countWord, cmd.ticks)) {
-        const bool digits = std::all_of(countWord.begin(), countWord.end(), [](char c) { return c >= '0' && c <= '9'; });
-        return bad("wait-log: \"" + countWord + (digits ? "\" is too large for MAX_TICKS" : "\" is not a whole number"));
+        const bool digits =
+            std::all_of(countWord.begin(), countWord.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return bad("wait-log: \"" + countWord +
+                   (digits ? "\" is too large for MAX_TICKS" : "\" is not a whole number"));
     }
     return ScriptLine{cmd, {}};
 }
@@ -213,7 +215,7 @@ bool ScriptSource::readLine(std::string& text) {
     bytes_ += got;
     if (bytes_ > maxBytes_) {
         error_ = "script larger than " + (maxBytes_ % (1u << 20) == 0 ? std::to_string(maxBytes_ >> 20) + " MiB"
-                                                                       : std::to_string(maxBytes_) + " bytes");
+                                                                      : std::to_string(maxBytes_) + " bytes");
         return false;
     }
     // gcount counts the line break too, when there was one.
