@@ -70,6 +70,10 @@ bool parseCount(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool allDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string arguments(std::size_t n) { return n == 1 ? "1 argument" : std::to_string(n) + " arguments"; }
 
 ScriptLine bad(std::string why) { return ScriptLine{std::nullopt, std::move(why)}; }
@@ -95,7 +99,7 @@ ScriptLine parseWaitLog(std::string_view rest) {
         if (space != std::string_view::npos) {
             std::string last(rest.substr(space + 1));
             // All digits is a count, also one too large to hold: that is an error, not text.
-            if (std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            if (allDigits(last)) {
                 countWord = last;
                 rest = trim(rest.substr(0, space));
             }
@@ -104,10 +108,8 @@ ScriptLine parseWaitLog(std::string_view rest) {
     }
     if (cmd.text.empty()) return bad("wait-log: expected TEXT [MAX_TICKS]");
     if (!countWord.empty() && !parseCount(countWord, cmd.ticks)) {
-        const bool digits =
-            std::all_of(countWord.begin(), countWord.end(), [](char c) { return c >= '0' && c <= '9'; });
         return bad("wait-log: \"" + countWord +
-                   (digits ? "\" is too large for MAX_TICKS" : "\" is not a whole number"));
+                   (allDigits(countWord) ? "\" is too large for MAX_TICKS" : "\" is not a whole number"));
     }
     return ScriptLine{cmd, {}};
 }
