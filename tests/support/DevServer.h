@@ -173,7 +173,8 @@ public:
     // Any control route, such as "/control/promo?banner_version=1"; throws unless it answers 200.
     void control(const std::string& target) const {
         auto reply = get(target);
-        if (reply.status != 200) throw std::runtime_error(target + " answered " + std::to_string(reply.status) + ": " + reply.body);
+        if (reply.status != 200)
+            throw std::runtime_error(target + " answered " + std::to_string(reply.status) + ": " + reply.body);
     }
 
     static DevRequest fromJson(const nlohmann::json& j) {

@@ -119,8 +119,10 @@ void closeConnection(const httplib::Request& req) {
         if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
         auto portOf = [](const sockaddr_storage& a) {
-            if (a.ss_family == AF_INET) return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port));
-            if (a.ss_family == AF_INET6) return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port));
+            if (a.ss_family == AF_INET)
+                return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port));
+            if (a.ss_family == AF_INET6)
+                return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port));
             return -1;
         };
         if (portOf(peer) == req.remote_port && portOf(local) == req.local_port) {
@@ -157,8 +159,8 @@ bool inOrder(const Params& params, const std::vector<std::string>& keys) {
 }
 
 std::string storePage(const PromoGame& g) {
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + g.title +
-           "</title></head><body><h1>" + g.title +
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + g.title + "</title></head><body><h1>" +
+           g.title +
            "</h1><p>This is where the store page of this game would open. The development server stands in for "
            "the store, so nothing is installed.</p></body></html>";
 }
@@ -227,17 +229,16 @@ std::optional<Fault> parseFaultSpec(const std::string& spec) {
 }
 
 const std::vector<std::string>& scenarioNames() {
-    static const std::vector<std::string> names = {"first-start", "returning", "refuses-ads", "under-age",
-                                                   "defaults"};
+    static const std::vector<std::string> names = {"first-start", "returning", "refuses-ads", "under-age", "defaults"};
     return names;
 }
 
 json toJson(const RecordedRequest& r) {
     json params = json::array();
     for (const auto& [k, v] : r.params) params.push_back(json::array({k, v}));
-    return {{"seq", r.seq},     {"method", r.method},     {"target", r.target},
-            {"path", r.path},   {"query", r.query},       {"has_query", r.hasQuery},
-            {"params", params}, {"body", r.body},         {"content_type", r.contentType},
+    return {{"seq", r.seq},     {"method", r.method}, {"target", r.target},
+            {"path", r.path},   {"query", r.query},   {"has_query", r.hasQuery},
+            {"params", params}, {"body", r.body},     {"content_type", r.contentType},
             {"route", r.route}};
 }
 
@@ -460,9 +461,17 @@ DevServer::Reply DevServer::promotion(const RecordedRequest& r, const std::strin
         return {200, kHtml, storePage(*g)};
     }
     if (r.route.rfind("images/uploads/", 0) == 0) {
-        auto picture = makePicture(r.route.substr(15));
+        const std::string id = r.route.substr(15);
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = pictures_.find(id); it != pictures_.end()) return it->second;
+        }
+        auto picture = makePicture(id);
         if (!picture) return {404, kText, "no such picture\n"};
-        return {200, picture->contentType, std::string(picture->bytes.begin(), picture->bytes.end())};
+        Reply reply{200, picture->contentType, std::string(picture->bytes.begin(), picture->bytes.end())};
+        std::lock_guard lock(mutex_);
+        pictures_.emplace(id, reply);
+        return reply;
     }
     const std::string& route = r.route;
     const std::string* key = param(r.params, "key");
@@ -475,8 +484,7 @@ DevServer::Reply DevServer::promotion(const RecordedRequest& r, const std::strin
         return false;
     };
     auto refused = [&] {
-        return Reply{200, kJson,
-                     dumpJson({{"success", false}, {"result", "error"}, {"error", "unknown game key"}})};
+        return Reply{200, kJson, dumpJson({{"success", false}, {"result", "error"}, {"error", "unknown game key"}})};
     };
     PromoContext c;
     c.base = base;
@@ -537,7 +545,8 @@ DevServer::Reply DevServer::promotion(const RecordedRequest& r, const std::strin
     // The banner click is a form POST; every other report is a GET.
     const bool post = route == "sendData/click";
     if ((r.method == "POST") != post) {
-        return {405, kJson, dumpJson({{"result", "error"}, {"error", route + (post ? " takes a POST form" : " takes a GET")}})};
+        return {405, kJson,
+                dumpJson({{"result", "error"}, {"error", route + (post ? " takes a POST form" : " takes a GET")}})};
     }
     const Params fields = post ? decodedPairs(r.body) : r.params;
     bool matched = false;
@@ -545,7 +554,8 @@ DevServer::Reply DevServer::promotion(const RecordedRequest& r, const std::strin
     if (!matched) {
         json expected = json::array();
         for (const auto& variant : keys->second) expected.push_back(variant);
-        return {400, kJson, dumpJson({{"result", "error"}, {"error", "keys missing or out of order"}, {"expected", expected}})};
+        return {400, kJson,
+                dumpJson({{"result", "error"}, {"error", "keys missing or out of order"}, {"expected", expected}})};
     }
     if (route == "sendData/interstitialClick" || route == "sendData/interstitialImpression") {
         if (!keyOk()) return refused();

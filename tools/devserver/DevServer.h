@@ -26,9 +26,9 @@ std::string faultKindName(FaultKind kind);
 struct Fault {
     std::string route;
     FaultKind kind = FaultKind::ServerError;
-    int delayMs = 20000;                   // slow: longer than the clients' time-outs
+    int delayMs = 20000;                       // slow: longer than the clients' time-outs
     std::size_t bytes = std::size_t{9} << 20;  // oversized: past the clients' 8 MiB cap
-    int times = 0;                         // how many requests it hits; 0 every one
+    int times = 0;                             // how many requests it hits; 0 every one
 };
 
 // "ROUTE=KIND", "ROUTE=KIND:N" (N is the delay in ms for slow, the size in bytes for oversized).
@@ -119,6 +119,7 @@ private:
     std::map<std::string, int> masterIds_;
     int campaignRotation_ = 0;
     int interstitialRotation_ = 0;
+    std::map<std::string, Reply> pictures_;  // drawn once, by id
 };
 
 }  // namespace devserver

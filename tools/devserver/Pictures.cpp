@@ -88,7 +88,8 @@ public:
         };
         shape(std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}), c,
               [=](float x, float y) {
-                  float e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y), e2 = edge(cx, cy, ax, ay, x, y);
+                  float e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y),
+                        e2 = edge(cx, cy, ax, ay, x, y);
                   return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
               });
     }
@@ -252,7 +253,8 @@ Canvas creative(const PromoGame& g, int ratio) {
     // A big play button on the right.
     k.circle(w * .74f, h * .56f, h * .2f, darker(rgb(0xFF9715), .2f));
     k.circle(w * .74f, h * .55f, h * .19f, rgb(0xFF9715));
-    k.triangle(w * .74f - h * .06f, h * .45f, w * .74f - h * .06f, h * .65f, w * .74f + h * .1f, h * .55f, rgb(0xFFFFFF));
+    k.triangle(w * .74f - h * .06f, h * .45f, w * .74f - h * .06f, h * .65f, w * .74f + h * .1f, h * .55f,
+               rgb(0xFFFFFF));
     return k;
 }
 

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
             auto n = number(value);
             if (!n) return fail("expected a number");
             (name == "--banner-version" ? options.bannerVersion
-                                        : name == "--banner-align" ? options.bannerAlign : options.moreGames) = *n;
+             : name == "--banner-align" ? options.bannerAlign
+                                        : options.moreGames) = *n;
         } else if (name == "--fault") {
             auto f = devserver::parseFaultSpec(value);
             if (!f) return fail("expected ROUTE=KIND[:N]");
