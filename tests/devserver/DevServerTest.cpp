@@ -104,6 +104,32 @@ std::vector<std::string> gotoTargets(const std::string& text) {
     return out;
 }
 
+// Quoted items "name:'value'" in text order; the name is read back from the quote as the
+// interpreter does, so a name that takes in a line break shows up here.
+std::vector<std::pair<std::string, std::string>> quotedItems(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::size_t open = text.find('\''); open != std::string::npos;) {
+        std::size_t close = text.find('\'', open + 1);
+        if (close == std::string::npos) break;
+        std::size_t colon = text.rfind(':', open);
+        std::size_t start = text.find_last_of(" \t,{", colon);
+        start = start == std::string::npos ? 0 : start + 1;
+        out.emplace_back(text.substr(start, colon - start), text.substr(open + 1, close - open - 1));
+        open = text.find('\'', close + 1);
+    }
+    return out;
+}
+
+// The traps of the command language: a list without ";" runs nothing, and the character right
+// after a "]" is skipped, so it must be a space.
+void expectRunnableCommands(const std::string& list, const std::string& where) {
+    std::string trimmed = list.substr(0, list.find_last_not_of(" \t") + 1);
+    EXPECT_TRUE(trimmed.ends_with(";") || trimmed.ends_with("]")) << where << ": " << list;
+    for (std::size_t at = list.find(']'); at != std::string::npos; at = list.find(']', at + 1)) {
+        EXPECT_TRUE(at + 1 == list.size() || list[at + 1] == ' ') << where << ": " << list;
+    }
+}
+
 TEST_F(DevServerTest, SettingsRequestAnswersTheChosenScenarioAndEveryPopupItNamesExists) {
     const std::set<std::string> kinds = {"ctrl",   "pic",    "vec",      "txt",      "btn",
                                          "scroll", "prtask", "agebtns9", "agebtns20"};
@@ -133,6 +159,13 @@ TEST_F(DevServerTest, SettingsRequestAnswersTheChosenScenarioAndEveryPopupItName
                 EXPECT_TRUE(kinds.count(element.substr(0, element.find('_')))) << popup << "." << element;
             }
         }
+        for (const auto& [item, value] : quotedItems(f.body)) {
+            EXPECT_EQ(item.find('\n'), std::string::npos) << "a name takes in a line break: " << item;
+            if (item == "onStart" || item == "onPress" || item == "onEf") expectRunnableCommands(value, item);
+            if (std::size_t link = value.find("onPress=["); link != std::string::npos) {
+                expectRunnableCommands(value.substr(link + 9, value.find(']', link) - link - 9), "link");
+            }
+        }
         // The consent button opens this popup, and every description shows the button.
         EXPECT_TRUE(names.count("popup_parents_flag"));
         for (const auto& target : gotoTargets(f.body)) {
@@ -160,6 +193,14 @@ TEST_F(DevServerTest, ScenarioPickedByFlagAndUnknownOnesRefused) {
     EXPECT_NE(f.body.find("int_coppa_eu=1;"), std::string::npos);
     EXPECT_EQ(server().get("/control/scenario?name=nobody").status, 400);
     EXPECT_THROW(DevServer({"--scenario", "nobody"}), std::runtime_error);
+}
+
+TEST_F(DevServerTest, TestsCanServeADescriptionOfTheirOwn) {
+    const std::string text = "onStart:' int_agree=1; goto=game;'";
+    server().setDescription(text);
+    EXPECT_EQ(fetch(consent("consent.php?&application_id=x&os=LNX")).body, text);
+    server().setScenario("returning");
+    EXPECT_NE(fetch(consent("consent.php?&application_id=x&os=LNX")).body, text);
 }
 
 TEST_F(DevServerTest, CallbackIsRecordedByteForByteWithItsValuesInOrder) {

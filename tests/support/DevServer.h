@@ -161,6 +161,12 @@ public:
     void clearRequests() const { control("/control/requests/clear"); }
     // first-start, returning, refuses-ads, under-age, defaults.
     void setScenario(const std::string& name) const { control("/control/scenario?name=" + name); }
+    // Serves this popup description to the settings request from now on.
+    void setDescription(const std::string& text) const {
+        auto reply = post("/control/description", text, "text/plain");
+        if (reply.status != 200)
+            throw std::runtime_error("/control/description answered " + std::to_string(reply.status));
+    }
     // kind: slow, 500, close, malformed, oversized; times 0 hits every request of the route;
     // amount: the delay in ms for slow, the size in bytes for oversized (-1: the defaults, 20 s and 9 MiB).
     void addFault(const std::string& route, const std::string& kind, int times = 0, long amount = -1) const {

@@ -174,7 +174,8 @@ std::string helpPage(const std::string& scenario) {
         "<li>consent: /consent/consent.php, /consent/privacy.mobile.html, /consent/cookie.privacy.php</li>"
         "<li>promotion: /promo/index.php?r=..., /promo/images/uploads/ID</li>"
         "<li>control: /control/status, /control/requests, /control/requests/clear, /control/scenario?name=, "
-        "/control/fault?route=&amp;kind=, /control/faults, /control/faults/clear, /control/cookie?ans=, "
+        "/control/description (POST the text), /control/fault?route=&amp;kind=, /control/faults, "
+        "/control/faults/clear, /control/cookie?ans=, "
         "/control/promo?banner_version=&amp;banner_align=&amp;more_games=, /control/reset</li>"
         "<li>faults on any route: /fault/slow, /fault/500, /fault/close, /fault/malformed, /fault/oversized</li>"
         "</ul></body></html>";
@@ -243,8 +244,8 @@ json toJson(const RecordedRequest& r) {
 }
 
 DevServer::DevServer(Options options) : options_(std::move(options)) {
-    settings_ = {options_.scenario, options_.cookieBar, options_.bannerVersion, options_.bannerAlign,
-                 options_.moreGames};
+    settings_ = {options_.scenario,    options_.cookieBar, options_.bannerVersion,
+                 options_.bannerAlign, options_.moreGames, options_.customDescription};
     faults_ = options_.faults;
     if (!options_.recordFile.empty()) recordFile_.open(options_.recordFile, std::ios::out | std::ios::trunc);
     server_.set_payload_max_length(std::size_t{1} << 20);
@@ -440,6 +441,7 @@ DevServer::Reply DevServer::consent(const RecordedRequest& r, const std::string&
         {
             std::lock_guard lock(mutex_);
             scenario = settings_.scenario;
+            if (scenario == "custom") return {200, kText, settings_.customDescription};
         }
         auto text = dataFile(scenarioFile(scenario));
         if (!text) return {500, kText, "scenario without a description: " + scenario + "\n"};
@@ -600,9 +602,14 @@ DevServer::Reply DevServer::control(const std::string& path, const Params& param
         record_.clear();
         return {200, kJson, "{\"result\":\"ok\"}"};
     }
+    if (path == "description") {
+        // A test's own description, served from now on as the scenario "custom".
+        settings_.scenario = "custom";
+        settings_.customDescription = body;
+        return {200, kJson, dumpJson({{"scenario", settings_.scenario}, {"bytes", body.size()}})};
+    }
     if (path == "scenario") {
         const std::string* name = value("name");
-        if (!name && !body.empty()) name = &body;
         if (name) {
             const auto& names = scenarioNames();
             if (std::find(names.begin(), names.end(), *name) == names.end()) return bad("unknown scenario: " + *name);
@@ -659,8 +666,8 @@ DevServer::Reply DevServer::control(const std::string& path, const Params& param
                           {"more_games", settings_.moreGames}})};
     }
     if (path == "reset") {
-        settings_ = {options_.scenario, options_.cookieBar, options_.bannerVersion, options_.bannerAlign,
-                     options_.moreGames};
+        settings_ = {options_.scenario,    options_.cookieBar, options_.bannerVersion,
+                     options_.bannerAlign, options_.moreGames, options_.customDescription};
         faults_ = options_.faults;
         record_.clear();
         masterIds_.clear();

@@ -38,6 +38,7 @@ struct Options {
     std::string host = "127.0.0.1";
     int port = 47100;
     std::string scenario = "first-start";
+    std::string customDescription;  // served as the scenario "custom"
     std::string gameKey = "5f0c2a9e7d41b38c6a2e90f14d7b3c58";
     std::string recordFile;  // one JSON object per request and line, when set
     bool cookieBar = true;
@@ -92,6 +93,7 @@ private:
         int bannerVersion = 2;
         int bannerAlign = 0;
         int moreGames = -1;
+        std::string customDescription;
     };
 
     void handle(const httplib::Request& req, httplib::Response& res);

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -16,6 +18,7 @@ const char* kUsage =
     "  --host ADDR           address to listen on (default 127.0.0.1, loopback only)\n"
     "  --scenario NAME       popup description: first-start (default), returning, refuses-ads,\n"
     "                        under-age, defaults\n"
+    "  --description FILE    serve this popup description instead (the scenario \"custom\")\n"
     "  --game-key KEY        the game key the promotion routes accept\n"
     "  --record FILE         also write every request received to FILE, one JSON object a line\n"
     "  --cookie-bar on|off   what cookie.privacy.php answers in \"ans\" (default on)\n"
@@ -69,6 +72,13 @@ int main(int argc, char** argv) {
             const auto& names = devserver::scenarioNames();
             if (std::find(names.begin(), names.end(), value) == names.end()) return fail("unknown scenario");
             options.scenario = value;
+        } else if (name == "--description") {
+            std::ifstream in(value, std::ios::binary);
+            if (!in) return fail("cannot read the file");
+            std::stringstream text;
+            text << in.rdbuf();
+            options.customDescription = text.str();
+            options.scenario = "custom";
         } else if (name == "--game-key") {
             options.gameKey = value;
         } else if (name == "--record") {
