@@ -7,6 +7,8 @@ void registerAll(rt::ArtLibrary& library) {
     static const rt::ArtLibrary* done = nullptr;
     if (done == &library && library.has("AppRootMc")) return;
     registerShellArt(library);
+    registerNurseryArt(library);
+    registerPetsArt(library);
     done = &library;
 }
 
