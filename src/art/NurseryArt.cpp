@@ -611,7 +611,7 @@ std::shared_ptr<Timeline> hintTimeline() {
 
 std::shared_ptr<Timeline> gameTimeline() {
     auto t = std::make_shared<Timeline>(1);
-    t->place("bg", clipOf(backgroundTimeline(), "RoomBgMc", false, false), 1, 1);
+    t->place("bg", clipOf(backgroundTimeline(), "RoomBgMc"), 1, 1);
     t->place("placeMc", shape([](Graphics& g) {
                  g.beginFill(color::white, 0);
                  floorShape(g);

@@ -457,6 +457,13 @@ std::shared_ptr<Timeline> nursingHeartsTimeline() {
 
 std::shared_ptr<Timeline> kitnSuckTimeline() {
     auto t = std::make_shared<Timeline>(6);
+    // The whole box takes a press, hearts and bar included.
+    t->place("hit", shape([](Graphics& g) {
+                 g.beginFill(color::white, 0);
+                 g.drawRect(-34, -66, 64, 70);
+                 g.endFill();
+             }),
+             1, 6);
     for (int type = 1; type <= 3; ++type) {
         t->place("pet", shape([type](Graphics& g) { drawPet(g, type, PetPose::Nursing, 0, 0, 1); }), type * 2 - 1,
                  type * 2 - 1);

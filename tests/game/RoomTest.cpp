@@ -48,9 +48,9 @@ TEST_F(GameTest, NoQuestsWithoutBowls) {
 
 TEST_F(GameTest, StarvingPetCostsOnIts121stTickAtMilkZero) {
     startLevel(1);
-    hidePets();
+    parkPets();
     auto& k = *game->kitnArr()[0];
-    k.setVisible(true);
+    k.setPosition(360, 260);
     k.setMilk(9);  // reaches 0 on the next crawling tick
     const auto start = game->levelTimer();
     int first = -1;
