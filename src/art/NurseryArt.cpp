@@ -581,7 +581,7 @@ std::shared_ptr<Timeline> hintVidTimeline() {
 
 std::shared_ptr<Timeline> hintTimeline() {
     auto t = std::make_shared<Timeline>(1);
-    t->place("vid", clipOf(hintVidTimeline(), "HintVidMc", false, false), 1, 1, Placement{16, 8});
+    t->place("vid", clipOf(hintVidTimeline(), "HintVidMc", false, false), 1, 1, Placement{16, 6, 0.84, 0.84});
     t->place("btn",
              clipOf(
                  [] {

@@ -1,25 +1,18 @@
 #include "game/Bump.h"
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
 Bump::Bump() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "bumpMc");
     gotoAndStop(3);
-    if (Main::STAGE) {
-        _listening = Main::STAGE;
-        Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Bump::onStageDown);
-    }
+    _press.listen(this, &Bump::onStageDown);
 }
 
-Bump::~Bump() {
-    if (_listening && Main::STAGE == _listening) Main::STAGE->removeListenersOf(this);
-}
+Bump::~Bump() = default;
 
 bool Bump::canTake(double stageX, double stageY) const {
     auto* g = Game::INS;

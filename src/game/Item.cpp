@@ -1,25 +1,18 @@
 #include "game/Item.h"
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
 Item::Item(int frame) {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "ItemMc");
     gotoAndStop(frame);
-    if (Main::STAGE) {
-        _listening = Main::STAGE;
-        Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Item::onStageDown);
-    }
+    _press.listen(this, &Item::onStageDown);
 }
 
-Item::~Item() {
-    if (_listening && Main::STAGE == _listening) Main::STAGE->removeListenersOf(this);
-}
+Item::~Item() = default;
 
 void Item::setHome(std::int32_t px, std::int32_t py) {
     _xs = px;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/Iefbl.h"
+#include "game/StagePress.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
@@ -26,5 +27,5 @@ private:
 
     bool _fly = false;
     std::int32_t _xs = 0, _ys = 0;
-    rt::DisplayObject* _listening = nullptr;
+    StagePress _press;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/Iefbl.h"
+#include "game/StagePress.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
@@ -57,5 +58,5 @@ private:
     bool _noPiss = true;
     double _startMilkLvl = 1;
     std::shared_ptr<rt::DisplayObject> _shadow;
-    rt::DisplayObject* _listening = nullptr;  // the stage we listen on
+    StagePress _press;
 };

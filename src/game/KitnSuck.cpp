@@ -3,26 +3,19 @@
 #include <algorithm>
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
 KitnSuck::KitnSuck() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "KitnSuckMc");
     gotoAndStop(1);
     setVisible(false);
-    if (Main::STAGE) {
-        _listening = Main::STAGE;
-        Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &KitnSuck::onStageDown);
-    }
+    _press.listen(this, &KitnSuck::onStageDown);
 }
 
-KitnSuck::~KitnSuck() {
-    if (_listening && Main::STAGE == _listening) Main::STAGE->removeListenersOf(this);
-}
+KitnSuck::~KitnSuck() = default;
 
 void KitnSuck::setPlace(std::int32_t px, std::int32_t py) {
     _xs = px;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/Iefbl.h"
+#include "game/StagePress.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
@@ -31,5 +32,5 @@ private:
     std::int32_t _milk = 0;
     bool _fly = false;
     std::int32_t _xs = 0, _ys = 0;
-    rt::DisplayObject* _listening = nullptr;
+    StagePress _press;
 };
