@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/Kitn.h"
 #include "game/KitnSuck.h"
+#include "platform/FakeServices.h"
 #include "platform/Services.h"
 #include "render/Renderer.h"
 #include "runtime/Runtime.h"

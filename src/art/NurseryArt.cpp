@@ -234,7 +234,7 @@ void drawMother(Graphics& g, int type, bool eating) {
     }
     // Paws in front.
     g.lineStyle(2.5, OUTLINE);
-    g.beginFill(type == 3 ? k.nose : k.fur);
+    g.beginFill(type == 3 ? 0x8A4B2A : k.fur);
     g.drawEllipse(228, 120, 30, 16);
     g.drawEllipse(212, 136, 30, 16);
     g.endFill();
@@ -352,9 +352,9 @@ void drawMother(Graphics& g, int type, bool eating) {
 namespace {
 
 // The mother's own small bowl: 1 empty, 2 water, 3 food.
-void bowl(Graphics& g, double cx, double cy, double s, int content, int foodType = 1) {
+void bowl(Graphics& g, double cx, double cy, double s, int content, int foodType = 1, std::uint32_t colour = 0x6FB7E8) {
     g.lineStyle(2.5 * s, OUTLINE);
-    g.beginFill(0x6FB7E8);
+    g.beginFill(colour);
     g.moveTo(cx - 30 * s, cy - 8 * s);
     g.lineTo(cx + 30 * s, cy - 8 * s);
     g.curveTo(cx + 26 * s, cy + 14 * s, cx, cy + 14 * s);
@@ -388,7 +388,9 @@ void bowl(Graphics& g, double cx, double cy, double s, int content, int foodType
 
 std::shared_ptr<Timeline> chashTimeline() {
     auto t = std::make_shared<Timeline>(3);
-    for (int f = 1; f <= 3; ++f) t->place("b", shape([f](Graphics& g) { bowl(g, 0, 0, 0.6, f, 1); }), f, f);
+    // The mother's own bowl is pink, so it is never taken for the bowl the player carries.
+    for (int f = 1; f <= 3; ++f)
+        t->place("b", shape([f](Graphics& g) { bowl(g, 0, 0, 0.6, f, 1, color::rose); }), f, f);
     return t;
 }
 

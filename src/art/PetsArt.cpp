@@ -427,8 +427,8 @@ std::shared_ptr<Timeline> petAnimTimeline(int type) {
                               PetPose::Held};
     for (int f = 1; f <= 5; ++f)
         t->place("pet", shape([type, pose = poses[f - 1]](Graphics& g) { drawPet(g, type, pose, 0, 0, 1); }), f, f);
-    t->place("proM", clipOf(milkBarTimeline(30), "MilkBarMc"), 1, 5, Placement{2, -58});
-    t->place("proP", clipOf(pissBarTimeline(30), "PissBarMc"), 1, 5, Placement{2, -50});
+    t->place("proM", clipOf(milkBarTimeline(30), "MilkBarMc"), 1, 5, Placement{2, -72});
+    t->place("proP", clipOf(pissBarTimeline(30), "PissBarMc"), 1, 5, Placement{2, -64});
     return t;
 }
 
