@@ -801,7 +801,20 @@ std::shared_ptr<Timeline> bumpTimeline() {
         }),
         3, 3);
     t->place("pad", pad(true), 4, 4);
-    t->place("ps", clipOf(soakTimeline(), "SoakMc", false, false), 1, 4);
+    // The soak sparkle plays once from frame 2 and rests on its empty first frame.
+    auto soak = soakTimeline();
+    t->place(
+        "ps",
+        [soak] {
+            auto c = std::make_shared<rt::MovieClip>(soak);
+            c->setArtClass("SoakMc");
+            c->setMouseEnabled(false);
+            c->stop();
+            auto* raw = c.get();
+            c->addFrameScript(soak->totalFrames(), [raw] { raw->gotoAndStop(1); });
+            return std::static_pointer_cast<rt::DisplayObject>(c);
+        },
+        1, 4);
     return t;
 }
 
@@ -1157,8 +1170,12 @@ void registerNurseryArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "OblkMc", oblTimeline());
     useTimeline(lib, "ItemMc", itemTimeline());
     useTimeline(lib, "bumpMc", bumpTimeline());
-    useTimeline(lib, "PissMc", pissTimeline(), false);
-    useTimeline(lib, "ErrMc", errTimeline(), false);
+    // Puddles and marks play once and wait on their last frame to be taken away.
+    for (auto [name, t] : {std::pair{"PissMc", pissTimeline()}, std::pair{"ErrMc", errTimeline()}})
+        lib.registerClass(name, [t](rt::MovieClip& clip) {
+            clip.setTimeline(t);
+            clip.addFrameScript(t->totalFrames(), [&clip] { clip.stop(); });
+        });
     useTimeline(lib, "CursorMc", cursorTimeline());
     for (int i = 1; i <= 7; ++i) useTimeline(lib, "Hlight" + std::to_string(i), highlightTimeline(i));
     auto banner = bannerTimeline();
