@@ -9,10 +9,8 @@
 Bump::Bump() {
     rt::ArtLibrary::instance().apply(*this, "bumpMc");
     gotoAndStop(3);
-    _press.listen(this, &Bump::onStageDown);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Bump::onStageDown);
 }
-
-Bump::~Bump() = default;
 
 bool Bump::canTake(double stageX, double stageY) const {
     auto* g = Game::INS;

@@ -3,14 +3,12 @@
 #include <cstdint>
 
 #include "game/Iefbl.h"
-#include "game/StagePress.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
 class Bump : public rt::MovieClip, public Iefbl {
 public:
     Bump();
-    ~Bump() override;
 
     void ef() override;
     void actBk(std::int32_t x, std::int32_t y);
@@ -26,5 +24,4 @@ private:
     bool _fly = false;
     std::int32_t _xs = 0, _ys = 0;
     int _landFrame = 2;
-    StagePress _press;
 };

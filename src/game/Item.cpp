@@ -9,10 +9,8 @@
 Item::Item(int frame) {
     rt::ArtLibrary::instance().apply(*this, "ItemMc");
     gotoAndStop(frame);
-    _press.listen(this, &Item::onStageDown);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Item::onStageDown);
 }
-
-Item::~Item() = default;
 
 void Item::setHome(std::int32_t px, std::int32_t py) {
     _xs = px;

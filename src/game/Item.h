@@ -3,14 +3,12 @@
 #include <cstdint>
 
 #include "game/Iefbl.h"
-#include "game/StagePress.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
 class Item : public rt::MovieClip, public Iefbl, public Imilked {
 public:
     explicit Item(int frame);
-    ~Item() override;
 
     void ef() override;
     void actBk(std::int32_t x, std::int32_t y, bool flag = false) override;
@@ -27,5 +25,4 @@ private:
 
     bool _fly = false;
     std::int32_t _xs = 0, _ys = 0;
-    StagePress _press;
 };

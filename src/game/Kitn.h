@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "game/Iefbl.h"
-#include "game/StagePress.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
@@ -58,5 +57,4 @@ private:
     bool _noPiss = true;
     double _startMilkLvl = 1;
     std::shared_ptr<rt::DisplayObject> _shadow;
-    StagePress _press;
 };

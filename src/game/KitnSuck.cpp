@@ -12,10 +12,8 @@ KitnSuck::KitnSuck() {
     rt::ArtLibrary::instance().apply(*this, "KitnSuckMc");
     gotoAndStop(1);
     setVisible(false);
-    _press.listen(this, &KitnSuck::onStageDown);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &KitnSuck::onStageDown);
 }
-
-KitnSuck::~KitnSuck() = default;
 
 void KitnSuck::setPlace(std::int32_t px, std::int32_t py) {
     _xs = px;

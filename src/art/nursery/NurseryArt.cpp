@@ -4,11 +4,38 @@
 #include <memory>
 #include <string>
 
+#include "art/nursery/NurseryArt.h"
+
 #include "art/Art.h"
 #include "art/Draw.h"
-#include "art/PetDraw.h"
+#include "art/pets/PetDraw.h"
 
 namespace art {
+
+void nurseryWall(rt::Graphics& g, double w, double h) {
+    g.beginGradientFill(rt::GradientType::Linear, {color::sky, 0xD9F1FF, color::cream}, {1, 1, 1}, {0, 150, 255},
+                        rt::Matrix{0, h / 1638.4, -w / 1638.4, 0, w / 2, h / 2});
+    g.drawRect(0, 0, w, h);
+    g.endFill();
+    // A soft floor with a rug.
+    g.beginFill(color::peach);
+    g.drawRect(0, h * 0.78, w, h * 0.22);
+    g.endFill();
+    g.beginFill(color::pink, 0.6);
+    g.drawEllipse(w * 0.18, h * 0.82, w * 0.64, h * 0.14);
+    g.endFill();
+}
+
+void scatteredPaws(rt::Graphics& g, double w, double h) {
+    const double spots[][3] = {{0.08, 0.15, 1},   {0.22, 0.32, 0.8}, {0.9, 0.12, 1.1}, {0.78, 0.3, 0.8},
+                               {0.12, 0.62, 0.9}, {0.88, 0.6, 1},    {0.5, 0.08, 0.7}};
+    for (auto& s : spots) paw(g, s[0] * w, s[1] * h, 14 * s[2] * w / 1280, color::white, 0.55);
+    heart(g, w * 0.2, h * 0.1, 26 * w / 1280, color::pink);
+    heart(g, w * 0.8, h * 0.26, 20 * w / 1280, color::rose);
+    star(g, w * 0.06, h * 0.4, 16 * w / 1280, 7 * w / 1280, color::sun);
+    star(g, w * 0.95, h * 0.42, 18 * w / 1280, 8 * w / 1280, color::sun);
+}
+
 namespace {
 
 using rt::Graphics;
@@ -192,164 +219,7 @@ std::shared_ptr<Timeline> backgroundTimeline() {
 
 // ---- The mother ----
 
-}  // namespace
-
-void drawMother(Graphics& g, int type, bool eating) {
-    const auto k = pet::look(type);
-    // Body along the cushion, head at the upper right, belly towards the floor.
-    g.lineStyle(3, OUTLINE);
-    g.beginFill(k.fur);
-    if (type == 3) {  // the vixen's great brush of a tail
-        g.moveTo(70, 175);
-        g.curveTo(10, 210, 30, 140);
-        g.curveTo(40, 120, 85, 150);
-        g.lineTo(70, 175);
-    } else {
-        g.moveTo(70, 170);
-        g.curveTo(20, 190, 35, 150);
-    }
-    g.endFill();
-    if (type == 3) {
-        g.beginFill(k.light);
-        g.moveTo(24, 168);
-        g.curveTo(14, 150, 32, 140);
-        g.curveTo(34, 156, 24, 168);
-        g.endFill();
-    }
-    g.beginFill(k.fur);
-    turnedEllipse(g, 140, 130, 92, 46, -0.62);
-    g.endFill();
-    g.lineStyle();
-    g.beginFill(k.light, 0.9);
-    turnedEllipse(g, 156, 148, 62, 20, -0.62);
-    g.endFill();
-    if (type == 1) {
-        g.beginFill(k.dark, 0.75);
-        for (int i = 0; i < 4; ++i) turnedEllipse(g, 100 + i * 26, 128 - i * 18, 6, 20, -0.62);
-        g.endFill();
-    } else if (type == 2) {
-        g.beginFill(k.dark, 0.8);
-        turnedEllipse(g, 110, 120, 26, 18, -0.3);
-        g.endFill();
-    }
-    // Paws in front.
-    g.lineStyle(2.5, OUTLINE);
-    g.beginFill(type == 3 ? 0x8A4B2A : k.fur);
-    g.drawEllipse(228, 120, 30, 16);
-    g.drawEllipse(212, 136, 30, 16);
-    g.endFill();
-    g.lineStyle();
-    // Head.
-    const double hx = eating ? 236 : 214, hy = eating ? 100 : 62, r = 34;
-    Graphics& h = g;
-    if (type == 1) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.fur);
-            poly(h, {{hx + side * r * 0.95, hy - r * 0.2},
-                     {hx + side * r * 0.75, hy - r * 1.2},
-                     {hx + side * r * 0.15, hy - r * 0.8}});
-            h.endFill();
-            h.lineStyle();
-            h.beginFill(k.inner);
-            poly(h, {{hx + side * r * 0.78, hy - r * 0.38},
-                     {hx + side * r * 0.7, hy - r * 0.98},
-                     {hx + side * r * 0.36, hy - r * 0.72}});
-            h.endFill();
-        }
-    } else if (type == 3) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.fur);
-            poly(h, {{hx + side * r * 1.0, hy - r * 0.1},
-                     {hx + side * r * 0.95, hy - r * 1.6},
-                     {hx + side * r * 0.15, hy - r * 0.75}});
-            h.endFill();
-            h.lineStyle();
-            h.beginFill(k.nose);
-            poly(h, {{hx + side * r * 0.97, hy - r * 1.15},
-                     {hx + side * r * 0.95, hy - r * 1.6},
-                     {hx + side * r * 0.62, hy - r * 1.28}});
-            h.endFill();
-        }
-    }
-    h.lineStyle(3, OUTLINE);
-    h.beginFill(k.fur);
-    h.drawCircle(hx, hy, r);
-    h.endFill();
-    h.lineStyle();
-    if (type != 1) {
-        h.beginFill(k.light);
-        h.drawEllipse(hx - r * 0.55, hy + r * 0.02, r * 1.1, r * 0.8);
-        if (type == 3) {
-            h.drawEllipse(hx - r * 1.0, hy, r * 0.8, r * 0.75);
-            h.drawEllipse(hx + r * 0.2, hy, r * 0.8, r * 0.75);
-        }
-        h.endFill();
-    }
-    if (type == 2) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.dark);
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.85);
-            h.curveTo(hx + side * r * 1.55, hy - r * 0.7, hx + side * r * 1.2, hy + r * 0.8);
-            h.curveTo(hx + side * r * 0.95, hy + r * 1.05, hx + side * r * 0.75, hy + r * 0.6);
-            h.curveTo(hx + side * r * 0.7, hy - r * 0.2, hx + side * r * 0.55, hy - r * 0.85);
-            h.endFill();
-            h.lineStyle();
-        }
-    }
-    // Kind eyes: closed and smiling while she eats.
-    h.lineStyle(3, OUTLINE);
-    for (int side : {-1, 1}) {
-        if (eating) {
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.15);
-            h.curveTo(hx + side * r * 0.38, hy + r * 0.05, hx + side * r * 0.2, hy - r * 0.15);
-        } else {
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.2);
-            h.curveTo(hx + side * r * 0.38, hy - r * 0.42, hx + side * r * 0.2, hy - r * 0.2);
-        }
-    }
-    h.lineStyle();
-    h.beginFill(k.nose);
-    if (type == 1)
-        poly(h, {{hx - r * 0.13, hy + r * 0.1}, {hx + r * 0.13, hy + r * 0.1}, {hx, hy + r * 0.26}});
-    else
-        h.drawEllipse(hx - r * 0.2, hy + r * 0.05, r * 0.4, r * 0.28);
-    h.endFill();
-    h.beginFill(color::pink, 0.7);
-    h.drawEllipse(hx - r * 0.92, hy + r * 0.2, r * 0.32, r * 0.2);
-    h.drawEllipse(hx + r * 0.6, hy + r * 0.2, r * 0.32, r * 0.2);
-    h.endFill();
-    h.lineStyle(2.2, OUTLINE);
-    h.moveTo(hx - r * 0.2, hy + r * 0.42);
-    h.curveTo(hx - r * 0.1, hy + r * 0.54, hx, hy + r * 0.34);
-    h.curveTo(hx + r * 0.1, hy + r * 0.54, hx + r * 0.2, hy + r * 0.42);
-    if (type == 1) {
-        h.lineStyle(1.5, OUTLINE, 0.7);
-        for (int side : {-1, 1}) {
-            h.moveTo(hx + side * r * 0.45, hy + r * 0.25);
-            h.lineTo(hx + side * r * 1.2, hy + r * 0.12);
-            h.moveTo(hx + side * r * 0.45, hy + r * 0.34);
-            h.lineTo(hx + side * r * 1.2, hy + r * 0.42);
-        }
-    }
-    h.lineStyle();
-    if (type == 2) {
-        h.beginFill(0xE5484D);
-        h.drawEllipse(hx - 26, hy + r - 6, 52, 10);
-        h.endFill();
-        h.beginFill(color::sun);
-        h.drawCircle(hx, hy + r + 6, 5);
-        h.endFill();
-    }
-    if (eating) {
-        heart(h, hx + 44, hy - 40, 14, color::rose);
-        heart(h, hx + 24, hy - 58, 10, color::pink);
-    }
-}
-
-namespace {
+// ---- Bowls ----
 
 // The mother's own small bowl: 1 empty, 2 water, 3 food.
 void bowl(Graphics& g, double cx, double cy, double s, int content, int foodType = 1, std::uint32_t colour = 0x6FB7E8) {
@@ -1155,13 +1025,6 @@ std::shared_ptr<Timeline> guiTimeline() {
     return t;
 }
 
-void useTimeline(rt::ArtLibrary& lib, const std::string& name, std::shared_ptr<Timeline> t, bool stopped = true) {
-    lib.registerClass(name, [t, stopped](rt::MovieClip& clip) {
-        clip.setTimeline(t);
-        if (stopped) clip.stop();
-    });
-}
-
 }  // namespace
 
 void registerNurseryArt(rt::ArtLibrary& lib) {
@@ -1177,7 +1040,7 @@ void registerNurseryArt(rt::ArtLibrary& lib) {
             clip.addFrameScript(t->totalFrames(), [&clip] { clip.stop(); });
         });
     useTimeline(lib, "CursorMc", cursorTimeline());
-    for (int i = 1; i <= 7; ++i) useTimeline(lib, "Hlight" + std::to_string(i), highlightTimeline(i));
+    for (int i = 1; i <= 7; ++i) useTimeline(lib, ("Hlight" + std::to_string(i)).c_str(), highlightTimeline(i));
     auto banner = bannerTimeline();
     lib.registerClass("Osv_lvlMc", [banner](rt::MovieClip& clip) {
         clip.setTimeline(banner);
