@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Services.h"
+#include "promo/Tavimo.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 
@@ -143,7 +144,7 @@ void PicLoader::apply(rt::Bitmap& bmp, const std::shared_ptr<rt::BitmapData>& da
 }
 
 void PicLoader::replaceBmd(const std::shared_ptr<rt::Bitmap>& bmp, int bw, int bh, const std::string& picUrl) {
-    rt::log("[picUrl]:" + picUrl);
+    Tavimo::debugLog("[picUrl]:" + picUrl);
     if (picUrl.empty() || !bmp) return;
     if (auto it = _picData.find(picUrl); it != _picData.end()) {
         apply(*bmp, it->second, {bw, bh});
