@@ -64,3 +64,15 @@ TEST_F(PromoFixture, PackageRemovalsAskTheNativeSideOncePerListener) {
     EXPECT_EQ(copy.packageName, "a.b");
     EXPECT_TRUE(copy.bubbles());
 }
+
+TEST_F(PromoFixture, ARemovedPackageTakesItsKeysOffTheInstalledList) {
+    http().respond("http://127.0.0.1:47100/promo/index.php?r=sendData/packageRemove*",
+                   R"({"result":"ok","keys":["aaa","bbb"]})");
+    services->store->set("tavimoinstalledList", "list", "aaa,bbb,ccc");
+    start();
+    ASSERT_TRUE(Tavimo::storageInstalledGames);
+    platform::fakePromoBridge(*services).simulatePackageRemoved("com.example.kit");
+    ticks(3);
+    EXPECT_NE(http().urls().back().find("r=sendData/packageRemove&package_id=com.example.kit"), std::string::npos);
+    EXPECT_EQ(Tavimo::storageInstalledGames->istalledGames(), std::string("ccc,") + KEY);
+}
