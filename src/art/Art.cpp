@@ -7,6 +7,9 @@ void registerAll(rt::ArtLibrary& library) {
     static const rt::ArtLibrary* done = nullptr;
     if (done == &library && library.has("AppRootMc")) return;
     registerShellArt(library);
+    registerMenuArt(library);
+    registerLevelSelectArt(library);
+    registerResultArt(library);
     done = &library;
 }
 

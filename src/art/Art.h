@@ -9,5 +9,8 @@ void registerAll(rt::ArtLibrary& library = rt::ArtLibrary::instance());
 
 // Per-area registration, called by registerAll.
 void registerShellArt(rt::ArtLibrary& library);
+void registerMenuArt(rt::ArtLibrary& library);
+void registerLevelSelectArt(rt::ArtLibrary& library);
+void registerResultArt(rt::ArtLibrary& library);
 
 }  // namespace art
