@@ -9,5 +9,6 @@ void registerAll(rt::ArtLibrary& library = rt::ArtLibrary::instance());
 
 // Per-area registration, called by registerAll.
 void registerShellArt(rt::ArtLibrary& library);
+void registerAdsArt(rt::ArtLibrary& library);
 
 }  // namespace art
