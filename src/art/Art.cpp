@@ -10,6 +10,7 @@ void registerAll(rt::ArtLibrary& library) {
     registerMenuArt(library);
     registerLevelSelectArt(library);
     registerResultArt(library);
+    registerAdsArt(library);
     done = &library;
 }
 

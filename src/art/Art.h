@@ -12,5 +12,6 @@ void registerShellArt(rt::ArtLibrary& library);
 void registerMenuArt(rt::ArtLibrary& library);
 void registerLevelSelectArt(rt::ArtLibrary& library);
 void registerResultArt(rt::ArtLibrary& library);
+void registerAdsArt(rt::ArtLibrary& library);
 
 }  // namespace art
