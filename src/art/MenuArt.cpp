@@ -131,6 +131,26 @@ std::shared_ptr<Timeline> familyTimeline() {
             return Placement{b.x, b.y - 12 * hop, 1, 1, tilt};
         });
     }
+    // A ball of yarn rolling to and fro at the kittens' side.
+    int yarn = t->place("yarn", shape([](Graphics& g) {
+                            g.lineStyle(3, color::cocoa);
+                            g.beginFill(color::sky);
+                            g.drawCircle(0, 0, 30);
+                            g.endFill();
+                            g.lineStyle(2.5, color::ocean);
+                            for (int k = -2; k <= 2; ++k) {
+                                g.moveTo(-26, k * 9.0);
+                                g.curveTo(0, k * 9.0 - 14, 26, k * 9.0);
+                            }
+                            g.moveTo(24, 18);
+                            g.curveTo(52, 34, 70, 28);
+                            g.lineStyle();
+                        }),
+                        1, frames, Placement{200, 392});
+    animate(*t, yarn, 1, frames, [](int f) {
+        double swing = std::sin(f * 2 * M_PI / frames);
+        return Placement{200 + 40 * swing, 392, 1, 1, swing * 76};
+    });
     for (int h = 0; h < 3; ++h) {
         int i = t->place("heart" + std::to_string(h + 1),
                          shape([h](Graphics& g) { heart(g, 0, 0, 22 - h * 4, h == 1 ? color::rose : color::pink); }), 1,
