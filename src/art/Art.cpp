@@ -11,6 +11,8 @@ void registerAll(rt::ArtLibrary& library) {
     registerLevelSelectArt(library);
     registerResultArt(library);
     registerAdsArt(library);
+    registerNurseryArt(library);
+    registerPetsArt(library);
     done = &library;
 }
 

@@ -13,5 +13,7 @@ void registerMenuArt(rt::ArtLibrary& library);
 void registerLevelSelectArt(rt::ArtLibrary& library);
 void registerResultArt(rt::ArtLibrary& library);
 void registerAdsArt(rt::ArtLibrary& library);
+void registerNurseryArt(rt::ArtLibrary& library);
+void registerPetsArt(rt::ArtLibrary& library);
 
 }  // namespace art
