@@ -260,8 +260,26 @@ std::shared_ptr<Timeline> loadBarTimeline() {
     return t;
 }
 
+// A ring that keeps swelling out of the round Play button.
+std::shared_ptr<Timeline> ringPulseTimeline() {
+    constexpr int frames = 30;
+    auto t = std::make_shared<Timeline>(frames);
+    int ring = t->place("ring", shape([](Graphics& g) {
+                            g.beginFill(color::sun, 0.6);
+                            g.drawCircle(0, 0, 56);
+                            g.endFill();
+                        }),
+                        1, frames);
+    animate(*t, ring, 1, frames, [](int f) {
+        double p = progress(f, 1, frames);
+        return Placement{0, 0, 1 + 0.35 * p, 1 + 0.35 * p, 0, 1 - p};
+    });
+    return t;
+}
+
 std::shared_ptr<Timeline> loadPlayButtonTimeline() {
     auto t = std::make_shared<Timeline>(1);
+    t->place("pulse", clipFactory(ringPulseTimeline(), "RingPulseMc", false), 1, 1);
     t->place("face", shape([](Graphics& g) {
                  g.beginFill(color::cocoa, 0.2);
                  g.drawCircle(0, 6, 52);
@@ -421,6 +439,7 @@ void registerLevelSelectArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "LoadBarMc", loadBarTimeline());
     useTimeline(lib, "LoadBarFillMc", barTimeline());
     useTimeline(lib, "LoadPlayBtnMc", loadPlayButtonTimeline());
+    useTimeline(lib, "RingPulseMc", ringPulseTimeline(), false);
     useTimeline(lib, "LvlBtnCatMc", levelButtonTimeline(Kind::Cat));
     useTimeline(lib, "LvlBtnDogMc", levelButtonTimeline(Kind::Dog));
     useTimeline(lib, "LvlBtnFoxMc", levelButtonTimeline(Kind::Fox));

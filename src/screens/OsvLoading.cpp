@@ -120,7 +120,8 @@ void OsvLoading::hndPressOnChooseBtns(rt::Event& e) {
     const int levelMax = levelMaxNow();
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         if (_arrBtn[static_cast<std::size_t>(i)].get() != e.target()) continue;
-        if (i < levelMax) {
+        // A second press while the curtain closes counts, but neither clicks nor restarts it.
+        if (i < levelMax && !_fadeOut) {
             click();
             _toLevel = i;
             _fadeOut = true;

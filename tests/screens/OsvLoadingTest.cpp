@@ -65,6 +65,24 @@ TEST_F(OsvLoadingTest, TheFirstLevelChosenStartsAtOnce) {
     EXPECT_TRUE(logged("_toLevel != -1"));
 }
 
+TEST_F(OsvLoadingTest, PressesWhileTheCurtainClosesCountButStartNothingTwice) {
+    withoutAds();
+    storeLevelMax("3");
+    bootToLevelSelect();
+    int before = clicks();
+    tap(*button(1));
+    ticks(3);
+    auto* curtain = child(*osvLoading(), "osv");
+    int frame = curtain->currentFrame();
+    tap(*button(3));
+    tap(*button(1));
+    EXPECT_EQ(OsvLoading::_admobCounter, 4) << "every press counts";
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_GT(curtain->currentFrame(), frame) << "the closing goes on";
+    ASSERT_TRUE(curtainClosed());
+    EXPECT_EQ(game()->level(), 1) << "the first choice holds";
+}
+
 TEST_F(OsvLoadingTest, LevelMaxEightOpensTheFirstGroupAndTheBonusLevel) {
     withoutAds();
     storeLevelMax("8");
