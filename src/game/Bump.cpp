@@ -1,14 +1,12 @@
 #include "game/Bump.h"
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
 Bump::Bump() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "bumpMc");
     gotoAndStop(3);
     if (Main::STAGE) {

@@ -7,7 +7,6 @@
 
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "game/Bump.h"
 #include "game/GM.h"
 #include "game/Gui.h"
@@ -93,7 +92,6 @@ std::vector<int> drawPath(const rt::DisplayObject* o) {
 }  // namespace
 
 Game::Game() {
-    art::registerAll();
     if (auto* s = platform::services()) {
         TEST_FAST_WIN = s->settings.TEST_FAST_WIN;
         TEST_FAST_FAIL = s->settings.TEST_FAST_FAIL;

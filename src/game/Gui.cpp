@@ -1,7 +1,6 @@
 #include "game/Gui.h"
 
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
@@ -10,7 +9,6 @@
 Gui::Gui() : Gui(1) {}
 
 Gui::Gui(int frame) {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "GuiMc");
     gotoAndStop(frame);
     wire();

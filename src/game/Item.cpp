@@ -1,14 +1,12 @@
 #include "game/Item.h"
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
 Item::Item(int frame) {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "ItemMc");
     gotoAndStop(frame);
     if (Main::STAGE) {

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
 KitnSuck::KitnSuck() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "KitnSuckMc");
     gotoAndStop(1);
     setVisible(false);

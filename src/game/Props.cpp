@@ -2,7 +2,6 @@
 
 #include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
@@ -18,7 +17,6 @@ void endWhenDone(rt::MovieClip& clip, Iefbl& self) {
 }  // namespace
 
 Piss::Piss() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "PissMc");
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -28,7 +26,6 @@ Piss::Piss() {
 void Piss::ef() { endWhenDone(*this, *this); }
 
 Err::Err() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "ErrMc");
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -91,7 +88,6 @@ void Hint::ef() {
 // ---- Carry cursor ----
 
 CursorK::CursorK() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "CursorMc");
     gotoAndStop(8);
     setVisible(false);

@@ -12,7 +12,6 @@
 #include "app/BootUp.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "game/Game.h"
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"
@@ -36,7 +35,6 @@ protected:
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
         runtime.setAudioSink(&audio);
-        art::registerAll();
     }
 
     void TearDown() override {
