@@ -58,8 +58,10 @@ std::shared_ptr<Timeline> roundButtonTimeline(std::uint32_t fill, std::uint32_t 
                  g.endFill();
              }),
              1, 1);
-    double tw = w - 80;
-    t->place("txt", label(tw, 44, 26, color::white), 1, 1, Placement{-tw / 2 - (arrow ? 14 : -10), -23});
+    // The label fills the room the icon leaves.
+    double tw = arrow ? w - 70 : w - 60;
+    double tx = arrow ? -w / 2 + 14 : -w / 2 + 46;
+    t->place("txt", label(tw, 44, 22, color::white), 1, 1, Placement{tx, -23});
     return t;
 }
 
@@ -425,9 +427,10 @@ std::shared_ptr<Timeline> winRoomTimeline() {
         double s = 1 + 0.08 * std::sin(f * M_PI / 15);
         return Placement{400, 196, s, s};
     });
+    // Full size when they appear (their labels are fitted then), with a springy wobble after.
     auto pop = [](int f, int at) {
-        double p = easeOutBack(progress(f, at, at + 8));
-        return p < 0.02 ? 0.02 : p;
+        double p = progress(f, at, at + 12);
+        return 1 + 0.18 * std::sin(p * M_PI * 3) * (1 - p);
     };
     int replay = t->place("plyBtn", clipFactory(replayButtonTimeline(), "ReplayBtnMc", true, true), 1, last, hidden());
     animate(*t, replay, 2, last, [pop](int f) {
@@ -435,11 +438,11 @@ std::shared_ptr<Timeline> winRoomTimeline() {
         return Placement{560, 215, s, s, 0, 1, f >= 10};
     });
     int more = t->place(
-        "mrgBtn", clipFactory(roundButtonTimeline(color::orange, 0xD9822B, false, 200), "MoreGamesBtnMc", true, true),
+        "mrgBtn", clipFactory(roundButtonTimeline(color::orange, 0xD9822B, false, 230), "MoreGamesBtnMc", true, true),
         1, last, hidden());
     animate(*t, more, 2, last, [pop](int f) {
-        double s = pop(f, 12);
-        return Placement{240, 215, s, s, 0, 1, f >= 12};
+        double s = pop(f, 10);
+        return Placement{230, 215, s, s, 0, 1, f >= 10};
     });
     t->place("btnLogo", clipFactory(logoTimeline(), "BtnLogoMc", true, true), 1, last, Placement{60, 60});
     return t;

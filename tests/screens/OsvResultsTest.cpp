@@ -1,5 +1,8 @@
 // The win and fail screens and the final party room, played through the real controller.
+#include <filesystem>
+
 #include "ScreensFixture.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -82,6 +85,11 @@ TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelectio
     tap(*child(*room, "mrgBtn"));
     EXPECT_EQ(moreGamesOpened(), 1);
     EXPECT_NE(text(*room, "txt"), "");
+    // The party as the player sees it, for the record.
+    std::filesystem::create_directories("screenshots");
+    render::Renderer picture(1280, 768);
+    picture.render(runtime.stage());
+    EXPECT_TRUE(picture.writePng("screenshots/winroom.png"));
     int before = clicks();
     tap(*child(*room, "plyBtn"));
     EXPECT_EQ(clicks(), before + 1);
