@@ -293,7 +293,7 @@ void AdMobAsV3::coverTimedOut() {
     send(TIMER_ENDED);
     if (coverOnStage()) {
         auto cover = _loadingMc;
-        later(_transitionStartDelay, [this, cover] { fadeOut(cover, [this] { closeMcLoading(); }); });
+        later(_transitionStartDelay, [this, cover] { fadeOut(cover, [this, cover] { closeMcLoading(cover); }); });
     }
 }
 
@@ -353,21 +353,23 @@ void AdMobAsV3::onInterstitialClosed() {
         auto cover = _loadingMc;
         later(_transitionStartDelay, [this, cover] {
             adLog("start tweening");
-            fadeOut(cover, [this] { closeMcLoading(); });
+            fadeOut(cover, [this, cover] { closeMcLoading(cover); });
         });
     } else {
         fadeOutTransitionLater();
     }
 }
 
-void AdMobAsV3::closeMcLoading() {
+void AdMobAsV3::closeMcLoading(const std::shared_ptr<rt::MovieClip>& cover) {
     adLog("closeMcLoading called");
     try {
         fadeOutTransitionLater();
     } catch (const std::exception&) {
         adLog("error closeMcLoading");
     }
-    removeCover();
+    // A newer cover, put up while this one faded, stays.
+    detach(cover);
+    if (_loadingMc == cover) _loadingMc.reset();
 }
 
 void AdMobAsV3::fadeOutTransitionLater() {
