@@ -5,13 +5,11 @@
 #include "app/AppRoot.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 
 MainMenu::MainMenu() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "MainMenuMc");
     setScale(Main::SCALE);
     if (auto play = getChildByName("plyBtn")) play->addEventListener(rt::MouseEvent::CLICK, this, &MainMenu::onPlay);

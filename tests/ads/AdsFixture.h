@@ -10,7 +10,6 @@
 #include "ads/AdId.h"
 #include "ads/AdMobAsV3.h"
 #include "app/BootUp.h"
-#include "art/Art.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"
@@ -23,7 +22,6 @@ class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         services->advertisingId = std::make_unique<platform::UnsupportedAdvertisingId>();
-        art::registerAll();
         resetSingletons();
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
