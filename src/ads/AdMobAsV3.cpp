@@ -264,30 +264,34 @@ void AdMobAsV3::showLoadingCallBack(rt::Event&) {
                 if (auto fill = bar->getChildByName("bar")) fill->setScaleX(_percentage);
         }
         if (std::floor(_percentage * 100) < 100) return;
-        _coverTicking = false;
-        if (st) st->removeEventListener(rt::Event::ENTER_FRAME, this, &AdMobAsV3::showLoadingCallBack);
-        // Without an interstitial (consent not settled yet) the wait ends as a failure.
-        if (!interstitial) throw std::runtime_error("no interstitial");
-        if (interstitial->isLoaded() && showAds && gateOpen() && interstitial->show()) {
-            ++interstialShowedUp;
+        stopCoverTick();
+        // Without an interstitial (consent not settled yet) the wait ends in the error branch.
+        if (interstitial) {
+            if (interstitial->isLoaded() && showAds && gateOpen() && interstitial->show())
+                ++interstialShowedUp;
+            else
+                coverTimedOut();
             return;
         }
+    } catch (const std::exception&) {
+        // A step that fails (nothing to schedule on) takes the error branch as well.
+    }
+    adLog("showLoadingCallBack error");
+    try {
         coverTimedOut();
     } catch (const std::exception&) {
-        adLog("showLoadingCallBack error");
-        try {
-            coverTimedOut();
-        } catch (const std::exception&) {
-            adLog("showLoadingCallBack error sublevel");
-        }
+        adLog("showLoadingCallBack error sublevel");
     }
 }
 
+void AdMobAsV3::stopCoverTick() {
+    if (!_coverTicking) return;
+    _coverTicking = false;
+    if (auto st = stage()) st->removeEventListener(rt::Event::ENTER_FRAME, this, &AdMobAsV3::showLoadingCallBack);
+}
+
 void AdMobAsV3::coverTimedOut() {
-    if (_coverTicking) {
-        _coverTicking = false;
-        if (auto st = stage()) st->removeEventListener(rt::Event::ENTER_FRAME, this, &AdMobAsV3::showLoadingCallBack);
-    }
+    stopCoverTick();
     adLog("interstitial not ready or loadinterstitial was set autodisplay to true");
     send(FAILED_LOAD);
     send(TIMER_ENDED);

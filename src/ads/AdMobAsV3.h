@@ -115,6 +115,7 @@ private:
     void onInterstitialClosed();
 
     void showLoadingCallBack(rt::Event& e);
+    void stopCoverTick();
     void coverTimedOut();
     void closeMcLoading(const std::shared_ptr<rt::MovieClip>& cover);
     void fadeOutTransitionLater();
