@@ -264,36 +264,40 @@ void AdMobAsV3::showLoadingCallBack(rt::Event&) {
                 if (auto fill = bar->getChildByName("bar")) fill->setScaleX(_percentage);
         }
         if (std::floor(_percentage * 100) < 100) return;
-        _coverTicking = false;
-        if (st) st->removeEventListener(rt::Event::ENTER_FRAME, this, &AdMobAsV3::showLoadingCallBack);
-        // Without an interstitial (consent not settled yet) the wait ends as a failure.
-        if (!interstitial) throw std::runtime_error("no interstitial");
-        if (interstitial->isLoaded() && showAds && gateOpen() && interstitial->show()) {
-            ++interstialShowedUp;
+        stopCoverTick();
+        // Without an interstitial (consent not settled yet) the wait ends in the error branch.
+        if (interstitial) {
+            if (interstitial->isLoaded() && showAds && gateOpen() && interstitial->show())
+                ++interstialShowedUp;
+            else
+                coverTimedOut();
             return;
         }
+    } catch (const std::exception&) {
+        // A step that fails (nothing to schedule on) takes the error branch as well.
+    }
+    adLog("showLoadingCallBack error");
+    try {
         coverTimedOut();
     } catch (const std::exception&) {
-        adLog("showLoadingCallBack error");
-        try {
-            coverTimedOut();
-        } catch (const std::exception&) {
-            adLog("showLoadingCallBack error sublevel");
-        }
+        adLog("showLoadingCallBack error sublevel");
     }
 }
 
+void AdMobAsV3::stopCoverTick() {
+    if (!_coverTicking) return;
+    _coverTicking = false;
+    if (auto st = stage()) st->removeEventListener(rt::Event::ENTER_FRAME, this, &AdMobAsV3::showLoadingCallBack);
+}
+
 void AdMobAsV3::coverTimedOut() {
-    if (_coverTicking) {
-        _coverTicking = false;
-        if (auto st = stage()) st->removeEventListener(rt::Event::ENTER_FRAME, this, &AdMobAsV3::showLoadingCallBack);
-    }
+    stopCoverTick();
     adLog("interstitial not ready or loadinterstitial was set autodisplay to true");
     send(FAILED_LOAD);
     send(TIMER_ENDED);
     if (coverOnStage()) {
         auto cover = _loadingMc;
-        later(_transitionStartDelay, [this, cover] { fadeOut(cover, [this] { closeMcLoading(); }); });
+        later(_transitionStartDelay, [this, cover] { fadeOut(cover, [this, cover] { closeMcLoading(cover); }); });
     }
 }
 
@@ -353,21 +357,23 @@ void AdMobAsV3::onInterstitialClosed() {
         auto cover = _loadingMc;
         later(_transitionStartDelay, [this, cover] {
             adLog("start tweening");
-            fadeOut(cover, [this] { closeMcLoading(); });
+            fadeOut(cover, [this, cover] { closeMcLoading(cover); });
         });
     } else {
         fadeOutTransitionLater();
     }
 }
 
-void AdMobAsV3::closeMcLoading() {
+void AdMobAsV3::closeMcLoading(const std::shared_ptr<rt::MovieClip>& cover) {
     adLog("closeMcLoading called");
     try {
         fadeOutTransitionLater();
     } catch (const std::exception&) {
         adLog("error closeMcLoading");
     }
-    removeCover();
+    // A newer cover, put up while this one faded, stays.
+    detach(cover);
+    if (_loadingMc == cover) _loadingMc.reset();
 }
 
 void AdMobAsV3::fadeOutTransitionLater() {

@@ -115,8 +115,9 @@ private:
     void onInterstitialClosed();
 
     void showLoadingCallBack(rt::Event& e);
+    void stopCoverTick();
     void coverTimedOut();
-    void closeMcLoading();
+    void closeMcLoading(const std::shared_ptr<rt::MovieClip>& cover);
     void fadeOutTransitionLater();
     void fadeOut(const std::shared_ptr<rt::DisplayObject>& target, std::function<void()> then);
     void later(double ms, std::function<void()> fn);

@@ -56,7 +56,6 @@ RateBoxExample::RateBoxExample(std::optional<std::string> appId, std::string tit
     _rater->setApplicationId(implementation, appId.value_or(""));
 
     _rater->setAutoPrompt(false);
-    (void)_rater->applicationId();
     _rater->setRules({launchesUntilPrompt, significantEventsUntilPrompt, daysUntilPrompt, daysBeforeReminding});
     _rater->setTexts({Title, Message, LabelRate, AskMeLater, NeverAskAgain});
 

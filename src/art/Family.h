@@ -1,5 +1,6 @@
 #pragma once
-// The pet families of the screens: mothers and babies of the three kinds, and party props.
+// The pet families of the menu and the screens: mothers and babies of the three kinds, party
+// props, and the small clip helpers their timelines share.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,9 +31,6 @@ void cushion(rt::Graphics& g, double x, double y, double w, double h, std::uint3
 void balloon(rt::Graphics& g, double x, double y, double r, std::uint32_t fill);
 // Small bits of confetti scattered over w x h, the same for the same seed.
 void confetti(rt::Graphics& g, double w, double h, int count, unsigned seed);
-// The nursery backdrop shared by the shell and the screens.
-void nurseryWall(rt::Graphics& g, double w, double h);
-void scatteredPaws(rt::Graphics& g, double w, double h);
 
 // The game's badge, a one-frame clip timeline.
 std::shared_ptr<rt::Timeline> logoTimeline();
@@ -43,8 +41,6 @@ std::shared_ptr<rt::MovieClip> clipOf(const std::shared_ptr<rt::Timeline>& t, co
                                       bool button = false);
 rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string artClass, bool stopped,
                                   bool button = false);
-// Registers a class that builds from one shared timeline.
-void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped = true);
 
 // Keys an instance on frames first..last from a function of the frame.
 template <class Fn>

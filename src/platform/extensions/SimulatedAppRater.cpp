@@ -1,6 +1,17 @@
 #include "platform/extensions/SimulatedAppRater.h"
 
+#include <chrono>
+
 namespace platform {
+
+SimulatedAppRater::SimulatedAppRater(Options options, Clock clock) : options_(options), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] {
+            using namespace std::chrono;
+            return duration<double, std::ratio<86400>>(system_clock::now().time_since_epoch()).count();
+        };
+    firstUseDay_ = today();
+}
 
 void SimulatedAppRater::setApplicationId(RaterImplementation implementation, const std::string& appId) {
     implementation_ = implementation;
@@ -8,8 +19,11 @@ void SimulatedAppRater::setApplicationId(RaterImplementation implementation, con
 }
 
 bool SimulatedAppRater::areConditionsMet() const {
-    return !rated_ && !never_ && launches_ >= rules_.launchesUntilPrompt &&
-           events_ >= rules_.significantEventsUntilPrompt;
+    if (rated_ || never_) return false;
+    if (launches_ < rules_.launchesUntilPrompt || events_ < rules_.significantEventsUntilPrompt) return false;
+    const double now = today();
+    if (rules_.daysUntilPrompt >= 0 && now - firstUseDay_ < rules_.daysUntilPrompt) return false;
+    return !remindFromDay_ || now - *remindFromDay_ >= rules_.daysBeforeReminding;
 }
 
 void SimulatedAppRater::showRatingDialog() {
@@ -21,11 +35,7 @@ void SimulatedAppRater::showRatingDialog() {
         switch (*choice) {
         case RaterEvent::RateChosen: rated_ = true; break;
         case RaterEvent::NeverChosen: never_ = true; break;
-        case RaterEvent::LaterChosen:
-            // Reminding starts counting again.
-            launches_ = 0;
-            events_ = 0;
-            break;
+        case RaterEvent::LaterChosen: remindFromDay_ = today(); break;
         case RaterEvent::DialogShown: break;
         }
         emit(*choice);
@@ -37,6 +47,8 @@ void SimulatedAppRater::reset() {
     events_ = 0;
     rated_ = false;
     never_ = false;
+    remindFromDay_.reset();
+    firstUseDay_ = today();
 }
 
 }  // namespace platform

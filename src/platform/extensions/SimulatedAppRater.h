@@ -3,14 +3,19 @@
 #include "platform/extensions/AppRater.h"
 #include "platform/extensions/PollQueue.h"
 
+#include <functional>
 #include <optional>
 
 namespace platform {
 
-// A rater that counts as the real one does (days are not simulated: day rules count as
-// met) and answers its dialog with a configured choice.
+// A rater that counts as the real one does, with its day rules on a clock of its own (days
+// since the first use, and since the player chose "later"), and answers its dialog with a
+// configured choice.
 class SimulatedAppRater : public AppRater {
 public:
+    // Days as a real number; the default reads the system clock.
+    using Clock = std::function<double()>;
+
     struct Options {
         InstallingStore store = InstallingStore::GooglePlay;
         bool inAppReview = false;
@@ -19,7 +24,7 @@ public:
     };
 
     SimulatedAppRater() : SimulatedAppRater(Options{}) {}
-    explicit SimulatedAppRater(Options options) : options_(options) {}
+    explicit SimulatedAppRater(Options options, Clock clock = {});
 
     [[nodiscard]] bool isSupported() const override { return true; }
     [[nodiscard]] InstallingStore installingStore() const override { return options_.store; }
@@ -39,6 +44,8 @@ public:
     void poll() override { queue_.poll(); }
 
     void setOptions(const Options& options) { options_ = options; }
+    [[nodiscard]] bool rated() const { return rated_; }
+    [[nodiscard]] bool neverAsk() const { return never_; }
     [[nodiscard]] std::optional<RaterImplementation> implementation() const { return implementation_; }
     [[nodiscard]] bool autoPrompt() const { return autoPrompt_; }
     [[nodiscard]] const RatingRules& rules() const { return rules_; }
@@ -50,7 +57,12 @@ public:
     [[nodiscard]] int ratingPagesOpened() const { return ratingPages_; }
 
 private:
+    [[nodiscard]] double today() const { return clock_(); }
+
     Options options_;
+    Clock clock_;
+    double firstUseDay_ = 0;
+    std::optional<double> remindFromDay_;
     PollQueue queue_;
     std::optional<RaterImplementation> implementation_;
     std::string appId_;

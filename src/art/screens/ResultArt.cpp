@@ -7,6 +7,8 @@
 #include "art/Art.h"
 #include "art/Draw.h"
 #include "art/Family.h"
+#include "art/nursery/NurseryArt.h"
+#include "art/screens/ScreensArt.h"
 
 namespace art {
 namespace {
