@@ -9,14 +9,7 @@
 Bump::Bump() {
     rt::ArtLibrary::instance().apply(*this, "bumpMc");
     gotoAndStop(3);
-    if (Main::STAGE) {
-        _listening = Main::STAGE;
-        Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Bump::onStageDown);
-    }
-}
-
-Bump::~Bump() {
-    if (_listening && Main::STAGE == _listening) Main::STAGE->removeListenersOf(this);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Bump::onStageDown);
 }
 
 bool Bump::canTake(double stageX, double stageY) const {

@@ -9,7 +9,6 @@
 class Bump : public rt::MovieClip, public Iefbl {
 public:
     Bump();
-    ~Bump() override;
 
     void ef() override;
     void actBk(std::int32_t x, std::int32_t y);
@@ -25,5 +24,4 @@ private:
     bool _fly = false;
     std::int32_t _xs = 0, _ys = 0;
     int _landFrame = 2;
-    rt::DisplayObject* _listening = nullptr;
 };

@@ -100,6 +100,10 @@ Game::Game() {
     auto& lib = rt::ArtLibrary::instance();
     // 1-3
     setScale(Main::SCALE);
+    // The whole room takes the pointer, so a drag never leaves the controller by accident.
+    graphics().beginFill(0xFFFFFF, 0);
+    graphics().drawRect(0, 0, 800, 480);
+    graphics().endFill();
     std::copy(std::begin(GRID), std::end(GRID), _arrDot.begin());
     INS = this;
     // 4-6

@@ -9,14 +9,7 @@
 Item::Item(int frame) {
     rt::ArtLibrary::instance().apply(*this, "ItemMc");
     gotoAndStop(frame);
-    if (Main::STAGE) {
-        _listening = Main::STAGE;
-        Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Item::onStageDown);
-    }
-}
-
-Item::~Item() {
-    if (_listening && Main::STAGE == _listening) Main::STAGE->removeListenersOf(this);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Item::onStageDown);
 }
 
 void Item::setHome(std::int32_t px, std::int32_t py) {

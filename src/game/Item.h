@@ -9,7 +9,6 @@
 class Item : public rt::MovieClip, public Iefbl, public Imilked {
 public:
     explicit Item(int frame);
-    ~Item() override;
 
     void ef() override;
     void actBk(std::int32_t x, std::int32_t y, bool flag = false) override;
@@ -26,5 +25,4 @@ private:
 
     bool _fly = false;
     std::int32_t _xs = 0, _ys = 0;
-    rt::DisplayObject* _listening = nullptr;
 };

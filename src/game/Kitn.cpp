@@ -33,17 +33,13 @@ Kitn::Kitn(std::shared_ptr<rt::DisplayObject> shadow, bool noPiss, std::int32_t 
     _milk = 10000;
     barFrames();
     if (_shadow) _shadow->setPosition(x(), y());
-    if (Main::STAGE) {
-        _listening = Main::STAGE;
-        Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Kitn::onStageDown);
-    }
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Kitn::onStageDown);
 }
 
 Kitn::~Kitn() { release(); }
 
 void Kitn::release() {
-    if (_listening && Main::STAGE == _listening) Main::STAGE->removeListenersOf(this);
-    _listening = nullptr;
+    if (Main::STAGE) Main::STAGE->removeListenersOf(this);
 }
 
 std::shared_ptr<rt::MovieClip> Kitn::ps() const { return _anim->getChild<rt::MovieClip>("ps"); }

@@ -57,5 +57,4 @@ private:
     bool _noPiss = true;
     double _startMilkLvl = 1;
     std::shared_ptr<rt::DisplayObject> _shadow;
-    rt::DisplayObject* _listening = nullptr;  // the stage we listen on
 };

@@ -12,14 +12,7 @@ KitnSuck::KitnSuck() {
     rt::ArtLibrary::instance().apply(*this, "KitnSuckMc");
     gotoAndStop(1);
     setVisible(false);
-    if (Main::STAGE) {
-        _listening = Main::STAGE;
-        Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &KitnSuck::onStageDown);
-    }
-}
-
-KitnSuck::~KitnSuck() {
-    if (_listening && Main::STAGE == _listening) Main::STAGE->removeListenersOf(this);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &KitnSuck::onStageDown);
 }
 
 void KitnSuck::setPlace(std::int32_t px, std::int32_t py) {

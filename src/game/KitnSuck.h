@@ -9,7 +9,6 @@
 class KitnSuck : public rt::MovieClip, public Iefbl, public Imilked {
 public:
     KitnSuck();
-    ~KitnSuck() override;
 
     void ef() override;
     // (x, y) in the mother's coordinates; the flight always ends at the place.
@@ -31,5 +30,4 @@ private:
     std::int32_t _milk = 0;
     bool _fly = false;
     std::int32_t _xs = 0, _ys = 0;
-    rt::DisplayObject* _listening = nullptr;
 };

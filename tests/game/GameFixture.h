@@ -28,6 +28,12 @@
 #include "screens/OsvWin.h"
 
 class GameTest : public ::testing::Test {
+public:
+    static rt::Point centre(const rt::DisplayObject& o) {
+        auto b = o.getBounds(nullptr);
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+
 protected:
     static constexpr double SCL = 1.6;  // design to stage on the 1280 x 768 stage
 
@@ -73,15 +79,12 @@ protected:
             runtime.tick();
         }
     }
-    // Puts every wandering pet out of reach of presses.
-    void hidePets() {
-        for (auto& k : game->kitnArr()) k->setVisible(false);
+    // Puts every wandering pet far out of the room, out of reach of presses.
+    void parkPets() {
+        double x = 4000;
+        for (auto& k : game->kitnArr()) k->setX(x += 100);
     }
 
-    static rt::Point centre(const rt::DisplayObject& o) {
-        auto b = o.getBounds(nullptr);
-        return {b.x + b.width / 2, b.y + b.height / 2};
-    }
     static rt::Point design(double x, double y) { return {x * SCL, y * SCL}; }
 
     // Press at `from`, move to `to` and release there, a tick per step, as a finger would.

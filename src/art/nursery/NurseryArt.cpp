@@ -8,7 +8,7 @@
 
 #include "art/Art.h"
 #include "art/Draw.h"
-#include "art/PetDraw.h"
+#include "art/pets/PetDraw.h"
 
 namespace art {
 
@@ -219,169 +219,12 @@ std::shared_ptr<Timeline> backgroundTimeline() {
 
 // ---- The mother ----
 
-}  // namespace
-
-void drawMother(Graphics& g, int type, bool eating) {
-    const auto k = pet::look(type);
-    // Body along the cushion, head at the upper right, belly towards the floor.
-    g.lineStyle(3, OUTLINE);
-    g.beginFill(k.fur);
-    if (type == 3) {  // the vixen's great brush of a tail
-        g.moveTo(70, 175);
-        g.curveTo(10, 210, 30, 140);
-        g.curveTo(40, 120, 85, 150);
-        g.lineTo(70, 175);
-    } else {
-        g.moveTo(70, 170);
-        g.curveTo(20, 190, 35, 150);
-    }
-    g.endFill();
-    if (type == 3) {
-        g.beginFill(k.light);
-        g.moveTo(24, 168);
-        g.curveTo(14, 150, 32, 140);
-        g.curveTo(34, 156, 24, 168);
-        g.endFill();
-    }
-    g.beginFill(k.fur);
-    turnedEllipse(g, 140, 130, 92, 46, -0.62);
-    g.endFill();
-    g.lineStyle();
-    g.beginFill(k.light, 0.9);
-    turnedEllipse(g, 156, 148, 62, 20, -0.62);
-    g.endFill();
-    if (type == 1) {
-        g.beginFill(k.dark, 0.75);
-        for (int i = 0; i < 4; ++i) turnedEllipse(g, 100 + i * 26, 128 - i * 18, 6, 20, -0.62);
-        g.endFill();
-    } else if (type == 2) {
-        g.beginFill(k.dark, 0.8);
-        turnedEllipse(g, 110, 120, 26, 18, -0.3);
-        g.endFill();
-    }
-    // Paws in front.
-    g.lineStyle(2.5, OUTLINE);
-    g.beginFill(type == 3 ? k.nose : k.fur);
-    g.drawEllipse(228, 120, 30, 16);
-    g.drawEllipse(212, 136, 30, 16);
-    g.endFill();
-    g.lineStyle();
-    // Head.
-    const double hx = eating ? 236 : 214, hy = eating ? 100 : 62, r = 34;
-    Graphics& h = g;
-    if (type == 1) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.fur);
-            poly(h, {{hx + side * r * 0.95, hy - r * 0.2},
-                     {hx + side * r * 0.75, hy - r * 1.2},
-                     {hx + side * r * 0.15, hy - r * 0.8}});
-            h.endFill();
-            h.lineStyle();
-            h.beginFill(k.inner);
-            poly(h, {{hx + side * r * 0.78, hy - r * 0.38},
-                     {hx + side * r * 0.7, hy - r * 0.98},
-                     {hx + side * r * 0.36, hy - r * 0.72}});
-            h.endFill();
-        }
-    } else if (type == 3) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.fur);
-            poly(h, {{hx + side * r * 1.0, hy - r * 0.1},
-                     {hx + side * r * 0.95, hy - r * 1.6},
-                     {hx + side * r * 0.15, hy - r * 0.75}});
-            h.endFill();
-            h.lineStyle();
-            h.beginFill(k.nose);
-            poly(h, {{hx + side * r * 0.97, hy - r * 1.15},
-                     {hx + side * r * 0.95, hy - r * 1.6},
-                     {hx + side * r * 0.62, hy - r * 1.28}});
-            h.endFill();
-        }
-    }
-    h.lineStyle(3, OUTLINE);
-    h.beginFill(k.fur);
-    h.drawCircle(hx, hy, r);
-    h.endFill();
-    h.lineStyle();
-    if (type != 1) {
-        h.beginFill(k.light);
-        h.drawEllipse(hx - r * 0.55, hy + r * 0.02, r * 1.1, r * 0.8);
-        if (type == 3) {
-            h.drawEllipse(hx - r * 1.0, hy, r * 0.8, r * 0.75);
-            h.drawEllipse(hx + r * 0.2, hy, r * 0.8, r * 0.75);
-        }
-        h.endFill();
-    }
-    if (type == 2) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.dark);
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.85);
-            h.curveTo(hx + side * r * 1.55, hy - r * 0.7, hx + side * r * 1.2, hy + r * 0.8);
-            h.curveTo(hx + side * r * 0.95, hy + r * 1.05, hx + side * r * 0.75, hy + r * 0.6);
-            h.curveTo(hx + side * r * 0.7, hy - r * 0.2, hx + side * r * 0.55, hy - r * 0.85);
-            h.endFill();
-            h.lineStyle();
-        }
-    }
-    // Kind eyes: closed and smiling while she eats.
-    h.lineStyle(3, OUTLINE);
-    for (int side : {-1, 1}) {
-        if (eating) {
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.15);
-            h.curveTo(hx + side * r * 0.38, hy + r * 0.05, hx + side * r * 0.2, hy - r * 0.15);
-        } else {
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.2);
-            h.curveTo(hx + side * r * 0.38, hy - r * 0.42, hx + side * r * 0.2, hy - r * 0.2);
-        }
-    }
-    h.lineStyle();
-    h.beginFill(k.nose);
-    if (type == 1)
-        poly(h, {{hx - r * 0.13, hy + r * 0.1}, {hx + r * 0.13, hy + r * 0.1}, {hx, hy + r * 0.26}});
-    else
-        h.drawEllipse(hx - r * 0.2, hy + r * 0.05, r * 0.4, r * 0.28);
-    h.endFill();
-    h.beginFill(color::pink, 0.7);
-    h.drawEllipse(hx - r * 0.92, hy + r * 0.2, r * 0.32, r * 0.2);
-    h.drawEllipse(hx + r * 0.6, hy + r * 0.2, r * 0.32, r * 0.2);
-    h.endFill();
-    h.lineStyle(2.2, OUTLINE);
-    h.moveTo(hx - r * 0.2, hy + r * 0.42);
-    h.curveTo(hx - r * 0.1, hy + r * 0.54, hx, hy + r * 0.34);
-    h.curveTo(hx + r * 0.1, hy + r * 0.54, hx + r * 0.2, hy + r * 0.42);
-    if (type == 1) {
-        h.lineStyle(1.5, OUTLINE, 0.7);
-        for (int side : {-1, 1}) {
-            h.moveTo(hx + side * r * 0.45, hy + r * 0.25);
-            h.lineTo(hx + side * r * 1.2, hy + r * 0.12);
-            h.moveTo(hx + side * r * 0.45, hy + r * 0.34);
-            h.lineTo(hx + side * r * 1.2, hy + r * 0.42);
-        }
-    }
-    h.lineStyle();
-    if (type == 2) {
-        h.beginFill(0xE5484D);
-        h.drawEllipse(hx - 26, hy + r - 6, 52, 10);
-        h.endFill();
-        h.beginFill(color::sun);
-        h.drawCircle(hx, hy + r + 6, 5);
-        h.endFill();
-    }
-    if (eating) {
-        heart(h, hx + 44, hy - 40, 14, color::rose);
-        heart(h, hx + 24, hy - 58, 10, color::pink);
-    }
-}
-
-namespace {
+// ---- Bowls ----
 
 // The mother's own small bowl: 1 empty, 2 water, 3 food.
-void bowl(Graphics& g, double cx, double cy, double s, int content, int foodType = 1) {
+void bowl(Graphics& g, double cx, double cy, double s, int content, int foodType = 1, std::uint32_t colour = 0x6FB7E8) {
     g.lineStyle(2.5 * s, OUTLINE);
-    g.beginFill(0x6FB7E8);
+    g.beginFill(colour);
     g.moveTo(cx - 30 * s, cy - 8 * s);
     g.lineTo(cx + 30 * s, cy - 8 * s);
     g.curveTo(cx + 26 * s, cy + 14 * s, cx, cy + 14 * s);
@@ -415,7 +258,9 @@ void bowl(Graphics& g, double cx, double cy, double s, int content, int foodType
 
 std::shared_ptr<Timeline> chashTimeline() {
     auto t = std::make_shared<Timeline>(3);
-    for (int f = 1; f <= 3; ++f) t->place("b", shape([f](Graphics& g) { bowl(g, 0, 0, 0.6, f, 1); }), f, f);
+    // The mother's own bowl is pink, so it is never taken for the bowl the player carries.
+    for (int f = 1; f <= 3; ++f)
+        t->place("b", shape([f](Graphics& g) { bowl(g, 0, 0, 0.6, f, 1, color::rose); }), f, f);
     return t;
 }
 
@@ -608,7 +453,7 @@ std::shared_ptr<Timeline> hintVidTimeline() {
 
 std::shared_ptr<Timeline> hintTimeline() {
     auto t = std::make_shared<Timeline>(1);
-    t->place("vid", clipOf(hintVidTimeline(), "HintVidMc", false, false), 1, 1, Placement{16, 8});
+    t->place("vid", clipOf(hintVidTimeline(), "HintVidMc", false, false), 1, 1, Placement{16, 6, 0.84, 0.84});
     t->place("btn",
              clipOf(
                  [] {
@@ -638,7 +483,7 @@ std::shared_ptr<Timeline> hintTimeline() {
 
 std::shared_ptr<Timeline> gameTimeline() {
     auto t = std::make_shared<Timeline>(1);
-    t->place("bg", clipOf(backgroundTimeline(), "RoomBgMc", false, false), 1, 1);
+    t->place("bg", clipOf(backgroundTimeline(), "RoomBgMc"), 1, 1);
     t->place("placeMc", shape([](Graphics& g) {
                  g.beginFill(color::white, 0);
                  floorShape(g);
@@ -826,7 +671,20 @@ std::shared_ptr<Timeline> bumpTimeline() {
         }),
         3, 3);
     t->place("pad", pad(true), 4, 4);
-    t->place("ps", clipOf(soakTimeline(), "SoakMc", false, false), 1, 4);
+    // The soak sparkle plays once from frame 2 and rests on its empty first frame.
+    auto soak = soakTimeline();
+    t->place(
+        "ps",
+        [soak] {
+            auto c = std::make_shared<rt::MovieClip>(soak);
+            c->setArtClass("SoakMc");
+            c->setMouseEnabled(false);
+            c->stop();
+            auto* raw = c.get();
+            c->addFrameScript(soak->totalFrames(), [raw] { raw->gotoAndStop(1); });
+            return std::static_pointer_cast<rt::DisplayObject>(c);
+        },
+        1, 4);
     return t;
 }
 
@@ -1167,13 +1025,6 @@ std::shared_ptr<Timeline> guiTimeline() {
     return t;
 }
 
-void useTimeline(rt::ArtLibrary& lib, const std::string& name, std::shared_ptr<Timeline> t, bool stopped = true) {
-    lib.registerClass(name, [t, stopped](rt::MovieClip& clip) {
-        clip.setTimeline(t);
-        if (stopped) clip.stop();
-    });
-}
-
 }  // namespace
 
 void registerNurseryArt(rt::ArtLibrary& lib) {
@@ -1182,10 +1033,14 @@ void registerNurseryArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "OblkMc", oblTimeline());
     useTimeline(lib, "ItemMc", itemTimeline());
     useTimeline(lib, "bumpMc", bumpTimeline());
-    useTimeline(lib, "PissMc", pissTimeline(), false);
-    useTimeline(lib, "ErrMc", errTimeline(), false);
+    // Puddles and marks play once and wait on their last frame to be taken away.
+    for (auto [name, t] : {std::pair{"PissMc", pissTimeline()}, std::pair{"ErrMc", errTimeline()}})
+        lib.registerClass(name, [t](rt::MovieClip& clip) {
+            clip.setTimeline(t);
+            clip.addFrameScript(t->totalFrames(), [&clip] { clip.stop(); });
+        });
     useTimeline(lib, "CursorMc", cursorTimeline());
-    for (int i = 1; i <= 7; ++i) useTimeline(lib, "Hlight" + std::to_string(i), highlightTimeline(i));
+    for (int i = 1; i <= 7; ++i) useTimeline(lib, ("Hlight" + std::to_string(i)).c_str(), highlightTimeline(i));
     auto banner = bannerTimeline();
     lib.registerClass("Osv_lvlMc", [banner](rt::MovieClip& clip) {
         clip.setTimeline(banner);

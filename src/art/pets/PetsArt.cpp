@@ -5,7 +5,7 @@
 
 #include "art/Art.h"
 #include "art/Draw.h"
-#include "art/PetDraw.h"
+#include "art/pets/PetDraw.h"
 
 namespace art {
 
@@ -40,6 +40,18 @@ using rt::Placement;
 using rt::Timeline;
 
 constexpr std::uint32_t OUTLINE = color::cocoa;
+
+void polyAt(Graphics& g, std::initializer_list<std::pair<double, double>> pts) {
+    bool first = true;
+    for (auto& q : pts) {
+        if (first)
+            g.moveTo(q.first, q.second);
+        else
+            g.lineTo(q.first, q.second);
+        first = false;
+    }
+    g.lineTo(pts.begin()->first, pts.begin()->second);
+}
 
 // Drawing with a horizontal flip: X(x) mirrors around cx when f is -1.
 struct Pen {
@@ -253,6 +265,161 @@ void body(const Pen& p, int type, const pet::Look& k, bool back) {
 
 }  // namespace
 
+void drawMother(Graphics& g, int type, bool eating) {
+    const auto k = pet::look(type);
+    // Body along the cushion, head at the upper right, belly towards the floor.
+    g.lineStyle(3, OUTLINE);
+    g.beginFill(k.fur);
+    if (type == 3) {  // the vixen's great brush of a tail
+        g.moveTo(70, 175);
+        g.curveTo(10, 210, 30, 140);
+        g.curveTo(40, 120, 85, 150);
+        g.lineTo(70, 175);
+    } else {
+        g.moveTo(70, 170);
+        g.curveTo(20, 190, 35, 150);
+    }
+    g.endFill();
+    if (type == 3) {
+        g.beginFill(k.light);
+        g.moveTo(24, 168);
+        g.curveTo(14, 150, 32, 140);
+        g.curveTo(34, 156, 24, 168);
+        g.endFill();
+    }
+    g.beginFill(k.fur);
+    turnedEllipse(g, 140, 130, 92, 46, -0.62);
+    g.endFill();
+    g.lineStyle();
+    g.beginFill(k.light, 0.9);
+    turnedEllipse(g, 156, 148, 62, 20, -0.62);
+    g.endFill();
+    if (type == 1) {
+        g.beginFill(k.dark, 0.75);
+        for (int i = 0; i < 4; ++i) turnedEllipse(g, 100 + i * 26, 128 - i * 18, 6, 20, -0.62);
+        g.endFill();
+    } else if (type == 2) {
+        g.beginFill(k.dark, 0.8);
+        turnedEllipse(g, 110, 120, 26, 18, -0.3);
+        g.endFill();
+    }
+    // Paws in front.
+    g.lineStyle(2.5, OUTLINE);
+    g.beginFill(type == 3 ? 0x8A4B2A : k.fur);
+    g.drawEllipse(228, 120, 30, 16);
+    g.drawEllipse(212, 136, 30, 16);
+    g.endFill();
+    g.lineStyle();
+    // Head.
+    const double hx = eating ? 236 : 214, hy = eating ? 100 : 62, r = 34;
+    Graphics& h = g;
+    if (type == 1) {
+        for (int side : {-1, 1}) {
+            h.lineStyle(3, OUTLINE);
+            h.beginFill(k.fur);
+            polyAt(h, {{hx + side * r * 0.95, hy - r * 0.2},
+                       {hx + side * r * 0.75, hy - r * 1.2},
+                       {hx + side * r * 0.15, hy - r * 0.8}});
+            h.endFill();
+            h.lineStyle();
+            h.beginFill(k.inner);
+            polyAt(h, {{hx + side * r * 0.78, hy - r * 0.38},
+                       {hx + side * r * 0.7, hy - r * 0.98},
+                       {hx + side * r * 0.36, hy - r * 0.72}});
+            h.endFill();
+        }
+    } else if (type == 3) {
+        for (int side : {-1, 1}) {
+            h.lineStyle(3, OUTLINE);
+            h.beginFill(k.fur);
+            polyAt(h, {{hx + side * r * 1.0, hy - r * 0.1},
+                       {hx + side * r * 0.95, hy - r * 1.6},
+                       {hx + side * r * 0.15, hy - r * 0.75}});
+            h.endFill();
+            h.lineStyle();
+            h.beginFill(k.nose);
+            polyAt(h, {{hx + side * r * 0.97, hy - r * 1.15},
+                       {hx + side * r * 0.95, hy - r * 1.6},
+                       {hx + side * r * 0.62, hy - r * 1.28}});
+            h.endFill();
+        }
+    }
+    h.lineStyle(3, OUTLINE);
+    h.beginFill(k.fur);
+    h.drawCircle(hx, hy, r);
+    h.endFill();
+    h.lineStyle();
+    if (type != 1) {
+        h.beginFill(k.light);
+        h.drawEllipse(hx - r * 0.55, hy + r * 0.02, r * 1.1, r * 0.8);
+        if (type == 3) {
+            h.drawEllipse(hx - r * 1.0, hy, r * 0.8, r * 0.75);
+            h.drawEllipse(hx + r * 0.2, hy, r * 0.8, r * 0.75);
+        }
+        h.endFill();
+    }
+    if (type == 2) {
+        for (int side : {-1, 1}) {
+            h.lineStyle(3, OUTLINE);
+            h.beginFill(k.dark);
+            h.moveTo(hx + side * r * 0.55, hy - r * 0.85);
+            h.curveTo(hx + side * r * 1.55, hy - r * 0.7, hx + side * r * 1.2, hy + r * 0.8);
+            h.curveTo(hx + side * r * 0.95, hy + r * 1.05, hx + side * r * 0.75, hy + r * 0.6);
+            h.curveTo(hx + side * r * 0.7, hy - r * 0.2, hx + side * r * 0.55, hy - r * 0.85);
+            h.endFill();
+            h.lineStyle();
+        }
+    }
+    // Kind eyes: closed and smiling while she eats.
+    h.lineStyle(3, OUTLINE);
+    for (int side : {-1, 1}) {
+        if (eating) {
+            h.moveTo(hx + side * r * 0.55, hy - r * 0.15);
+            h.curveTo(hx + side * r * 0.38, hy + r * 0.05, hx + side * r * 0.2, hy - r * 0.15);
+        } else {
+            h.moveTo(hx + side * r * 0.55, hy - r * 0.2);
+            h.curveTo(hx + side * r * 0.38, hy - r * 0.42, hx + side * r * 0.2, hy - r * 0.2);
+        }
+    }
+    h.lineStyle();
+    h.beginFill(k.nose);
+    if (type == 1)
+        polyAt(h, {{hx - r * 0.13, hy + r * 0.1}, {hx + r * 0.13, hy + r * 0.1}, {hx, hy + r * 0.26}});
+    else
+        h.drawEllipse(hx - r * 0.2, hy + r * 0.05, r * 0.4, r * 0.28);
+    h.endFill();
+    h.beginFill(color::pink, 0.7);
+    h.drawEllipse(hx - r * 0.92, hy + r * 0.2, r * 0.32, r * 0.2);
+    h.drawEllipse(hx + r * 0.6, hy + r * 0.2, r * 0.32, r * 0.2);
+    h.endFill();
+    h.lineStyle(2.2, OUTLINE);
+    h.moveTo(hx - r * 0.2, hy + r * 0.42);
+    h.curveTo(hx - r * 0.1, hy + r * 0.54, hx, hy + r * 0.34);
+    h.curveTo(hx + r * 0.1, hy + r * 0.54, hx + r * 0.2, hy + r * 0.42);
+    if (type == 1) {
+        h.lineStyle(1.5, OUTLINE, 0.7);
+        for (int side : {-1, 1}) {
+            h.moveTo(hx + side * r * 0.45, hy + r * 0.25);
+            h.lineTo(hx + side * r * 1.2, hy + r * 0.12);
+            h.moveTo(hx + side * r * 0.45, hy + r * 0.34);
+            h.lineTo(hx + side * r * 1.2, hy + r * 0.42);
+        }
+    }
+    h.lineStyle();
+    if (type == 2) {
+        h.beginFill(0xE5484D);
+        h.drawEllipse(hx - 26, hy + r - 6, 52, 10);
+        h.endFill();
+        h.beginFill(color::sun);
+        h.drawCircle(hx, hy + r + 6, 5);
+        h.endFill();
+    }
+    if (eating) {
+        heart(h, hx + 44, hy - 40, 14, color::rose);
+        heart(h, hx + 24, hy - 58, 10, color::pink);
+    }
+}
+
 void drawPet(Graphics& g, int type, PetPose pose, double x, double y, double s) {
     const auto k = pet::look(type);
     const bool back = pose == PetPose::BackLeft || pose == PetPose::BackRight;
@@ -423,12 +590,19 @@ Timeline::Factory clipOf(std::shared_ptr<Timeline> t, std::string artClass, bool
 
 std::shared_ptr<Timeline> petAnimTimeline(int type) {
     auto t = std::make_shared<Timeline>(5);
+    // The pet and its bars take a press anywhere in their box, so the box's centre always hits.
+    t->place("hit", shape([](Graphics& g) {
+                 g.beginFill(color::white, 0);
+                 g.drawRect(-36, -84, 72, 88);
+                 g.endFill();
+             }),
+             1, 5);
     const PetPose poses[5] = {PetPose::FrontLeft, PetPose::FrontRight, PetPose::BackLeft, PetPose::BackRight,
                               PetPose::Held};
     for (int f = 1; f <= 5; ++f)
         t->place("pet", shape([type, pose = poses[f - 1]](Graphics& g) { drawPet(g, type, pose, 0, 0, 1); }), f, f);
-    t->place("proM", clipOf(milkBarTimeline(30), "MilkBarMc"), 1, 5, Placement{2, -58});
-    t->place("proP", clipOf(pissBarTimeline(30), "PissBarMc"), 1, 5, Placement{2, -50});
+    t->place("proM", clipOf(milkBarTimeline(30), "MilkBarMc"), 1, 5, Placement{2, -72});
+    t->place("proP", clipOf(pissBarTimeline(30), "PissBarMc"), 1, 5, Placement{2, -64});
     return t;
 }
 
@@ -457,6 +631,13 @@ std::shared_ptr<Timeline> nursingHeartsTimeline() {
 
 std::shared_ptr<Timeline> kitnSuckTimeline() {
     auto t = std::make_shared<Timeline>(6);
+    // The whole box takes a press, hearts and bar included.
+    t->place("hit", shape([](Graphics& g) {
+                 g.beginFill(color::white, 0);
+                 g.drawRect(-34, -66, 64, 70);
+                 g.endFill();
+             }),
+             1, 6);
     for (int type = 1; type <= 3; ++type) {
         t->place("pet", shape([type](Graphics& g) { drawPet(g, type, PetPose::Nursing, 0, 0, 1); }), type * 2 - 1,
                  type * 2 - 1);
