@@ -78,10 +78,8 @@ AdMobAsV3::AdMobAsV3(rt::Stage& stage, std::string bannerAndroid, std::string in
 
 AdMobAsV3::~AdMobAsV3() {
     if (auto gate = _bootUp.lock()) gate->removeListenersOf(this);
-    if (auto* rtm = rt::Runtime::currentOrNull()) {
+    if (auto* rtm = rt::Runtime::currentOrNull())
         if (_appEvents) rtm->application().removeListenersOf(this);
-        for (auto id : _pending) rtm->cancel(id);
-    }
     for (auto& tween : _tweens) {
         tween->removeListenersOf(this);
         tween->stop();
@@ -395,18 +393,7 @@ void AdMobAsV3::fadeOut(const std::shared_ptr<rt::DisplayObject>& target, std::f
     _tweens.push_back(tween);
 }
 
-void AdMobAsV3::later(double ms, std::function<void()> fn) {
-    std::weak_ptr<int> life = _life;
-    auto id = std::make_shared<rt::TimerId>(0);
-    *id = rt::setTimeout(
-        [this, life, id, fn = std::move(fn)] {
-            if (life.expired()) return;
-            std::erase(_pending, *id);
-            fn();
-        },
-        ms);
-    _pending.push_back(*id);
-}
+void AdMobAsV3::later(double ms, std::function<void()> fn) { rt::setTimeout(*this, std::move(fn), ms); }
 
 bool AdMobAsV3::coverOnStage() const { return _loadingMc && _loadingMc->stage() != nullptr; }
 

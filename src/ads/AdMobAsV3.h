@@ -170,8 +170,6 @@ private:
     double _transitionDelay = 0.1;
     std::uint32_t _transitionStartDelay = 900;
     std::string _contentRating = "T";
-    // Delayed calls and tweens hold this weakly, so none runs after the wrapper is gone.
-    std::shared_ptr<int> _life = std::make_shared<int>(0);
-    std::vector<rt::TimerId> _pending;
+    // Running fades; none calls back once the wrapper is gone.
     std::vector<std::shared_ptr<rt::AlphaTween>> _tweens;
 };

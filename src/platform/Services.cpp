@@ -46,7 +46,8 @@ std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
         s->adSdk = std::make_unique<SimulatedAdSdk>(
             simulatedAdOptions(config.settings, config.screen.widthPixels, config.screen.heightPixels));
         s->advertisingId = std::make_unique<SimulatedAdvertisingId>();
-        s->appRater = std::make_unique<SimulatedAppRater>();
+        s->appRater = std::make_unique<SimulatedAppRater>(SimulatedAppRater::Options{}, SimulatedAppRater::Clock{},
+                                                          s->store.get());
     } else {
         s->adSdk = std::make_unique<UnsupportedAdSdk>();
         s->advertisingId = std::make_unique<UnsupportedAdvertisingId>();

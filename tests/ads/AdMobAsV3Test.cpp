@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include <filesystem>
 #include "AdsFixture.h"
+
+#include "render/PangoTextEngine.h"
+#include "render/Renderer.h"
 #include "runtime/TextField.h"
 
 namespace {
@@ -418,6 +422,14 @@ TEST_F(AdsFixture, BannerAtTheBottomGetsItsStripsAndTapsOpenItsPage) {
     auto banner = onStage("testAdBanner");
     ASSERT_TRUE(banner);
     EXPECT_EQ(runtime.stage().getChildIndex(banner.get()), runtime.stage().numChildren() - 1);
+    {
+        // The banner over its strips, for people to look at.
+        (void)render::PangoTextEngine::shared();
+        std::filesystem::create_directories("screenshots");
+        render::Renderer picture(1280, 768);
+        picture.render(runtime.stage());
+        EXPECT_TRUE(picture.writePng("screenshots/ads-test-banner.png"));
+    }
     tap(*banner);
     auto page = std::dynamic_pointer_cast<rt::MovieClip>(onStage("testAdCard"));
     ASSERT_TRUE(page);

@@ -1,3 +1,4 @@
+#include "platform/MemoryStore.h"
 #include "platform/extensions/AdvertisingId.h"
 #include "platform/extensions/SimulatedAdSdk.h"
 #include "platform/extensions/SimulatedAppRater.h"
@@ -327,6 +328,33 @@ TEST(SimulatedAppRater, KeepsTheDayRules) {
     rater.reportLaunch();
     rater.reportSignificantEvent();
     EXPECT_TRUE(rater.areConditionsMet());
+}
+
+TEST(SimulatedAppRater, KeepsItsCountsAndChoicesFromRunToRun) {
+    platform::MemoryStore store;
+    double day = 10;
+    auto clock = [&day] { return day; };
+    {
+        platform::SimulatedAppRater first({}, clock, &store);
+        first.setRules({2, 1, -1, 1});
+        first.reportLaunch();
+        first.reportSignificantEvent();
+        first.showRatingDialog();  // "later"
+        for (int i = 0; i < 3; ++i) first.poll();
+    }
+    day = 10.5;
+    platform::SimulatedAppRater second({}, clock, &store);
+    second.setRules({2, 1, -1, 1});
+    EXPECT_EQ(second.launches(), 1);
+    EXPECT_EQ(second.significantEvents(), 1);
+    second.reportLaunch();
+    EXPECT_FALSE(second.areConditionsMet()) << "reminded a day after \"later\", not half a day";
+    day = 11;
+    EXPECT_TRUE(second.areConditionsMet());
+
+    store.set("simulatedAppRater", "launches", "many");
+    platform::SimulatedAppRater damaged({}, clock, &store);
+    EXPECT_EQ(damaged.launches(), 0);
 }
 
 TEST(SimulatedPromoBridge, PackageRemovalsOnlyAfterTheNativeSideWasAsked) {

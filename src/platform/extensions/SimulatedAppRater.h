@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Store.h"
 #include "platform/extensions/AppRater.h"
 #include "platform/extensions/PollQueue.h"
 
@@ -10,7 +11,8 @@ namespace platform {
 
 // A rater that counts as the real one does, with its day rules on a clock of its own (days
 // since the first use, and since the player chose "later"), and answers its dialog with a
-// configured choice.
+// configured choice. Given a store, it keeps its counts and the player's choices from run to run
+// in the record "simulatedAppRater", as a phone's extension keeps its own.
 class SimulatedAppRater : public AppRater {
 public:
     // Days as a real number; the default reads the system clock.
@@ -24,7 +26,7 @@ public:
     };
 
     SimulatedAppRater() : SimulatedAppRater(Options{}) {}
-    explicit SimulatedAppRater(Options options, Clock clock = {});
+    explicit SimulatedAppRater(Options options, Clock clock = {}, Store* store = nullptr);
 
     [[nodiscard]] bool isSupported() const override { return true; }
     [[nodiscard]] InstallingStore installingStore() const override { return options_.store; }
@@ -33,8 +35,8 @@ public:
     void setAutoPrompt(bool on) override { autoPrompt_ = on; }
     void setRules(const RatingRules& rules) override { rules_ = rules; }
     void setTexts(const RatingTexts& texts) override { texts_ = texts; }
-    void reportLaunch() override { ++launches_; }
-    void reportSignificantEvent() override { ++events_; }
+    void reportLaunch() override;
+    void reportSignificantEvent() override;
     [[nodiscard]] bool areConditionsMet() const override;
     [[nodiscard]] bool isInAppReviewSupported() const override { return options_.inAppReview; }
     void requestInAppReview() override { ++inAppReviews_; }
@@ -58,9 +60,12 @@ public:
 
 private:
     [[nodiscard]] double today() const { return clock_(); }
+    void load();
+    void save();
 
     Options options_;
     Clock clock_;
+    Store* store_;
     double firstUseDay_ = 0;
     std::optional<double> remindFromDay_;
     PollQueue queue_;
