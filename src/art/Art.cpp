@@ -1,5 +1,7 @@
 #include "art/Art.h"
 
+#include "art/GroomingArt.h"
+
 namespace art {
 
 void registerAll(rt::ArtLibrary& library) {
@@ -7,6 +9,7 @@ void registerAll(rt::ArtLibrary& library) {
     static const rt::ArtLibrary* done = nullptr;
     if (done == &library && library.has("AppRootMc")) return;
     registerShellArt(library);
+    registerGroomingArt(library);
     done = &library;
 }
 
