@@ -1,7 +1,5 @@
 #include "art/Art.h"
 
-#include "art/GroomingArt.h"
-
 namespace art {
 
 void registerAll(rt::ArtLibrary& library) {
@@ -9,6 +7,8 @@ void registerAll(rt::ArtLibrary& library) {
     static const rt::ArtLibrary* done = nullptr;
     if (done == &library && library.has("AppRootMc")) return;
     registerShellArt(library);
+    registerNurseryArt(library);
+    registerPetsArt(library);
     registerGroomingArt(library);
     done = &library;
 }

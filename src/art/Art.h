@@ -9,5 +9,8 @@ void registerAll(rt::ArtLibrary& library = rt::ArtLibrary::instance());
 
 // Per-area registration, called by registerAll.
 void registerShellArt(rt::ArtLibrary& library);
+void registerNurseryArt(rt::ArtLibrary& library);
+void registerPetsArt(rt::ArtLibrary& library);
+void registerGroomingArt(rt::ArtLibrary& library);
 
 }  // namespace art

@@ -1066,6 +1066,7 @@ TimelinePtr gromingTimeline() {
 
 // The still pictures that explain each game; `pet` inside shows the mother of the level.
 // Drawn in a box of 230 x 120 from the top left.
+constexpr double HINT_SCALE = 0.65;
 void hintCard(Graphics& g) { panel(g, 0, 0, 230, 120, 18, color::white, color::sky); }
 
 TimelinePtr hintTimeline(int kind) {
@@ -1177,6 +1178,13 @@ TimelinePtr hintTimeline(int kind) {
             hand(g, 196, 84, 0.8);
         });
         break;
+    }
+    // Drawn on a 230 x 120 card, shown at the size of the toolbar's picture slot.
+    for (int i = 0; i < static_cast<int>(t->instances().size()); ++i) {
+        Placement p = *t->placementAt(i, 1);
+        t->key(i, 1,
+               Placement{p.x * HINT_SCALE, p.y * HINT_SCALE, p.scaleX * HINT_SCALE, p.scaleY * HINT_SCALE, p.rotation,
+                         p.alpha, p.visible});
     }
     return t;
 }

@@ -4,7 +4,6 @@
 
 namespace art {
 
-void registerGroomingArt(rt::ArtLibrary& library);
 // The hint picture `anm` of hint frame 6 to 12 (one per grooming game), with its `pet` clip;
 // null for other frames.
 rt::Timeline::Factory groomingHintAnm(int hintFrame);

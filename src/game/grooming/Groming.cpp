@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/Art.h"
+#include "game/Game.h"
+#include "game/Props.h"
+#include "game/grooming/GuiGroom.h"
 #include "game/grooming/MgAvoid.h"
 #include "game/grooming/MgClaw.h"
 #include "game/grooming/MgFoam.h"
@@ -11,32 +15,47 @@
 #include "game/grooming/MgWashOff.h"
 #include "game/grooming/MgWipe.h"
 #include "runtime/ArtLibrary.h"
+#include "screens/OsvLoading.h"
+#include "screens/OsvWin.h"
 
 namespace {
 template <class T>
 std::unique_ptr<MiniGame> make() {
     return std::make_unique<T>();
 }
+// With the fast-win test switch every step counts fifty times.
+constexpr double FAST_WIN_FACTOR = 50;
 }  // namespace
 
 const std::array<Groming::MakeAct, 7> Groming::_arrAllAct{make<MgFoam>, make<MgRub>,  make<MgWashOff>, make<MgWipe>,
                                                           make<MgMice>, make<MgClaw>, make<MgAvoid>};
 
-Groming::Groming(std::shared_ptr<rt::MovieClip> osvWin) : _osvWin(std::move(osvWin)) {
+Groming::Groming(std::shared_ptr<OsvWin> osvWin) : _osvWin(std::move(osvWin)) {
+    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "GromingMc");
     stop();
     addEventListener(rt::Event::ENTER_FRAME, this, &Groming::onTick);
+    gui().setY(396);
     gotoAndStop(totalFrames());
 }
 
 Groming::~Groming() {
+    removeListenersOf(this);
     if (_actNow) _actNow->dispose();
+}
+
+GuiGroom& Groming::gui() {
+    if (!_gui) {
+        _gui = std::make_shared<GuiGroom>();
+        _gui->setY(395);
+    }
+    return *_gui;
 }
 
 void Groming::onTick(rt::Event&) {
     _retired.reset();
-    if (!_actNow) return;
-    _actNow->upd();
+    if (Game::INS && Game::INS->pause()) return;
+    if (_actNow) _actNow->upd();
 }
 
 void Groming::startNew(std::int32_t ch) {
@@ -62,10 +81,11 @@ void Groming::endAct() {
 }
 
 bool Groming::proPlus(double add) {
-    _pro += add;
+    _pro += Game::TEST_FAST_WIN ? add * FAST_WIN_FACTOR : add;
     redraw();
     if (_actNow && _pro >= 100) {
-        _numActNow += 1;
+        ++OsvLoading::_admobCounter;
+        ++_numActNow;
         endAct();
         groom::sfx(2);
         if (_osvWin) _osvWin->gotoAndPlay(2);
@@ -74,6 +94,23 @@ bool Groming::proPlus(double add) {
     return false;
 }
 
-void Groming::redraw() {}
+void Groming::redraw() {
+    auto bar = gui().vis1();
+    if (!bar) return;
+    int frame = 1 + static_cast<int>(std::floor(99 * _pro / 100));
+    bar->gotoAndStop(std::clamp(frame, 1, bar->totalFrames()));
+}
 
-void Groming::showHint(int) {}
+void Groming::showHint(int frame) {
+    if (!Game::INS) return;
+    Hint& hint = Game::INS->hint();
+    hint.show(frame);
+    auto& mc = hint.mc();
+    if (auto btn = mc->getChildByName("btn")) btn->setVisible(false);
+    mc->setVisible(true);
+    hint.setVisible(true);
+    mc->setPosition(HINT_X, HINT_Y);
+    auto vid = mc->getChild<rt::MovieClip>("vid");
+    auto anm = vid ? vid->getChild<rt::MovieClip>("anm") : nullptr;
+    if (auto pet = anm ? anm->getChild<rt::MovieClip>("pet") : nullptr) pet->gotoAndStop(_char);
+}

@@ -8,6 +8,9 @@
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
+class OsvWin;
+class GuiGroom;
+
 class Groming : public rt::MovieClip {
 public:
     // The kinds by index: foam, rub, wash off, wipe, mice, claws, eggs.
@@ -16,7 +19,10 @@ public:
     // Frames of the scene clip: 1 to 7 the games, the last one the empty rest scene.
     static constexpr int ACT_COUNT = 5;
 
-    explicit Groming(std::shared_ptr<rt::MovieClip> osvWin = nullptr);
+    // Where the hint picture sits while a grooming step runs (design coordinates).
+    static constexpr double HINT_X = 535, HINT_Y = 353;
+
+    explicit Groming(std::shared_ptr<OsvWin> osvWin = nullptr);
     ~Groming() override;
 
     // Starts the mini-game of step numActNow for the character.
@@ -31,6 +37,8 @@ public:
     [[nodiscard]] double pro() const { return _pro; }
     [[nodiscard]] std::int32_t character() const { return _char; }
     [[nodiscard]] MiniGame* actNow() const { return _actNow.get(); }
+    // The grooming toolbar, made on first use.
+    [[nodiscard]] GuiGroom& gui();
     // Kind index of step n for character ch.
     [[nodiscard]] static int kindOf(std::int32_t n, std::int32_t ch) { return n == 4 ? 4 + (ch - 1) : n; }
     // Hint frame of step n for character ch.
@@ -51,5 +59,6 @@ private:
     double _pro = 0;
     std::int32_t _numActNow = 0;
     std::int32_t _char = -1;
-    std::shared_ptr<rt::MovieClip> _osvWin;
+    std::shared_ptr<OsvWin> _osvWin;
+    std::shared_ptr<GuiGroom> _gui;
 };
