@@ -700,9 +700,9 @@ TimelinePtr nailFileTimeline() {
 TimelinePtr pawTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("pad", shape([](Graphics& g) {
-                 blob(g, 400, 330, 320, 200, 0xE8B27A, 5);
-                 blob(g, 400, 345, 150, 110, color::pink, 0);
-                 const double toes[4][2] = {{295, 225}, {360, 190}, {440, 190}, {505, 225}};
+                 blob(g, 400, 290, 320, 190, 0xE8B27A, 5);
+                 blob(g, 400, 305, 150, 100, color::pink, 0);
+                 const double toes[4][2] = {{295, 190}, {360, 155}, {440, 155}, {505, 190}};
                  for (auto& toe : toes) {
                      blob(g, toe[0], toe[1], 84, 84, 0xE8B27A, 4);
                      blob(g, toe[0], toe[1] + 4, 44, 40, color::pink, 0);
@@ -711,9 +711,10 @@ TimelinePtr pawTimeline() {
              1, 1);
     auto clawT = clawTimeline();
     auto holder = std::make_shared<Timeline>(1);
-    const double tips[4][2] = {{295, 185}, {360, 150}, {440, 150}, {505, 185}};
+    const double tips[4][2] = {{295, 152}, {360, 117}, {440, 117}, {505, 152}};
     for (int i = 0; i < 4; ++i)
-        holder->place("claw" + std::to_string(i + 1), clipOf(clawT, "ClawMc"), 1, 1, Placement{tips[i][0], tips[i][1]});
+        holder->place("claw" + std::to_string(i + 1), clipOf(clawT, "ClawMc"), 1, 1,
+                      Placement{tips[i][0], tips[i][1], 1.25, 1.25});
     t->place("contClow", container(holder), 1, 1);
     return t;
 }
@@ -941,11 +942,12 @@ void meadow(Graphics& g) {
 }
 
 void pawRoom(Graphics& g) {
-    g.beginFill(color::lilac, 0.5);
+    g.beginFill(0xE6DCFA);
     g.drawRect(0, 0, 800, 480);
     g.endFill();
+    for (int i = 0; i < 7; ++i) paw(g, 60 + i * 115, 40 + (i % 2) * 330, 10, color::white, 0.6);
     g.beginFill(color::cream);
-    g.drawRoundRect(140, 110, 520, 320, 80);
+    g.drawRoundRect(140, 70, 520, 320, 80);
     g.endFill();
 }
 
@@ -954,8 +956,8 @@ TimelinePtr gromingTimeline() {
     auto t = std::make_shared<Timeline>(8);
     t->place("bathBg", shape(bathroom), 1, 4);
     auto chars = charTimeline();
-    const Placement motherAt{400, 215};
-    const double foamSpots[6][2] = {{400, 92}, {330, 265}, {470, 265}, {400, 300}, {340, 372}, {460, 372}};
+    const Placement motherAt{400, 203};
+    const double foamSpots[6][2] = {{400, 80}, {330, 253}, {470, 253}, {400, 288}, {340, 360}, {460, 360}};
 
     // 1: foaming
     auto pail = std::make_shared<Timeline>(1);
@@ -966,7 +968,7 @@ TimelinePtr gromingTimeline() {
     t->place("hlightBucket", clipOf(hlB, "HlightMc", false), 1, 1, Placement{120, 300});
     auto hlC = std::make_shared<Timeline>(1);
     hlC->place("glow", shape([](Graphics& g) { glow(g, 300, 380); }), 1, 1);
-    t->place("hlightChar", clipOf(hlC, "HlightMc", false), 1, 1, Placement{400, 230});
+    t->place("hlightChar", clipOf(hlC, "HlightMc", false), 1, 1, Placement{400, 218});
     t->place("char", clipOf(chars, "GroomCharMc"), 1, 1, motherAt);
     auto foamBare = foamPatchTimeline(true);
     auto contFoam1 = std::make_shared<Timeline>(1);
@@ -986,7 +988,7 @@ TimelinePtr gromingTimeline() {
     t->place("contFoam", container(contFoam2), 2, 2);
     auto spot = rubSpotTimeline();
     auto contRub = std::make_shared<Timeline>(1);
-    const double rubSpots[4][2] = {{400, 95}, {335, 270}, {465, 270}, {400, 350}};
+    const double rubSpots[4][2] = {{400, 83}, {335, 258}, {465, 258}, {400, 338}};
     for (int i = 0; i < 4; ++i)
         contRub->place("spot" + std::to_string(i + 1), clipOf(spot, "RubSpotMc"), 1, 1,
                        Placement{rubSpots[i][0], rubSpots[i][1]});
@@ -1040,8 +1042,8 @@ TimelinePtr gromingTimeline() {
     t->place("meadowBg", shape(meadow), 7, 7);
     t->place("obs", clipOf(obsTimeline(), "ObsMc"), 7, 7);
     auto eggSpots = std::make_shared<Timeline>(1);
-    const double eggs[10][2] = {{720, 60},  {420, 80},  {720, 240}, {380, 360}, {110, 70},
-                                {560, 290}, {250, 380}, {700, 400}, {380, 200}, {60, 380}};
+    const double eggs[10][2] = {{720, 60},  {420, 60},  {740, 250}, {390, 350}, {110, 70},
+                                {540, 290}, {220, 350}, {760, 340}, {370, 200}, {60, 340}};
     for (int i = 0; i < 10; ++i)
         eggSpots->place("spot" + std::to_string(i + 1),
                         shape([](Graphics& g) { circle(g, 0, 0, 4, color::sun, 0.01); }), 1, 1,

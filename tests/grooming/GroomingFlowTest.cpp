@@ -173,7 +173,7 @@ protected:
                 auto pet = anm ? anm->getChild<rt::MovieClip>("pet") : nullptr;
                 hintPets.push_back(pet ? pet->currentFrame() : 0);
                 lastKind_ = kind;
-                if (snapshots) pendingShot_ = 24;
+                if (snapshots) pendingShot_ = kind == 4 ? 6 : 24;
             }
             work(*act);
         }
