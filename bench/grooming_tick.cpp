@@ -6,8 +6,8 @@
 
 #include "app/Main.h"
 #include "app/Random.h"
+#include "app/Registration.h"
 #include "app/ScreenSizer.h"
-#include "art/Art.h"
 #include "game/grooming/Groming.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -15,7 +15,7 @@
 namespace {
 
 void BM_GroomingTickEggs(benchmark::State& state) {
-    art::registerAll();
+    app::registerAll();
     app::seedRandom(3);
     rt::Runtime runtime;
     auto root = std::make_shared<rt::Sprite>();

@@ -8,7 +8,6 @@
 #include "runtime/Stage.h"
 
 Bump::Bump() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "bumpMc");
     gotoAndStop(3);
     if (Main::STAGE) {

@@ -93,7 +93,6 @@ std::vector<int> drawPath(const rt::DisplayObject* o) {
 }  // namespace
 
 Game::Game() {
-    art::registerAll();
     if (auto* s = platform::services()) {
         TEST_FAST_WIN = s->settings.TEST_FAST_WIN;
         TEST_FAST_FAIL = s->settings.TEST_FAST_FAIL;

@@ -10,7 +10,6 @@
 Gui::Gui() : Gui(1) {}
 
 Gui::Gui(int frame) {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "GuiMc");
     gotoAndStop(frame);
     wire();

@@ -8,7 +8,6 @@
 #include "runtime/Stage.h"
 
 Item::Item(int frame) {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "ItemMc");
     gotoAndStop(frame);
     if (Main::STAGE) {

@@ -10,7 +10,6 @@
 #include "runtime/Stage.h"
 
 KitnSuck::KitnSuck() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "KitnSuckMc");
     gotoAndStop(1);
     setVisible(false);

@@ -18,7 +18,6 @@ void endWhenDone(rt::MovieClip& clip, Iefbl& self) {
 }  // namespace
 
 Piss::Piss() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "PissMc");
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -28,7 +27,6 @@ Piss::Piss() {
 void Piss::ef() { endWhenDone(*this, *this); }
 
 Err::Err() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "ErrMc");
     setMouseEnabled(false);
     setMouseChildren(false);
@@ -91,7 +89,6 @@ void Hint::ef() {
 // ---- Carry cursor ----
 
 CursorK::CursorK() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "CursorMc");
     gotoAndStop(8);
     setVisible(false);

@@ -8,8 +8,8 @@
 #include "app/Main.h"
 #include "app/Random.h"
 #include "app/ScreenSizer.h"
-#include "art/Art.h"
 #include "game/grooming/Groming.h"
+#include "game/grooming/GuiGroom.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -17,12 +17,12 @@
 class GroomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        art::registerAll();
         app::seedRandom(7);
         runtime.stage().addChild(root);
         Main::STAGE = &runtime.stage();
         groming = std::make_shared<Groming>();
         root->addChild(groming);
+        root->addChild(groming->gui().shared_from_this());
     }
     void TearDown() override {
         groming.reset();

@@ -349,3 +349,37 @@ TEST_F(GroomingFlow, LeavingDuringTheThirdStepStartsAgainAtFoaming) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroomingFlow, WhilePausedTheMiceStandStillButATapStillStunsOne) {
+    toLevelSelect();
+    ASSERT_TRUE(playUntil([&] { return tapPath("b7") || gromingShown(); }, 200));
+    ASSERT_TRUE(playUntil([&] { return gromingShown(); }, 400));
+    groming().setNumActNow(4);
+    groming().startNew(1);
+    auto& mice = *dynamic_cast<MgMice*>(groming().actNow());
+    // The grooming toolbar's pause switch opens the pause overlay.
+    auto btnPas = groming().gui().getChild<rt::MovieClip>("btnPas");
+    tapAt(centreOf(*btnPas));
+    ticks(2);
+    ASSERT_TRUE(Game::INS->pause());
+    auto mouse = mice.mice().front().clip;
+    const double x = mouse->x(), y = mouse->y();
+    ticks(5);
+    EXPECT_EQ(mouse->x(), x);
+    EXPECT_EQ(mouse->y(), y);
+    // The overlay lies over the scene, yet the stage still hears the tap.
+    runtime.queuePointerDown(centreOf(*mouse).x, centreOf(*mouse).y);
+    runtime.queuePointerUp(centreOf(*mouse).x, centreOf(*mouse).y);
+    ticks(3);
+    EXPECT_EQ(mouse->currentFrame(), 36);  // no daze wears off while paused
+    // The level button leaves; the pause switch shows "running" again for next time.
+    tapAt(centreOf(*groming().gui().getChildByName("btnRes")));
+    ticks(2);
+    EXPECT_FALSE(gromingShown());
+    EXPECT_EQ(btnPas->currentFrame(), 2);
+    EXPECT_EQ(groming().numActNow(), 0);
+}
+
+}  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "art/Art.h"
 #include "game/Game.h"
 #include "game/Props.h"
 #include "game/grooming/GuiGroom.h"
@@ -31,7 +30,6 @@ const std::array<Groming::MakeAct, 7> Groming::_arrAllAct{make<MgFoam>, make<MgR
                                                           make<MgMice>, make<MgClaw>, make<MgAvoid>};
 
 Groming::Groming(std::shared_ptr<OsvWin> osvWin) : _osvWin(std::move(osvWin)) {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "GromingMc");
     stop();
     addEventListener(rt::Event::ENTER_FRAME, this, &Groming::onTick);
