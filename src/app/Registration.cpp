@@ -17,6 +17,10 @@ namespace app {
 void registerAll() {
     rt::ArtLibrary& library = rt::ArtLibrary::instance();
     art::registerShellArt(library);
+    art::registerMenuArt(library);
+    art::registerLevelSelectArt(library);
+    art::registerResultArt(library);
+    art::registerAdsArt(library);
     art::registerNurseryArt(library);
     art::registerPetsArt(library);
     art::registerGroomingArt(library);

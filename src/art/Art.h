@@ -6,6 +6,10 @@
 namespace art {
 
 void registerShellArt(rt::ArtLibrary& library);
+void registerMenuArt(rt::ArtLibrary& library);
+void registerLevelSelectArt(rt::ArtLibrary& library);
+void registerResultArt(rt::ArtLibrary& library);
+void registerAdsArt(rt::ArtLibrary& library);
 void registerNurseryArt(rt::ArtLibrary& library);
 void registerPetsArt(rt::ArtLibrary& library);
 void registerGroomingArt(rt::ArtLibrary& library);

@@ -1,9 +1,10 @@
-// Art of the application shell: the root clip's backdrop, the preloader panel and the menu.
+// Art of the application shell: the root clip's backdrop and the preloader panel.
 #include <cmath>
 #include <memory>
 
 #include "art/Art.h"
 #include "art/Draw.h"
+#include "art/Family.h"
 
 namespace art {
 namespace {
@@ -11,30 +12,6 @@ namespace {
 using rt::Graphics;
 using rt::Placement;
 using rt::Timeline;
-
-void nurseryWall(Graphics& g, double w, double h) {
-    g.beginGradientFill(rt::GradientType::Linear, {color::sky, 0xD9F1FF, color::cream}, {1, 1, 1}, {0, 150, 255},
-                        rt::Matrix{0, h / 1638.4, -w / 1638.4, 0, w / 2, h / 2});
-    g.drawRect(0, 0, w, h);
-    g.endFill();
-    // A soft floor with a rug.
-    g.beginFill(color::peach);
-    g.drawRect(0, h * 0.78, w, h * 0.22);
-    g.endFill();
-    g.beginFill(color::pink, 0.6);
-    g.drawEllipse(w * 0.18, h * 0.82, w * 0.64, h * 0.14);
-    g.endFill();
-}
-
-void scatteredPaws(Graphics& g, double w, double h) {
-    const double spots[][3] = {{0.08, 0.15, 1},   {0.22, 0.32, 0.8}, {0.9, 0.12, 1.1}, {0.78, 0.3, 0.8},
-                               {0.12, 0.62, 0.9}, {0.88, 0.6, 1},    {0.5, 0.08, 0.7}};
-    for (auto& s : spots) paw(g, s[0] * w, s[1] * h, 14 * s[2] * w / 1280, color::white, 0.55);
-    heart(g, w * 0.2, h * 0.1, 26 * w / 1280, color::pink);
-    heart(g, w * 0.8, h * 0.26, 20 * w / 1280, color::rose);
-    star(g, w * 0.06, h * 0.4, 16 * w / 1280, 7 * w / 1280, color::sun);
-    star(g, w * 0.95, h * 0.42, 18 * w / 1280, 8 * w / 1280, color::sun);
-}
 
 // The bar's track holds the fill `bar`, whose origin is its left end so scaleX fills it.
 std::shared_ptr<Timeline> loadbarTimeline() {
@@ -115,121 +92,11 @@ std::shared_ptr<Timeline> appRootTimeline() {
     return t;
 }
 
-// A four-frame round switch: 1 on, 2 on hovered, 3 off, 4 off hovered.
-std::shared_ptr<Timeline> switchTimeline(bool music) {
-    auto t = std::make_shared<Timeline>(4);
-    for (int f = 1; f <= 4; ++f) {
-        bool on = f <= 2, hover = f % 2 == 0;
-        t->place("face" + std::to_string(f), shape([on, hover, music](Graphics& g) {
-                     std::uint32_t fill =
-                         on ? (hover ? color::mint : color::leaf) : (hover ? color::pink : color::coral);
-                     g.lineStyle(3, color::cocoa);
-                     g.beginFill(fill);
-                     g.drawCircle(0, 0, 26);
-                     g.endFill();
-                     g.lineStyle();
-                     g.beginFill(color::white);
-                     if (music) {
-                         g.drawEllipse(-12, 4, 12, 9);
-                         g.drawEllipse(4, 0, 12, 9);
-                         g.drawRect(-2, -14, 3, 22);
-                         g.drawRect(14, -18, 3, 22);
-                         g.drawRect(-2, -16, 19, 5);
-                     } else {
-                         g.moveTo(-14, -6);
-                         g.lineTo(-4, -6);
-                         g.lineTo(6, -15);
-                         g.lineTo(6, 15);
-                         g.lineTo(-4, 6);
-                         g.lineTo(-14, 6);
-                         g.lineTo(-14, -6);
-                     }
-                     g.endFill();
-                     if (!on) {
-                         g.lineStyle(5, color::rose);
-                         g.moveTo(-17, -17);
-                         g.lineTo(17, 17);
-                         g.lineStyle();
-                     }
-                 }),
-                 f, f);
-    }
-    return t;
-}
-
-std::shared_ptr<Timeline> playButtonTimeline() {
-    auto t = std::make_shared<Timeline>(1);
-    t->place("face", shape([](Graphics& g) {
-                 panel(g, -110, -36, 220, 72, 36, color::leaf, 0x3C9A58);
-                 g.beginFill(color::white);
-                 g.moveTo(-82, -16);
-                 g.lineTo(-56, 0);
-                 g.lineTo(-82, 16);
-                 g.lineTo(-82, -16);
-                 g.endFill();
-             }),
-             1, 1);
-    t->place("txt", label(150, 50, 30, color::white, "PLAY"), 1, 1, Placement{-50, -25});
-    return t;
-}
-
-std::shared_ptr<Timeline> mainMenuTimeline() {
-    // Design space 800 x 480.
-    auto t = std::make_shared<Timeline>(1);
-    t->place("bg", shape([](Graphics& g) {
-                 nurseryWall(g, 800, 480);
-                 scatteredPaws(g, 800, 480);
-                 // Mother cat with her kittens on the rug.
-                 kittenFace(g, 400, 330, 70, color::orange, color::pink);
-                 kittenFace(g, 300, 385, 34, 0xF4E1C6, color::pink);
-                 kittenFace(g, 500, 385, 34, 0x8C8C9A, color::pink);
-             }),
-             1, 1);
-    t->place("txtTitle", label(600, 90, 64, color::rose, "Purrwick"), 1, 1, Placement{100, 40});
-    auto play = playButtonTimeline();
-    t->place(
-        "plyBtn",
-        [play] {
-            auto clip = std::make_shared<rt::MovieClip>(play);
-            clip->setArtClass("PlayBtnMc");
-            clip->setButtonMode(true);
-            clip->setMouseChildren(false);
-            return std::static_pointer_cast<rt::DisplayObject>(clip);
-        },
-        1, 1, Placement{400, 190});
-    for (bool music : {true, false}) {
-        auto sw = switchTimeline(music);
-        t->place(
-            music ? "btnMus" : "btnSfx",
-            [sw, music] {
-                auto clip = std::make_shared<rt::MovieClip>(sw);
-                clip->setArtClass(music ? "BtnMusMc" : "BtnSfxMc");
-                clip->stop();
-                clip->setButtonMode(true);
-                clip->setMouseChildren(false);
-                return std::static_pointer_cast<rt::DisplayObject>(clip);
-            },
-            1, 1, Placement{music ? 700.0 : 760.0, 40});
-    }
-    return t;
-}
-
-void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<Timeline> t, bool stopped = true) {
-    lib.registerClass(name, [t, stopped](rt::MovieClip& clip) {
-        clip.setTimeline(t);
-        if (stopped) clip.stop();
-    });
-}
-
 }  // namespace
 
 void registerShellArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "AppRootMc", appRootTimeline(), false);
     useTimeline(lib, "PreloaderPanelMc", preloaderTimeline());
-    useTimeline(lib, "MainMenuMc", mainMenuTimeline());
-    useTimeline(lib, "PlayBtnMc", playButtonTimeline());
-    useTimeline(lib, "BtnMusMc", switchTimeline(true));
-    useTimeline(lib, "BtnSfxMc", switchTimeline(false));
 }
 
 }  // namespace art

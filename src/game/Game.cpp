@@ -7,7 +7,6 @@
 
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "game/Bump.h"
 #include "game/GM.h"
 #include "game/Gui.h"

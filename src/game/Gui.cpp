@@ -1,7 +1,6 @@
 #include "game/Gui.h"
 
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"

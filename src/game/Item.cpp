@@ -1,7 +1,6 @@
 #include "game/Item.h"
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"

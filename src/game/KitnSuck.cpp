@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/Main.h"
-#include "art/Art.h"
 #include "game/GM.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"

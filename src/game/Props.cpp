@@ -2,7 +2,6 @@
 
 #include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"

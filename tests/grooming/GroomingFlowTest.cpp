@@ -159,7 +159,14 @@ protected:
         MiniGame* act = groming().actNow();
         if (!act) {
             letGo();
-            if (!tapPath("nxBtn")) tapPath("plyBtn");
+            // The ad break's stand-in interstitial first: a player closes it.
+            if (tapPath("testAdCard.closeBtn")) {
+            } else if (Game::INS->osvLoading().visible())
+                tapPath("ldMc.plyBtn");
+            else if (Game::INS->osvWin().currentFrame() != 1)
+                tapPath("nxBtn");
+            else
+                tapPath("plyBtn");  // the win room's
             if (Game::INS->osvWin().currentFrame() != 1) sawWin_ = true;
             if (Game::INS->osvLoading().visible() && gromingShown()) sawLoading_ = true;
             lastKind_ = -1;
@@ -178,6 +185,14 @@ protected:
             work(*act);
         }
         runtime.tick();
+        if (std::getenv("GROOM_TRACE") && runtime.tickCount() % 300 == 0) {
+            auto& w = Game::INS->osvWin();
+            auto& l = Game::INS->osvLoading();
+            std::cerr << "t" << runtime.tickCount() << " step " << groming().numActNow() << " act "
+                      << (groming().actNow() != nullptr) << " win " << w.currentFrame() << (w.isPlaying() ? "p" : "s")
+                      << " load vis " << l.visible() << " frame " << l.currentFrame() << " shown " << gromingShown()
+                      << " level " << Game::INS->level() << "\n";
+        }
         if (pendingShot_ > 0 && --pendingShot_ == 0) shoot();
     }
 
