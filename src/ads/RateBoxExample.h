@@ -6,8 +6,9 @@
 
 #include "platform/extensions/AppRater.h"
 #include "runtime/Event.h"
+#include "runtime/ListenerOwner.h"
 
-class RateBoxExample {
+class RateBoxExample : public rt::ListenerOwner {
 public:
     // No app id on Android; elsewhere the store id text ("" here). The labels are the defaults
     // used where the app-wide string set has no text.

@@ -6,10 +6,11 @@
 
 #include "platform/extensions/AdSdk.h"
 #include "runtime/Event.h"
+#include "runtime/ListenerOwner.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
 
-class StageAdPresenter : public platform::AdPresenter {
+class StageAdPresenter : public platform::AdPresenter, public rt::ListenerOwner {
 public:
     explicit StageAdPresenter(rt::Stage& stage);
     ~StageAdPresenter() override;

@@ -24,6 +24,10 @@ void registerAll() {
     art::registerNurseryArt(library);
     art::registerPetsArt(library);
     art::registerGroomingArt(library);
+    art::registerScreensArt(library);
+    art::registerConsentArt(library);
+    art::registerPromoArt(library);
+    art::registerOverlaysArt(library);
     DemoScene::registerArt(library);
 
     // Callers look LocalizationGAMETITLE up by name before an instance exists; it answers null

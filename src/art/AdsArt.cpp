@@ -218,13 +218,6 @@ std::shared_ptr<Timeline> testAdBannerTimeline() {
     return t;
 }
 
-void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<Timeline> t) {
-    lib.registerClass(name, [t](rt::MovieClip& clip) {
-        clip.setTimeline(t);
-        clip.stop();
-    });
-}
-
 }  // namespace
 
 void registerAdsArt(rt::ArtLibrary& lib) {

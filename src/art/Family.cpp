@@ -260,13 +260,6 @@ rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string a
     };
 }
 
-void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped) {
-    lib.registerClass(name, [t, stopped](rt::MovieClip& clip) {
-        clip.setTimeline(t);
-        if (stopped) clip.stop();
-    });
-}
-
 // The game's badge: a kitten in a rose ring.
 std::shared_ptr<rt::Timeline> logoTimeline() {
     auto t = std::make_shared<rt::Timeline>(1);

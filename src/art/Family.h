@@ -43,8 +43,6 @@ std::shared_ptr<rt::MovieClip> clipOf(const std::shared_ptr<rt::Timeline>& t, co
                                       bool button = false);
 rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string artClass, bool stopped,
                                   bool button = false);
-// Registers a class that builds from one shared timeline.
-void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped = true);
 
 // Keys an instance on frames first..last from a function of the frame.
 template <class Fn>

@@ -4,6 +4,7 @@
 
 #include "game/Iefbl.h"
 #include "runtime/Event.h"
+#include "runtime/ListenerOwner.h"
 #include "runtime/MovieClip.h"
 
 // Plays once and leaves the room.
@@ -24,7 +25,7 @@ public:
 };
 
 // Drives the room's hint clip: a picture of what to do on the first levels.
-class Hint : public Iefbl {
+class Hint : public Iefbl, public rt::ListenerOwner {
 public:
     explicit Hint(std::shared_ptr<rt::MovieClip> clip);
     ~Hint() override;

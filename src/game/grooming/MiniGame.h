@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "runtime/Geometry.h"
+#include "runtime/ListenerOwner.h"
 #include "runtime/MovieClip.h"
 
 class Groming;
 
 // One run of one grooming step: made anew, started, ticked, disposed once.
-class MiniGame {
+class MiniGame : public rt::ListenerOwner {
 public:
     virtual ~MiniGame() = default;
     // Takes over the sequence's clip: shows its frame, collects the pieces, subscribes handlers.

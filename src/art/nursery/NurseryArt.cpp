@@ -5,7 +5,7 @@
 #include <string>
 
 #include "art/Art.h"
-#include "art/GroomingArt.h"
+#include "art/grooming/GroomingArt.h"
 #include "art/Draw.h"
 #include "art/PetDraw.h"
 

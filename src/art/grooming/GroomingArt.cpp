@@ -1,5 +1,5 @@
 // Art of the grooming levels: the seven scenes, their pieces, the three mothers and the hint pictures.
-#include "art/GroomingArt.h"
+#include "art/grooming/GroomingArt.h"
 
 #include <array>
 #include <cmath>

@@ -467,13 +467,6 @@ std::shared_ptr<Timeline> kitnSuckTimeline() {
     return t;
 }
 
-void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<Timeline> t) {
-    lib.registerClass(name, [t](rt::MovieClip& clip) {
-        clip.setTimeline(t);
-        clip.stop();
-    });
-}
-
 }  // namespace
 
 void registerPetsArt(rt::ArtLibrary& lib) {
