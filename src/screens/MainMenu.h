@@ -1,5 +1,6 @@
 #pragma once
-// The first screen after start-up: title and Play; the one place that offers the rating prompt.
+// The first screen after start-up: the title, Play, the music and effects switches, the language
+// picker; the one place that may offer the rating prompt and the first full-screen ad.
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
@@ -14,8 +15,14 @@ public:
 
 private:
     void onPlay(rt::Event& e);
-    // After the Play ad (closed or failed), or at once without ads: into the game.
-    void continuation(rt::Event& e);
-    void toGame();
-    [[nodiscard]] static AppRoot* root();
+    // Leaves the menu for the game; reached from Play or from the ad wrapper's answer.
+    void continuePlay(rt::Event& e);
+    void startGame();
+    void toggleSwitch(rt::Event& e);
+    void switchOver(rt::Event& e);
+    void switchOut(rt::Event& e);
+    static AppRoot* root();
+
+    // Between Play and the ad wrapper's first answer: further presses do nothing.
+    bool _waitingForAd = false;
 };
