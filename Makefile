@@ -4,7 +4,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := build-essential cmake pkg-config git \
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libcurl4-openssl-dev libstb-dev \
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpixman-1-dev libpango1.0-dev libcurl4-openssl-dev libstb-dev \
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core \
   clang libclang-rt-14-dev python3

@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <string>
+#include <tuple>
 
 namespace platform {
 
@@ -15,6 +17,8 @@ BuildSettings::BuildSettings()
       consentBaseUrl("http://127.0.0.1:47100/consent/"),
       promoBaseUrl("http://127.0.0.1:47100/promo/"),
       frameRate(30),
+      bunnies(5000),
+      renderThreads(0),
       TEST_FAST_WIN(false),
       TEST_FAST_FAIL(false),
       TEST_UNLOCK_ALL_LEVELS(false) {}
@@ -105,6 +109,22 @@ bool BuildSettings::set(std::string_view name, std::string_view value, std::stri
             return false;
         }
         frameRate = rate;
+        return true;
+    }
+    const std::array<std::tuple<std::string_view, int*, int, int>, 2> counts{{
+        {"bunnies", &bunnies, 1, 200000},
+        {"renderThreads", &renderThreads, 0, 16},
+    }};
+    for (const auto& [field, target, least, most] : counts) {
+        if (name != field) continue;
+        int count = 0;
+        const char* end = value.data() + value.size();
+        auto [ptr, ec] = std::from_chars(value.data(), end, count);
+        if (value.empty() || ec != std::errc() || ptr != end || count < least || count > most) {
+            error = shown + ": expected a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+            return false;
+        }
+        *target = count;
         return true;
     }
     const std::array<std::pair<std::string_view, bool*>, 3> switches{{

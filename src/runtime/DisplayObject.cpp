@@ -25,7 +25,7 @@ double normaliseDegrees(double d) {
 // Bounds of o's subtree mapped by m (o's local space -> target space).
 Rect subtreeBounds(const DisplayObject& o, const Matrix& m) {
     Rect r = m.apply(o.contentBounds());
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (auto* c = o.asContainer())
         for (const auto& ch : c->children()) r = r.united(subtreeBounds(*ch, m * ch->transform()));
     return r;
 }
@@ -34,7 +34,7 @@ bool subtreeHit(const DisplayObject& o, const Matrix& concat, Point stage, bool 
     if (concat.a * concat.d - concat.b * concat.c == 0) return false;  // scaled to nothing
     Point local = concat.inverted().apply(stage);
     if (o.hitTestContent(local, shape)) return true;
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (auto* c = o.asContainer())
         for (const auto& ch : c->children())
             if (subtreeHit(*ch, concat * ch->transform(), stage, shape)) return true;
     return false;
@@ -113,6 +113,19 @@ const Matrix& DisplayObject::transform() const {
     return transform_;
 }
 
+const Matrix& DisplayObject::inverseTransform() const {
+    if (transformDirty_ || inverseDirty_) {
+        inverse_ = transform().inverted();
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
+
+bool DisplayObject::degenerate() const {
+    const Matrix& m = transform();
+    return m.a * m.d - m.b * m.c == 0;
+}
+
 void DisplayObject::setTransform(const Matrix& m) {
     x_ = m.tx;
     y_ = m.ty;
@@ -123,6 +136,7 @@ void DisplayObject::setTransform(const Matrix& m) {
     // Keep the exact matrix (skew included) until a component is set again.
     transform_ = m;
     transformDirty_ = false;
+    inverseDirty_ = true;
     invalidate();
 }
 
@@ -191,6 +205,7 @@ void DisplayObject::invalidate() {
 
 void DisplayObject::transformChanged() {
     transformDirty_ = true;
+    inverseDirty_ = true;
     invalidate();
 }
 

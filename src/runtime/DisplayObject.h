@@ -11,6 +11,7 @@
 namespace rt {
 
 class DisplayObjectContainer;
+class InteractiveObject;
 class Stage;
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
@@ -51,6 +52,10 @@ public:
 
     // Local transform (cached behind a dirty flag) and the product up to the stage.
     [[nodiscard]] const Matrix& transform() const;
+    // Inverse of the local transform, cached behind the same dirty flag; all zero when the
+    // transform scales to nothing (degenerate).
+    [[nodiscard]] const Matrix& inverseTransform() const;
+    [[nodiscard]] bool degenerate() const;
     void setTransform(const Matrix& m);  // decomposes into x, y, scale, rotation
     [[nodiscard]] Matrix concatenatedMatrix() const;
     [[nodiscard]] double concatenatedAlpha() const;
@@ -95,6 +100,13 @@ public:
     // Monotonic id, stable for the object's life; renderer cache key.
     [[nodiscard]] std::uint64_t id() const { return id_; }
 
+    // Cheap type tests for the walks of every tick (no dynamic_cast per object).
+    [[nodiscard]] virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+    [[nodiscard]] virtual InteractiveObject* asInteractive() { return nullptr; }
+    // Clips in this subtree, this object included; kept as children come and go.
+    [[nodiscard]] std::uint32_t clipsInSubtree() const { return clipsInSubtree_; }
+
     bool dispatchEvent(Event& event) override;
     [[nodiscard]] bool willTrigger(const std::string& type) const override;
 
@@ -113,6 +125,11 @@ private:
     virtual void setStageInternal(Stage* s);  // containers recurse
     void transformChanged();
 
+protected:
+    // Set by MovieClip for itself.
+    std::uint32_t clipsInSubtree_ = 0;
+
+private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
     std::string name_;
@@ -121,7 +138,9 @@ private:
     Stage* stage_ = nullptr;
     FilterList filters_;
     mutable Matrix transform_;
+    mutable Matrix inverse_;
     mutable bool transformDirty_ = false;
+    mutable bool inverseDirty_ = false;
     std::uint64_t contentVersion_ = 1;
     std::uint64_t id_ = 0;
 };
@@ -132,6 +151,7 @@ public:
     [[nodiscard]] bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
     [[nodiscard]] std::string typeName() const override { return "InteractiveObject"; }
+    [[nodiscard]] InteractiveObject* asInteractive() override { return this; }
 
 private:
     bool mouseEnabled_ = true;
