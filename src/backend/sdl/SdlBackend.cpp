@@ -74,6 +74,9 @@ private:
     std::unique_ptr<SDL_Renderer, RendererDeleter> canvas_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     std::unique_ptr<render::Renderer> renderer_;
+    // SDL's software path: frames go straight into the window's surface (the X server's shared
+    // memory), dirty rectangles only, with no renderer or texture in between. Set by open().
+    bool toSurface_ = false;
     bool opened_;
     SdlAudioSink audio_;  // outlives the session, whose objects may stop sounds
     // Made only once the window is open: without one the caller runs headless, and the game must
@@ -82,9 +85,6 @@ private:
     std::unique_ptr<InputTranslator> input_;
     bool resized_ = false;
     bool exposed_ = true;
-    // SDL's software path: frames go straight into the window's surface (the X server's shared
-    // memory), dirty rectangles only, with no renderer or texture in between.
-    bool toSurface_ = false;
     std::vector<SDL_Rect> updates_;
 };
 
