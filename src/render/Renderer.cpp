@@ -31,8 +31,9 @@ constexpr std::int64_t LARGE_RASTER_PIXELS = 512LL * 512LL;
 constexpr std::uint64_t EVICT_AFTER = 8;
 constexpr std::uint64_t SWEEP_EVERY = 32;
 constexpr double SCALE_STEPS = 4096.0;  // scale/rotation precision of the cache key
-// Dirty areas at least this large are shared out in bands to the worker threads.
-constexpr std::int64_t BAND_MIN_PIXELS = 128LL * 1024LL;
+// Frames with at least this many pixels to fill and blend are shared out in bands to the worker
+// threads; below it waking them costs more than it saves.
+constexpr std::int64_t BAND_MIN_PIXELS = 3LL * 1024LL * 1024LL;
 constexpr int BAND_MIN_ROWS = 16;
 constexpr std::uint32_t BACKGROUND = 0xFFFFFFFF;  // opaque white
 
@@ -614,23 +615,24 @@ struct Renderer::Impl {
     // the cut, so the picture does not depend on the number of threads.
     void composite(const std::vector<IRect>& region) {
         live.clear();
+        std::int64_t work = 0;  // pixels filled and blended
         for (const Item& it : items)
             for (const IRect& r : region)
                 if (r.intersects(it.rect)) {
                     live.push_back(&it);
+                    work += it.visible.area();
                     break;
                 }
         stats.composited = static_cast<int>(live.size());
 
-        std::int64_t area = 0;
         int top = height, bottom = 0;
         for (const IRect& r : region) {
-            area += r.area();
+            work += r.area();
             top = std::min(top, r.y);
             bottom = std::max(bottom, r.bottom());
         }
         int bands = 1;
-        if (pool->threads() > 1 && area >= BAND_MIN_PIXELS)
+        if (pool->threads() > 1 && work >= BAND_MIN_PIXELS)
             bands = std::clamp((bottom - top) / BAND_MIN_ROWS, 1, pool->threads() * 2);
         const int rows = bottom - top;
         pool->run(bands, [&](int band) {
