@@ -52,12 +52,15 @@ public:
 
     // Local transform (cached behind a dirty flag) and the product up to the stage.
     [[nodiscard]] const Matrix& transform() const;
-    // Inverse of the local transform, cached behind the same dirty flag; all zero when the
-    // transform scales to nothing (degenerate).
-    [[nodiscard]] const Matrix& inverseTransform() const;
-    [[nodiscard]] bool degenerate() const;
     void setTransform(const Matrix& m);  // decomposes into x, y, scale, rotation
     [[nodiscard]] Matrix concatenatedMatrix() const;
+    // Inverse of transform(), cached behind the same dirty flag; all zero when it has none.
+    [[nodiscard]] const Matrix& inverseTransform() const;
+    // True when the transform scales to nothing (it has no inverse).
+    [[nodiscard]] bool degenerate() const;
+    // Inverse of concatenatedMatrix() (stage to local), from the cached inverses: no inversion
+    // per pointer event. All zero when some object of the chain is scaled to nothing.
+    [[nodiscard]] Matrix concatenatedInverse() const;
     [[nodiscard]] double concatenatedAlpha() const;
 
     // Bounds of this object and its subtree in the coordinates of `space` (null: stage/global).
