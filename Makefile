@@ -66,7 +66,7 @@ test: build-test
 	cd build-test && ctest --output-on-failure -j$(JOBS)
 
 bench: build
-	@for b in build/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/bench_*; do case $$b in *sdl_bunnymark) continue;; esac; echo "== $$b"; $$b; done
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRWICK_FUZZ=ON -DPURRWICK_TESTS=OFF -DPURRWICK_BENCH=OFF
