@@ -616,13 +616,13 @@ struct Renderer::Impl {
     void composite(const std::vector<IRect>& region) {
         live.clear();
         std::int64_t work = 0;  // pixels filled and blended
-        for (const Item& it : items)
-            for (const IRect& r : region)
-                if (r.intersects(it.rect)) {
-                    live.push_back(&it);
-                    work += it.visible.area();
-                    break;
-                }
+        for (const Item& it : items) {
+            std::int64_t covered = 0;
+            for (const IRect& r : region) covered += r.intersected(it.visible).area();
+            if (covered == 0) continue;
+            live.push_back(&it);
+            work += covered;
+        }
         stats.composited = static_cast<int>(live.size());
 
         int top = height, bottom = 0;
