@@ -74,7 +74,7 @@ TEST_P(RoomSoundTest, Row) {
     const auto& row = GetParam();
     startLevel(row.level);
     parkPets();
-    pet(*game).setPosition(360, 260);
+    if (row.heard[0] == VOICE) pet(*game).setPosition(360, 260);  // a pet row: one pet in reach
     ticks(1);
     if (row.setup) row.setup(*game);
     const rt::Point from = centre(row.take(*game)), to = row.to(*game);
