@@ -261,12 +261,11 @@ std::shared_ptr<Timeline> flagTimeline() {
     return t;
 }
 
-rt::Timeline::Factory clipOf(const std::shared_ptr<Timeline>& t, const char* artClass, double scale = 1) {
-    return [t, artClass, scale] {
+rt::Timeline::Factory clipOf(const std::shared_ptr<Timeline>& t, const char* artClass) {
+    return [t, artClass] {
         auto clip = std::make_shared<rt::MovieClip>(t);
         clip->setArtClass(artClass);
         clip->stop();
-        clip->setScale(scale);
         clip->setMouseEnabled(false);
         clip->setMouseChildren(false);
         return std::static_pointer_cast<rt::DisplayObject>(clip);
@@ -287,7 +286,7 @@ std::shared_ptr<Timeline> langButtonTimeline(const std::shared_ptr<Timeline>& fl
                  }),
                  f, f);
     }
-    t->place("flag", clipOf(flags, "LocFlagMc", 0.8), 1, 2, Placement{5, 3});
+    t->place("flag", clipOf(flags, "LocFlagMc"), 1, 2, Placement{4, 3, 0.8, 0.8});
     t->place("txt", label(43, 20, 12, color::cocoa, "", rt::TextAlign::Left), 1, 2, Placement{30, 1});
     // The hit area is a sprite so that presses target it rather than the button.
     t->place(
@@ -350,7 +349,7 @@ std::shared_ptr<Timeline> roundButtonTimeline(const char* field, std::uint32_t f
                  icon(g);
              }),
              1, 1);
-    t->place(field, label(120, 56, 34, color::white), 1, 1, Placement{-50, -28});
+    t->place(field, label(126, 56, 34, color::white), 1, 1, Placement{-42, -28});
     return t;
 }
 
