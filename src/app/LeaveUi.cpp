@@ -34,6 +34,7 @@ LeaveUi::LeaveUi(rt::Stage& stage, AppRoot& host, std::int32_t width, std::int32
     : _stage(stage), _host(host), _runtime(stage.runtime()) {
     rt::ArtLibrary::instance().apply(*this, "LeaveUi");
     stop();
+    setName("leaveui");
     if (width == 0 && height == 0) {
         width = static_cast<std::int32_t>(stage.stageWidth() * 0.95);
         height = static_cast<std::int32_t>(width * static_cast<double>(DESIGN_HEIGHT) / DESIGN_WIDTH);

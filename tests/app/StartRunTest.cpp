@@ -97,4 +97,22 @@ TEST_F(StartRun, PreloaderLabelsFollowTheLanguage) {
     }
 }
 
+TEST_F(StartRun, ScriptOpensAndClosesTheOverlayByName) {
+    std::string script = "wait 250\nkey back\nwait 2\ndump " + (dir / "leave.txt").string() +
+                         "\ntap leaveui_no\nwait 2\ndump " + (dir / "closed.txt").string() +
+                         "\ndeactivate\nactivate\nwait 2\ndump " + (dir / "resume.txt").string() +
+                         "\ntap resume_ui\nwait 2\ndump " + (dir / "resumed.txt").string() + "\n";
+    ASSERT_EQ(run("--lang en", script), 0);
+    auto leave = readLines(dir / "leave.txt");
+    EXPECT_NE(findLine(leave, "LeaveUi:LeaveUi \"leaveui\" frame=1/1 visible=1 alpha=1 bounds=32,"), "");
+    EXPECT_NE(findLine(leave, "exit_container \"leave_ui\" frame=1/1 visible=1"), "");
+    EXPECT_NE(findLine(leave, "text=\"Exit the game?\""), "");
+    EXPECT_NE(findLine(leave, "exit_no \"leaveui_no\""), "");
+    EXPECT_EQ(findLine(readLines(dir / "closed.txt"), "\"leaveui\""), "");
+    auto resume = readLines(dir / "resume.txt");
+    EXPECT_NE(findLine(resume, "resume_gui \"resume_ui\" frame=1/1 visible=1"), "");
+    EXPECT_NE(findLine(resume, "exit_container \"leave_ui\" frame=1/1 visible=0"), "");
+    EXPECT_EQ(findLine(readLines(dir / "resumed.txt"), "\"leaveui\""), "");
+}
+
 }  // namespace
