@@ -1,5 +1,6 @@
 #pragma once
-// The win screen: idles on frame 1; played from 1 after a won level (from 2 after a grooming step).
+// The win screen: idles on frame 1; once started it waits at 16 for Next, and its last frame
+// hands on to the next level.
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
@@ -11,5 +12,7 @@ public:
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
 private:
-    void onNext(rt::Event& e);
+    void hndNext(rt::Event& e);
+    void hndMoreGames(rt::Event& e);
+    void end();
 };

@@ -100,7 +100,8 @@ TEST_F(PlayEndToEnd, APlayerWinsLevel2ByCaringAndLosesItByDoingNothing) {
     storeLevelMax("2");
     testproc::Driven run(args({"--script", "-"}));
     std::vector<std::string> out;
-    run.send(toLevelSelect() + "tap b2\nwait 2\ndump -\n");
+    // The level starts when the curtain has closed; a press on the view before that would count.
+    run.send(toLevelSelect() + "tap b2\nwait-log _toLevel != -1 60\nwait 2\ndump -\n");
     ASSERT_TRUE(run.readUntilDot(out));
     bool won = false;
     int actions = 0;
@@ -154,6 +155,10 @@ TEST_F(PlayEndToEnd, APlayerWinsLevel2ByCaringAndLosesItByDoingNothing) {
     run.send("wait 30\ntap nxBtn\nwait-log [SAVE]:3 200\ndump -\n");
     ASSERT_TRUE(run.readUntilDot(out));
     EXPECT_TRUE(contains(out, "[SAVE]:3"));
+    // The press and the win made three ad occasions: the loading view stands before level 3.
+    out.clear();
+    run.send("wait 200\ntap ldMc.plyBtn\nwait 20\ndump -\n");
+    ASSERT_TRUE(run.readUntilDot(out));
 
     // Level 2 again, hands off: the time runs out and the level starts over by itself.
     out.clear();
@@ -166,16 +171,18 @@ TEST_F(PlayEndToEnd, APlayerWinsLevel2ByCaringAndLosesItByDoingNothing) {
 }
 
 // Pictures of a kitten, a puppy and a fox cub level in play, in screenshots/ of the build folder.
+// The second choice is the third ad occasion, so its level starts from the loading view's Play.
 TEST_F(PlayEndToEnd, ScreenshotsOfTheThreeRooms) {
     std::filesystem::create_directories("screenshots");
     const std::string at = std::filesystem::absolute("screenshots").string();
-    testproc::writeFile(dir.file("s.txt"), toLevelSelect() + "tap b5\nwait 420\nscreenshot " + at +
-                                               "/nursery_kitten.png\n"
-                                               "tap btnRes\nwait 20\ntap b12\nwait 420\nscreenshot " +
-                                               at +
-                                               "/nursery_puppy.png\n"
-                                               "tap btnRes\nwait 20\ntap b19\nwait 420\nscreenshot " +
-                                               at + "/nursery_fox.png\nquit\n");
+    testproc::writeFile(dir.file("s.txt"),
+                        toLevelSelect() + "tap b5\nwait 420\nscreenshot " + at +
+                            "/nursery_kitten.png\n"
+                            "tap btnRes\nwait 20\ntap b12\nwait 200\ntap ldMc.plyBtn\nwait 420\nscreenshot " +
+                            at +
+                            "/nursery_puppy.png\n"
+                            "tap btnRes\nwait 20\ntap b19\nwait 420\nscreenshot " +
+                            at + "/nursery_fox.png\nquit\n");
     auto o = testproc::run(args({"--set", "TEST_UNLOCK_ALL_LEVELS=1", "--script", dir.file("s.txt")}));
     EXPECT_EQ(o.exitCode, 0) << o.err;
     for (auto* f : {"nursery_kitten.png", "nursery_puppy.png", "nursery_fox.png"})
