@@ -16,6 +16,7 @@ McComboBox::McComboBox(Localization& loc, ChangeLang changeLang, int flagColumnN
       _alignment(std::move(alignment)) {
     rt::ArtLibrary::instance().apply(*this, "LocComboBoxMc");
     stop();
+    setName("mcComboBox");
     _selectPopUp = std::make_shared<rt::Sprite>();
     _selectPopUp->setName("selectPopUp");
     _selectPopUp->setAlpha(0);
