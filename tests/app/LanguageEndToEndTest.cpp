@@ -23,7 +23,6 @@
 #include "privacy/PrivacyPolicy.h"
 #include "promo/Tavimo.h"
 #include "runtime/TextField.h"
-#include "screens/MainMenu.h"
 
 namespace {
 
@@ -104,16 +103,7 @@ TEST_F(LanguageEndToEnd, ChoosingJapaneseRewritesTheMenuAndLastsToTheNextStart) 
         auto& loc = LocPWK::INS();
         auto picker = loc.mcComboBox();
         ASSERT_TRUE(picker);
-        // The menu writes its labels through the game's string set and places its picker.
-        if (!picker->stage()) {
-            if (auto play = menu->getChild<rt::MovieClip>("plyBtn"))
-                loc.lcTxt(play->getChild<rt::TextField>("txt"), LocPWK::IDS_TR_PLAY, 2, LocPWK::CASE_UP);
-            loc.lcTxt(menu->getChild<rt::TextField>("txtTitle"), LocPWK::IDS_TR_GAMENAME, 2, LocPWK::CASE_NO);
-            picker->setPosition(100, 412);
-            picker->setScale(1.25);
-            menu->addChild(picker);
-            run->step();
-        }
+        ASSERT_TRUE(picker->stage()) << "the menu places the picker";
         auto pointAt = picker->getChildByName("txt")->getBounds(nullptr);
         run->runtime().queuePointerMove(pointAt.x + pointAt.width / 2, pointAt.y + pointAt.height / 2);
         run->step();

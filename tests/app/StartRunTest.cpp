@@ -115,4 +115,22 @@ TEST_F(StartRun, ScriptOpensAndClosesTheOverlayByName) {
     EXPECT_EQ(findLine(readLines(dir / "resumed.txt"), "\"leaveui\""), "");
 }
 
+TEST_F(StartRun, ScriptChoosesJapaneseAndTheNextStartKeepsIt) {
+    // The menu's picker stands at (160, 659) on the stage; its name field's middle opens it.
+    ASSERT_EQ(run("--lang en",
+                  "wait 250\nmove 330 687\nwait 3\ntap btn_ja\nwait 2\ndump " + (dir / "chosen.txt").string() + "\n"),
+              0);
+    auto chosen = readLines(dir / "chosen.txt");
+    EXPECT_NE(findLine(chosen, "McComboBox:LocComboBoxMc \"mcComboBox\" frame=1/2 visible=1"), "");
+    EXPECT_EQ(findLine(chosen, "\"selectPopUp\""), "") << "the grid closes at once";
+    EXPECT_NE(findLine(chosen, "text=\"日本語\""), "");
+    EXPECT_NE(findLine(chosen, "text=\"あそぶ\""), "");
+    EXPECT_NE(findLine(chosen, "text=\"パーウィック\""), "");
+
+    ASSERT_EQ(run("--lang en", "wait 250\ndump " + (dir / "next.txt").string() + "\n"), 0);
+    auto next = readLines(dir / "next.txt");
+    EXPECT_NE(findLine(next, "text=\"あそぶ\""), "");
+    EXPECT_NE(findLine(next, "text=\"日本語\""), "");
+}
+
 }  // namespace
