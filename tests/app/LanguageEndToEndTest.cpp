@@ -23,6 +23,7 @@
 #include "privacy/PrivacyPolicy.h"
 #include "promo/Tavimo.h"
 #include "runtime/TextField.h"
+#include "screens/MainMenu.h"
 
 namespace {
 
