@@ -1,17 +1,155 @@
 #include "localization/McComboBox.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "localization/Localization.h"
+#include "runtime/ArtLibrary.h"
+#include "runtime/Log.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+
 McComboBox::McComboBox(Localization& loc, ChangeLang changeLang, int flagColumnNum, std::string alignment)
     : _loc(loc),
       _eventChangeLang(std::move(changeLang)),
-      _flagColumnNum(flagColumnNum),
-      _alignment(std::move(alignment)) {}
+      _flagColumnNum(flagColumnNum < 1 ? 1 : flagColumnNum),
+      _alignment(std::move(alignment)) {
+    rt::ArtLibrary::instance().apply(*this, "LocComboBoxMc");
+    stop();
+    setName("mcComboBox");
+    _selectPopUp = std::make_shared<rt::Sprite>();
+    _selectPopUp->setName("selectPopUp");
+    _selectPopUp->setAlpha(0);
+    _selectPopUp->setVisible(false);
+    _gridBacking = std::make_shared<rt::Shape>();
+    _selectPopUp->addChild(_gridBacking);
+    addEventListener(rt::MouseEvent::MOUSE_OVER, this, &McComboBox::hndComboBoxOver);
+    addEventListener(rt::MouseEvent::MOUSE_OUT, this, &McComboBox::hndComboBoxOut);
+    addEventListener(rt::Event::ENTER_FRAME, this, &McComboBox::upd);
+}
+
+McComboBox::~McComboBox() {
+    for (const auto& btn : _arrBtn)
+        if (auto msk = btn->getChildByName("msk")) msk->removeListenersOf(this);
+}
+
+std::vector<LocLanguagePtr> McComboBox::langs() const {
+    std::vector<LocLanguagePtr> out;
+    out.reserve(_arrBtn.size());
+    for (const auto& btn : _arrBtn) out.push_back(btn->lang);
+    return out;
+}
+
+bool McComboBox::showFlag(const std::shared_ptr<rt::MovieClip>& flag, const std::string& iconLabel) {
+    if (!flag || !flag->timeline() || !flag->timeline()->frameOfLabel(iconLabel)) return false;
+    flag->gotoAndStop(iconLabel);
+    return true;
+}
 
 void McComboBox::addLang(const LocLanguagePtr& lang) {
-    if (lang) _langs.push_back(lang);
+    if (!lang) return;
+    auto btn = std::make_shared<LocBtn>();
+    rt::ArtLibrary::instance().apply(*btn, "LocBtnMc");
+    btn->stop();
+    btn->lang = lang;
+    btn->setName("btn_" + lang->iconLabel);
+    _loc.writeInArea(btn->getChild<rt::TextField>("txt"), lang->long_, 1, 12);
+    if (auto msk = btn->getChildByName("msk")) {
+        msk->addEventListener(rt::MouseEvent::CLICK, this, &McComboBox::hndLangBtn);
+        msk->addEventListener(rt::MouseEvent::MOUSE_OVER, this, &McComboBox::hndLangBtnOver);
+        msk->addEventListener(rt::MouseEvent::MOUSE_OUT, this, &McComboBox::hndLangBtnOut);
+    }
+    if (!showFlag(btn->getChild<rt::MovieClip>("flag"), lang->iconLabel)) {
+        showFlag(btn->getChild<rt::MovieClip>("flag"), FLAG_FALLBACK);
+        rt::log("[!!!LOCALISATION ERROR!!!] no flag for \"" + lang->iconLabel + "\"");
+    }
+
+    const int n = static_cast<int>(_arrBtn.size());
+    const int row = n / _flagColumnNum;
+    const int column = n - _flagColumnNum * row;
+    const int w = static_cast<int>(btn->width());
+    double x = column * w;
+    if (_alignment == Localization::MENU_ALIGNMENT_CENTER) x += (CENTER_WIDTH - _flagColumnNum * w) / 2.0;
+    btn->setPosition(x, FIRST_ROW_Y - row * ROW_STEP);
+    // Beneath the buttons added before it, above the backing.
+    _selectPopUp->addChildAt(btn, 1);
+    _arrBtn.push_back(btn);
+    drawGridBacking();
+}
+
+// One soft card behind the whole grid, reaching down to the picker, so that the pointer never
+// falls through a gap between buttons while it moves up.
+void McComboBox::drawGridBacking() {
+    if (_arrBtn.empty()) return;
+    double left = 1e9, right = -1e9, top = 1e9;
+    for (const auto& btn : _arrBtn) {
+        left = std::min(left, btn->x());
+        right = std::max(right, btn->x() + btn->width());
+        top = std::min(top, btn->y());
+    }
+    auto& g = _gridBacking->graphics();
+    g.clear();
+    g.lineStyle(2, 0xFFA845);
+    g.beginFill(0xFFF6E3, 0.92);
+    g.drawRoundRect(left - 4, top - 4, right - left + 8, -top + 6, 16);
+    g.endFill();
+    g.lineStyle();
 }
 
 void McComboBox::redrawChosenLang(const LocLanguagePtr& lang) {
-    if (lang) _chosen = lang;
+    if (!lang) return;
+    _chosen = lang;
+    showFlag(getChild<rt::MovieClip>("flag"), lang->iconLabel);
+    if (auto txt = getChild<rt::TextField>("txt")) {
+        txt->setY(0);
+        _loc.writeInArea(txt, _loc.applyCase(lang->long_, Localization::CASE_UP), 1, 20);
+    }
 }
 
-McComboBox* McComboBox::INS() { return _langs.size() < 2 ? nullptr : this; }
+McComboBox* McComboBox::INS() { return _arrBtn.size() < 2 ? nullptr : this; }
+
+void McComboBox::hndComboBoxOver(rt::Event&) { _selectPopUpShow = true; }
+
+void McComboBox::hndComboBoxOut(rt::Event&) { _selectPopUpShow = false; }
+
+void McComboBox::hndLangBtnOver(rt::Event& e) {
+    if (auto* msk = dynamic_cast<rt::DisplayObject*>(e.currentTarget()))
+        if (auto* btn = dynamic_cast<LocBtn*>(msk->parent())) btn->gotoAndStop(2);
+}
+
+void McComboBox::hndLangBtnOut(rt::Event& e) {
+    if (auto* msk = dynamic_cast<rt::DisplayObject*>(e.currentTarget()))
+        if (auto* btn = dynamic_cast<LocBtn*>(msk->parent())) btn->gotoAndStop(1);
+}
+
+void McComboBox::hndLangBtn(rt::Event& e) {
+    auto* msk = dynamic_cast<rt::DisplayObject*>(e.currentTarget());
+    auto* btn = msk ? dynamic_cast<LocBtn*>(msk->parent()) : nullptr;
+    if (!btn) return;
+    LocLanguagePtr lang = btn->lang;
+    btn->gotoAndStop(1);
+    if (_eventChangeLang) _eventChangeLang(lang);
+    _selectPopUp->setAlpha(0);
+    showGrid(false);
+    _selectPopUpShow = false;
+    gotoAndStop(1);
+}
+
+// The hidden grid is kept off the display list so that the picker's bounds are what a press hits.
+void McComboBox::showGrid(bool shown) {
+    _selectPopUp->setVisible(shown);
+    if (shown && !_selectPopUp->parent()) addChild(_selectPopUp);
+    if (!shown && _selectPopUp->parent()) removeChild(_selectPopUp);
+}
+
+void McComboBox::upd(rt::Event&) {
+    if (!visible() || !parent()) return;
+    if (_selectPopUpShow) {
+        showGrid(true);
+        _selectPopUp->setAlpha(std::min(1.0, _selectPopUp->alpha() + FADE_STEP));
+    } else if (_selectPopUp->visible()) {
+        _selectPopUp->setAlpha(std::max(0.0, _selectPopUp->alpha() - FADE_STEP));
+        if (_selectPopUp->alpha() <= 0) showGrid(false);
+    }
+    gotoAndStop(_selectPopUp->visible() ? 2 : 1);
+}

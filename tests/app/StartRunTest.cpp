@@ -97,4 +97,40 @@ TEST_F(StartRun, PreloaderLabelsFollowTheLanguage) {
     }
 }
 
+TEST_F(StartRun, ScriptOpensAndClosesTheOverlayByName) {
+    std::string script = "wait 250\nkey back\nwait 2\ndump " + (dir / "leave.txt").string() +
+                         "\ntap leaveui_no\nwait 2\ndump " + (dir / "closed.txt").string() +
+                         "\ndeactivate\nactivate\nwait 2\ndump " + (dir / "resume.txt").string() +
+                         "\ntap resume_ui\nwait 2\ndump " + (dir / "resumed.txt").string() + "\n";
+    ASSERT_EQ(run("--lang en", script), 0);
+    auto leave = readLines(dir / "leave.txt");
+    EXPECT_NE(findLine(leave, "LeaveUi:LeaveUi \"leaveui\" frame=1/1 visible=1 alpha=1 bounds=32,"), "");
+    EXPECT_NE(findLine(leave, "exit_container \"leave_ui\" frame=1/1 visible=1"), "");
+    EXPECT_NE(findLine(leave, "text=\"Exit the game?\""), "");
+    EXPECT_NE(findLine(leave, "exit_no \"leaveui_no\""), "");
+    EXPECT_EQ(findLine(readLines(dir / "closed.txt"), "\"leaveui\""), "");
+    auto resume = readLines(dir / "resume.txt");
+    EXPECT_NE(findLine(resume, "resume_gui \"resume_ui\" frame=1/1 visible=1"), "");
+    EXPECT_NE(findLine(resume, "exit_container \"leave_ui\" frame=1/1 visible=0"), "");
+    EXPECT_EQ(findLine(readLines(dir / "resumed.txt"), "\"leaveui\""), "");
+}
+
+TEST_F(StartRun, ScriptChoosesJapaneseAndTheNextStartKeepsIt) {
+    // The menu's picker stands at (160, 659) on the stage; its name field's middle opens it.
+    ASSERT_EQ(run("--lang en",
+                  "wait 250\nmove 330 687\nwait 3\ntap btn_ja\nwait 2\ndump " + (dir / "chosen.txt").string() + "\n"),
+              0);
+    auto chosen = readLines(dir / "chosen.txt");
+    EXPECT_NE(findLine(chosen, "McComboBox:LocComboBoxMc \"mcComboBox\" frame=1/2 visible=1"), "");
+    EXPECT_EQ(findLine(chosen, "\"selectPopUp\""), "") << "the grid closes at once";
+    EXPECT_NE(findLine(chosen, "text=\"日本語\""), "");
+    EXPECT_NE(findLine(chosen, "text=\"あそぶ\""), "");
+    EXPECT_NE(findLine(chosen, "text=\"パーウィック\""), "");
+
+    ASSERT_EQ(run("--lang en", "wait 250\ndump " + (dir / "next.txt").string() + "\n"), 0);
+    auto next = readLines(dir / "next.txt");
+    EXPECT_NE(findLine(next, "text=\"あそぶ\""), "");
+    EXPECT_NE(findLine(next, "text=\"日本語\""), "");
+}
+
 }  // namespace

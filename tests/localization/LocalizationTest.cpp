@@ -169,6 +169,8 @@ TEST_F(LocTextTest, ChangeOfLanguageRewritesKeyedFieldsAndRefitsFreeTexts) {
 }
 
 TEST_F(LocTextTest, FieldsThatNoLongerExistAreDroppedAtTheNextRewrite) {
+    // The picker's own name fields are free texts of the service too.
+    const auto pickerAreas = LocalizationTestAccess::redrawAreasSize(loc);
     auto kept = makeField(400, 100, 20);
     loc.locText(kept, "IDS_TR_PLAY");
     {
@@ -180,7 +182,7 @@ TEST_F(LocTextTest, FieldsThatNoLongerExistAreDroppedAtTheNextRewrite) {
     EXPECT_EQ(LocalizationTestAccess::redrawListSize(loc), 2U);
     loc.redrawTextFieldsText();
     EXPECT_EQ(LocalizationTestAccess::redrawListSize(loc), 1U);
-    EXPECT_EQ(LocalizationTestAccess::redrawAreasSize(loc), 0U);
+    EXPECT_EQ(LocalizationTestAccess::redrawAreasSize(loc), pickerAreas);
     EXPECT_EQ(kept->text(), "Play");
 }
 

@@ -1,0 +1,229 @@
+// The leave and resume overlay over a running app: keys, background and return, its two views.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StartupFixture.h"
+#include "app/LeaveUi.h"
+#include "app/SoundManager.h"
+#include "runtime/TextField.h"
+
+namespace {
+
+class LeaveUiTest : public StartupFixture {
+protected:
+    void toMenu() {
+        start();
+        ASSERT_NE(tickUntilFrame2(), 0u);
+        ticks(2);
+        ASSERT_TRUE(SoundManager::INS);
+        ui = root->leaveui;
+        ASSERT_TRUE(ui);
+        for (const char* type : {LeaveUi::EVENT_RESUME_OPEN, LeaveUi::EVENT_LEAVE_OPEN, LeaveUi::EVENT_RESUME_CLOSE})
+            ui->addEventListener(type, rt::ListenerKey::named(this, type),
+                                 [this](rt::Event& e) { events.push_back(e.type()); });
+    }
+    void TearDown() override {
+        if (ui) ui->removeListenersOf(this);
+        ui.reset();
+        StartupFixture::TearDown();
+    }
+
+    void key(std::uint32_t code) {
+        runtime.queueKeyDown(code);
+        ticks(1);
+    }
+    // Press and release at the centre of a display object, as a player would.
+    void tap(const rt::DisplayObject& target, bool release = true) {
+        rt::Rect b = target.getBounds(nullptr);
+        runtime.queuePointerDown(b.x + b.width / 2, b.y + b.height / 2);
+        if (release) runtime.queuePointerUp(b.x + b.width / 2, b.y + b.height / 2);
+        ticks(1);
+    }
+    [[nodiscard]] bool onTop() const {
+        auto& st = runtime.stage();
+        return ui->stage() && st.numChildren() > 0 && st.getChildAt(st.numChildren() - 1).get() == ui.get();
+    }
+    [[nodiscard]] bool music() const { return SoundManager::INS->musEnabled(); }
+    [[nodiscard]] std::string label(const std::shared_ptr<rt::DisplayObjectContainer>& clip, const char* name) const {
+        auto tf = clip ? clip->getChild<rt::TextField>(name) : nullptr;
+        return tf ? tf->text() : "<none>";
+    }
+
+    std::shared_ptr<LeaveUi> ui;
+    std::vector<std::string> events;
+};
+
+TEST_F(LeaveUiTest, PanelIsSizedFromTheStageAndCentred) {
+    toMenu();
+    EXPECT_EQ(ui->uiWidth(), 1216);
+    EXPECT_EQ(ui->uiHeight(), 729);
+    EXPECT_DOUBLE_EQ(ui->widthRatio(), 1.52);
+    EXPECT_DOUBLE_EQ(ui->heightRatio(), 1.51875);
+    EXPECT_FALSE(ui->stage());
+    EXPECT_FALSE(ui->visible());
+
+    key(rt::Keys::MENU);
+    EXPECT_TRUE(ui->visible());
+    EXPECT_DOUBLE_EQ(ui->x(), 32);
+    EXPECT_DOUBLE_EQ(ui->y(), 19.5);
+    rt::Rect view = ui->leaveView()->getBounds(nullptr);
+    EXPECT_NEAR(view.width, 1216, 1);
+    EXPECT_NEAR(view.height, 729, 1);
+
+    auto strip = ui->stripPlace();
+    EXPECT_DOUBLE_EQ(strip.x, 206 * 1.52);
+    EXPECT_DOUBLE_EQ(strip.y, 300 * 1.51875);
+    EXPECT_DOUBLE_EQ(strip.width, 386 * 1.52);
+    EXPECT_DOUBLE_EQ(strip.height, 148 * 1.51875);
+    EXPECT_DOUBLE_EQ(strip.innerWidth, 742 * 386.0 / 780 * 1.52);
+    EXPECT_DOUBLE_EQ(strip.thumbSize, 242 * 386.0 / 780 * 1.52);
+}
+
+TEST(LeaveUiSizing, AGivenSideFixesTheOther) {
+    struct Case {
+        int width, height, wantWidth, wantHeight;
+    } cases[] = {{0, 0, 1216, 729}, {1000, 0, 1000, 600}, {0, 300, 500, 300}, {640, 500, 640, 500}};
+    rt::Runtime runtime;
+    auto host = std::make_shared<AppRoot>();
+    for (const auto& c : cases) {
+        LeaveUi ui(runtime.stage(), *host, c.width, c.height);
+        EXPECT_EQ(ui.uiWidth(), c.wantWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(ui.uiHeight(), c.wantHeight) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(ui.widthRatio(), c.wantWidth / 800.0);
+    }
+}
+
+TEST_F(LeaveUiTest, BackKeyOpensTheQuestionAndNoClosesIt) {
+    toMenu();
+    bool prevented = false;
+    runtime.stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::ListenerKey::named(this, "key"),
+                                     [&prevented](rt::Event& e) { prevented = e.isDefaultPrevented(); });
+    key(rt::Keys::BACK);
+    runtime.stage().removeListenersOf(this);
+    EXPECT_TRUE(prevented) << "the back key must not close the app";
+    EXPECT_TRUE(onTop());
+    EXPECT_TRUE(ui->leaveView()->visible());
+    EXPECT_FALSE(ui->resumeView()->visible());
+    EXPECT_FALSE(ui->resumeOn);
+    EXPECT_EQ(events, std::vector<std::string>{LeaveUi::EVENT_LEAVE_OPEN});
+    EXPECT_TRUE(music()) << "opening the question leaves the music alone";
+
+    // The labels come from the app-wide string set once the views have shown.
+    auto leave = ui->leaveView();
+    EXPECT_EQ(label(leave, "exit"), "Exit the game?");
+    EXPECT_EQ(label(leave->getChild<rt::MovieClip>("leaveui_yes"), "yes"), "YES");
+    EXPECT_EQ(label(leave->getChild<rt::MovieClip>("leaveui_no"), "no"), "NO");
+
+    tap(*leave->getChildByName("leaveui_no"), false);
+    EXPECT_FALSE(ui->stage());
+    EXPECT_FALSE(ui->visible());
+    EXPECT_TRUE(music());
+    EXPECT_FALSE(runtime.exitRequested());
+}
+
+TEST_F(LeaveUiTest, BackgroundMutesAndTheResumeViewWaitsForATap) {
+    toMenu();
+    ASSERT_TRUE(music());
+    runtime.queueDeactivate();
+    ticks(1);
+    EXPECT_TRUE(ui->backgroundMode);
+    EXPECT_TRUE(ui->resumeOn);
+    EXPECT_FALSE(music());
+    EXPECT_GE(indexOf("[LEAVEUI] displayResumeUIonResumeUI"), 0);
+
+    runtime.queueActivate();
+    ticks(3);
+    EXPECT_FALSE(ui->backgroundMode);
+    EXPECT_GE(indexOf("onActivate"), 0);
+    EXPECT_TRUE(onTop()) << "the resume view stays up on return";
+    EXPECT_TRUE(ui->resumeView()->visible());
+    EXPECT_FALSE(ui->leaveView()->visible());
+    EXPECT_EQ(label(ui->resumeView(), "resume"), "Resume the game?");
+    EXPECT_FALSE(music());
+
+    // Anywhere on the view resumes, not only its button.
+    runtime.queuePointerDown(200, 150);
+    runtime.queuePointerUp(200, 150);
+    ticks(1);
+    EXPECT_FALSE(ui->resumeOn);
+    EXPECT_FALSE(ui->stage());
+    EXPECT_TRUE(music());
+    EXPECT_EQ(events, (std::vector<std::string>{LeaveUi::EVENT_RESUME_OPEN, LeaveUi::EVENT_RESUME_CLOSE}));
+}
+
+TEST_F(LeaveUiTest, NoResumeViewWhileThePreloaderOrAPromotionHasTheScreen) {
+    // During the preloader.
+    start();
+    ticks(20);
+    runtime.queueDeactivate();
+    ticks(1);
+    EXPECT_TRUE(root->leaveui->backgroundMode);
+    EXPECT_FALSE(root->leaveui->resumeOn);
+    EXPECT_FALSE(root->leaveui->stage());
+    runtime.queueActivate();
+    ASSERT_NE(tickUntilFrame2(), 0u);
+    ticks(2);
+    ui = root->leaveui;
+
+    // An interstitial shown by a screen holds the preloader flag.
+    root->preloaderActive = 1;
+    runtime.queueDeactivate();
+    ticks(1);
+    EXPECT_FALSE(ui->resumeOn);
+    EXPECT_FALSE(ui->stage());
+    runtime.queueActivate();
+    ticks(1);
+    root->preloaderActive = 0;
+
+    // Promotion content sent the user away: the flag is spent on this deactivation.
+    root->tavimoInterstitial = true;
+    runtime.queueDeactivate();
+    ticks(1);
+    EXPECT_FALSE(ui->resumeOn);
+    EXPECT_FALSE(ui->stage());
+    EXPECT_FALSE(root->tavimoInterstitial);
+    runtime.queueActivate();
+    ticks(1);
+    EXPECT_EQ(indexOf("[LEAVEUI] displayResumeUIonResumeUI"), -1);
+}
+
+TEST_F(LeaveUiTest, BackOverTheResumeViewKeepsTheMusicOff) {
+    toMenu();
+    runtime.queueDeactivate();
+    runtime.queueActivate();
+    ticks(1);
+    ASSERT_TRUE(ui->resumeOn);
+    key(rt::Keys::BACK);
+    EXPECT_FALSE(ui->resumeOn);
+    EXPECT_TRUE(ui->leaveView()->visible());
+    EXPECT_FALSE(ui->resumeView()->visible());
+    EXPECT_TRUE(onTop());
+    EXPECT_FALSE(music());
+    tap(*ui->leaveView()->getChildByName("leaveui_no"));
+    EXPECT_FALSE(ui->stage());
+    EXPECT_FALSE(music()) << "No does not bring the music back";
+}
+
+TEST_F(LeaveUiTest, SearchDoesNothingAndOtherKeysMute) {
+    toMenu();
+    key(rt::Keys::SEARCH);
+    EXPECT_TRUE(music());
+    EXPECT_FALSE(ui->stage());
+    key('a');
+    EXPECT_FALSE(music());
+    EXPECT_FALSE(ui->stage());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(LeaveUiTest, YesExitsAndExitingMutes) {
+    toMenu();
+    key(rt::Keys::MENU);
+    tap(*ui->leaveView()->getChildByName("leaveui_yes"), false);
+    ticks(1);
+    EXPECT_TRUE(runtime.exitRequested());
+    EXPECT_FALSE(music());
+}
+
+}  // namespace
