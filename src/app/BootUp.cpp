@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ads/AdId.h"
+#include "privacy/BtnConfig.h"
 #include "privacy/PrivacyPolicy.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Log.h"
@@ -140,6 +141,4 @@ std::string BootUp::getContentRating() const {
     return "";
 }
 
-void BootUp::addConfigBtn(rt::MovieClip&) {
-    // The consent-settings button arrives with the privacy bar.
-}
+void BootUp::addConfigBtn(rt::MovieClip& container) { container.addChild(std::make_shared<BtnConfig>()); }

@@ -7,6 +7,7 @@ void registerAll(rt::ArtLibrary& library) {
     static const rt::ArtLibrary* done = nullptr;
     if (done == &library && library.has("AppRootMc")) return;
     registerShellArt(library);
+    registerConsentArt(library);
     done = &library;
 }
 

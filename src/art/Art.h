@@ -9,5 +9,6 @@ void registerAll(rt::ArtLibrary& library = rt::ArtLibrary::instance());
 
 // Per-area registration, called by registerAll.
 void registerShellArt(rt::ArtLibrary& library);
+void registerConsentArt(rt::ArtLibrary& library);
 
 }  // namespace art
