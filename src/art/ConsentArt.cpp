@@ -14,8 +14,8 @@ using rt::Graphics;
 using rt::Placement;
 using rt::Timeline;
 
-constexpr std::uint32_t ink = 0x4A3428;     // readable dark brown for texts
-constexpr std::uint32_t honey = 0xFFD27A;   // key faces
+constexpr std::uint32_t ink = 0x4A3428;    // readable dark brown for texts
+constexpr std::uint32_t honey = 0xFFD27A;  // key faces
 constexpr std::uint32_t honeyRim = 0xE39A3B;
 constexpr std::uint32_t display = 0x4B3A63;  // the age window; light digits show on it
 
@@ -32,7 +32,8 @@ rt::Timeline::Factory clipOf(std::shared_ptr<Timeline> t, const char* artClass) 
 rt::Timeline::Factory key(double w, double h, double size, std::uint32_t fill, std::uint32_t rim,
                           std::uint32_t text = ink, std::string caption = "") {
     auto t = std::make_shared<Timeline>(1);
-    t->place("face", shape([=](Graphics& g) { panel(g, -w / 2, -h / 2, w, h, std::min(w, h) * 0.3, fill, rim); }), 1, 1);
+    t->place("face", shape([=](Graphics& g) { panel(g, -w / 2, -h / 2, w, h, std::min(w, h) * 0.3, fill, rim); }), 1,
+             1);
     t->place("txt", label(w - 8, size + 14, size, text, std::move(caption)), 1, 1,
              Placement{-(w - 8) / 2, -(size + 14) / 2 - 2});
     return clipOf(t, "PopupKeyMc");
@@ -146,8 +147,7 @@ std::shared_ptr<Timeline> parentsTaskTimeline() {
              1, 1);
     t->place("txt_X", field(600, 60, 40, ink), 1, 1, Placement{-300, -110});
     t->place("txt_task", field(600, 70, 54, ink), 1, 1, Placement{-300, -145});
-    t->place("txt_wrong", label(600, 44, 30, 0xD2453A, "Not quite - please try again"), 1, 1,
-             Placement{-300, 170});
+    t->place("txt_wrong", label(600, 44, 30, 0xD2453A, "Not quite - please try again"), 1, 1, Placement{-300, 170});
     for (int n = 0; n < 6; ++n) {
         const double x = -200 + (n % 3) * 200, y = 10 + (n / 3) * 100;
         t->place("b" + std::to_string(n), key(170, 80, 40, honey, honeyRim), 1, 1, Placement{x, y});

@@ -194,7 +194,9 @@ std::string CtrlEU::callbackPath() const {
     for (const auto& [name, value] : dicVal.entries()) {
         if (name == "int_from_menu") continue;
         if (!query.empty()) query += '&';
-        query += name + "=" + globalValueText(value);
+        // Percent-encoded where a value would break the query (spaces, "&", "#"...): plain
+        // values such as "1", "null" or "DE" go as they are.
+        query += platform::urlEncode(name) + "=" + platform::urlEncode(globalValueText(value));
     }
     return query.empty() ? "consent.php" : "consent.php?" + query;
 }
@@ -438,7 +440,10 @@ bool CtrlEU::parseCmdList(const std::string& text) {
         char c = text[i];
         if (c == '[') {
             auto block = balanced(text, '[', ']', start);
-            if (!block) break;  // an unclosed block ends the list
+            if (!block) {
+                reject(text.substr(start), "unclosed \"[\"");
+                break;
+            }
             std::size_t close = block->second;
             statements.push_back(text.substr(start, std::min(text.size(), close + 2) - start));
             start = close + 2;

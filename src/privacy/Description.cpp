@@ -73,7 +73,8 @@ std::vector<Item> blocks(std::string_view text) {
             if (depth == 0) open = i;
             ++depth;
         } else if (text[i] == '}' && depth > 0) {
-            if (--depth == 0) items.emplace_back(names.nameBefore(open), std::string(text.substr(open + 1, i - open - 1)));
+            if (--depth == 0)
+                items.emplace_back(names.nameBefore(open), std::string(text.substr(open + 1, i - open - 1)));
         }
     }
     return items;

@@ -12,6 +12,6 @@ PlatformPrivacy::PlatformPrivacy() {
     mobile = platformOS.find("WIN") == std::string::npos && platformOS.find("MAC") == std::string::npos &&
              platformOS.find("LNX") == std::string::npos;
     const bool installed = rt::Runtime::currentOrNull() != nullptr;
-    rt::log(std::string("[Platform]   ") + (installed ? "INSTALLED" : "BROWSER") + ", " + (mobile ? "MOBILE" : "DESKTOP") +
-            ", " + platformOS + ", APP_ID:" + applicationID);
+    rt::log(std::string("[Platform]   ") + (installed ? "INSTALLED" : "BROWSER") + ", " +
+            (mobile ? "MOBILE" : "DESKTOP") + ", " + platformOS + ", APP_ID:" + applicationID);
 }

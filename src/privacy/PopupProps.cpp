@@ -104,8 +104,7 @@ std::optional<GlobalValue> getDisplayProperty(rt::DisplayObject& obj, const std:
     if (name == "name") return GlobalValue{obj.name()};
     if (auto* tf = dynamic_cast<rt::TextField*>(&obj)) {
         if (name == "text") return GlobalValue{tf->text()};
-        if (name == "textColor")
-            return GlobalValue{static_cast<double>(tf->defaultTextFormat().color.value_or(0))};
+        if (name == "textColor") return GlobalValue{static_cast<double>(tf->defaultTextFormat().color.value_or(0))};
     }
     if (auto* clip = dynamic_cast<rt::MovieClip*>(&obj)) {
         if (name == "currentFrame") return GlobalValue{static_cast<std::int32_t>(clip->currentFrame())};

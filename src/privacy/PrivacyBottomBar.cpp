@@ -33,10 +33,12 @@ std::string escapeMarkup(const std::string& text) {
 PrivacyBottomBar::PrivacyBottomBar() {
     rt::ArtLibrary::instance().apply(*this, "McPrivacyBottomBar");
     stop();
-    if (auto tf = getChild<rt::TextField>("txt")) tf->addEventListener(rt::TextEvent::LINK, this, &PrivacyBottomBar::hndLink);
+    if (auto tf = getChild<rt::TextField>("txt"))
+        tf->addEventListener(rt::TextEvent::LINK, this, &PrivacyBottomBar::hndLink);
     if (auto link = getChildByName("link"))
         link->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &PrivacyBottomBar::hndLinkDown);
-    if (auto ok = getChildByName("btnOk")) ok->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &PrivacyBottomBar::hndOk);
+    if (auto ok = getChildByName("btnOk"))
+        ok->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &PrivacyBottomBar::hndOk);
 }
 
 PrivacyBottomBar::~PrivacyBottomBar() {

@@ -85,15 +85,15 @@ void appendText(std::string& out, std::string_view text) {
             out += "&gt;";
         } else if (c == '&') {
             auto semi = text.find(';', i);
-            std::string_view ent = semi == std::string_view::npos || semi - i > 10 ? std::string_view{}
-                                                                                   : text.substr(i, semi - i + 1);
+            std::string_view ent =
+                semi == std::string_view::npos || semi - i > 10 ? std::string_view{} : text.substr(i, semi - i + 1);
             if (ent == "&nbsp;") {
                 out += ' ';
                 i = semi;
             } else if (ent == "&amp;" || ent == "&lt;" || ent == "&gt;" || ent == "&quot;" || ent == "&apos;" ||
-                       (ent.size() > 3 && ent[1] == '#' &&
-                        std::all_of(ent.begin() + 2, ent.end() - 1,
-                                    [](char d) { return std::isdigit(static_cast<unsigned char>(d)); }))) {
+                       (ent.size() > 3 && ent[1] == '#' && std::all_of(ent.begin() + 2, ent.end() - 1, [](char d) {
+                            return std::isdigit(static_cast<unsigned char>(d));
+                        }))) {
                 out += ent;
                 i = semi;
             } else if (ent == "&copy;") {

@@ -60,7 +60,11 @@ PrivacyPolicy::PrivacyPolicy(Token) {
     _bar = std::make_shared<PrivacyBottomBar>();
     _loadingRunning = true;
     addEventListener(rt::Event::ENTER_FRAME, this, &PrivacyPolicy::efLoadingTextFromServer);
-    if (auto tf = txt()) _txtYs = tf->y();
+    if (auto tf = txt()) {
+        tf->setMultiline(true);
+        tf->setWordWrap(true);
+        _txtYs = tf->y();
+    }
     std::optional<std::string> cached;
     if (auto* s = services(); s && s->files) cached = ptx::readPrivate(*s->files, filePath("privacypolicy.ptx"));
     updText(cached.value_or(""), false);
@@ -172,13 +176,9 @@ void PrivacyPolicy::makeCallbackToServer(bool checkCallBackVar) {
     if (_ctrl) _ctrl->makeCallbackToServer(checkCallBackVar);
 }
 
-std::shared_ptr<rt::MovieClip> PrivacyPolicy::btnMainPrivacy() const {
-    return _ctrl ? _ctrl->btnMainPrivacy : nullptr;
-}
+std::shared_ptr<rt::MovieClip> PrivacyPolicy::btnMainPrivacy() const { return _ctrl ? _ctrl->btnMainPrivacy : nullptr; }
 
-std::shared_ptr<rt::MovieClip> PrivacyPolicy::btnMainConsent() const {
-    return _ctrl ? _ctrl->btnMainConsent : nullptr;
-}
+std::shared_ptr<rt::MovieClip> PrivacyPolicy::btnMainConsent() const { return _ctrl ? _ctrl->btnMainConsent : nullptr; }
 
 // ---- privacy text ---------------------------------------------------------------------------
 
@@ -353,7 +353,8 @@ void PrivacyPolicy::EUzone(const std::shared_ptr<rt::DisplayObjectContainer>& ro
         auto root = weakRoot.lock();
         if (self->show_EUbar && root)
             self->_bar->show(root.get(), self->_barHeight, text("text_msg"), text("learn_more_msg"),
-                             text("learn_more_link"), text("okay_button_msg").empty() ? "Okay" : text("okay_button_msg"));
+                             text("learn_more_link"),
+                             text("okay_button_msg").empty() ? "Okay" : text("okay_button_msg"));
     });
 }
 
@@ -364,5 +365,6 @@ void PrivacyPolicy::hideBar() {
 
 void PrivacyPolicy::saveAgree() {
     if (auto* s = services(); s && s->files)
-        if (!ptx::writePrivate(*s->files, filePath("agree.ptx"), "1")) rt::log("[PrivacyPolicy] could not save agree.ptx");
+        if (!ptx::writePrivate(*s->files, filePath("agree.ptx"), "1"))
+            rt::log("[PrivacyPolicy] could not save agree.ptx");
 }

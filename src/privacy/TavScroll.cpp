@@ -36,7 +36,8 @@ void TavScroll::onAdded(rt::Event&) {
         st->addEventListener(rt::MouseEvent::MOUSE_UP, this, &TavScroll::hndUpStage);
         _stageListened = st;
     }
-    if (auto b = mc->getChildByName("btnUp")) b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TavScroll::hndArrowUp);
+    if (auto b = mc->getChildByName("btnUp"))
+        b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TavScroll::hndArrowUp);
     if (auto b = mc->getChildByName("btnDown"))
         b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TavScroll::hndArrowDown);
     _yearMax = currentYear();

@@ -60,7 +60,8 @@ void TavText::setText(const std::string& input) {
         _link = std::make_pair(rt::text::utf16Length(before), rt::text::utf16Length(before + linkText));
         _linkFormat = {};
         if (auto at = text.find("color="); at != std::string::npos)
-            if (auto n = parseNumber(text.substr(at + 6, 8))) _linkFormat.color = static_cast<std::uint32_t>(*n) & 0xFFFFFF;
+            if (auto n = parseNumber(text.substr(at + 6, 8)))
+                _linkFormat.color = static_cast<std::uint32_t>(*n) & 0xFFFFFF;
         if (auto at = text.find("underline="); at != std::string::npos)
             _linkFormat.underline = at + 10 < text.size() && text[at + 10] == '1';
         if (auto at = text.find("textSize="); at != std::string::npos) {
