@@ -1,5 +1,5 @@
 # Compiles every file under assets/ into the program as bytes, reachable by relative path
-# through assets::find() (src/app/Assets.h).
+# through assets::find() (src/assets/Assets.h).
 file(GLOB_RECURSE PURRWICK_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 list(FILTER PURRWICK_ASSET_FILES EXCLUDE REGEX "/\\.")
 set(PURRWICK_ASSET_CPP ${CMAKE_BINARY_DIR}/generated/assets_data.cpp)

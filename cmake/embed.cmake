@@ -1,7 +1,7 @@
 # Writes OUT: a table of {relative path, bytes, size} for every file under ROOT.
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*)
 list(SORT files)
-set(body "#include <cstddef>\n#include <string_view>\n#include \"app/Assets.h\"\nnamespace {\n")
+set(body "#include <cstddef>\n#include <string_view>\n#include \"assets/Assets.h\"\nnamespace {\n")
 set(table "")
 set(i 0)
 foreach(f ${files})

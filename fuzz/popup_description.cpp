@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "art/Art.h"
+#include "app/Registration.h"
 #include "platform/FakeServices.h"
 #include "privacy/CtrlEU.h"
 #include "privacy/PrivacyPolicy.h"
@@ -18,7 +18,7 @@ namespace {
 struct World {
     World() {
         platform::setServices(services.get());
-        art::registerAll();
+        app::registerAll();
         rt::addLogSink([](std::string_view) {});
         runtime.addPollHook([this] { services->poll(); });
     }

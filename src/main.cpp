@@ -1,11 +1,15 @@
-// purrwick: reads the command line, seeds the random source, picks a backend and runs.
+// purrwick: reads the command line, seeds the random source, registers the game's classes, picks
+// a backend and hands it the game's root factory and sound bank.
 #include <iostream>
 #include <string>
 
 #include "app/Random.h"
+#include "app/Registration.h"
 #include "app/Root.h"
+#include "art/sound/SoundBank.h"
+#include "backend/Options.h"
+#include "backend/SoundSource.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "backend/headless/Options.h"
 #include "backend/sdl/SdlBackend.h"
 
 int main(int argc, char** argv) {
@@ -20,9 +24,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::seedRandom(options.seed ? *options.seed : app::freshSeed());
+    app::registerAll();
 
     if (!options.headless) {
-        const int code = backend::runSdl(options);
+        const int code = backend::runSdl(options, app::createRoot, {art::soundNames(), art::synthesize});
         if (code != backend::EXIT_NO_DISPLAY) return code;
         std::cerr << "no display: running headless\n";
     }

@@ -9,7 +9,6 @@
 #include "app/LeaveUi.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"
 #include "promo/Tavimo.h"
@@ -29,7 +28,6 @@ bool manufacturerIsAndroid() {
 }  // namespace
 
 AppRoot::AppRoot() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "AppRootMc");
     // Frame 2 holds the main container; arriving there creates it.
     auto frames = std::make_shared<rt::Timeline>(*timeline());

@@ -141,7 +141,6 @@ std::shared_ptr<rt::Sprite> makeButton() {
 
 DemoScene::DemoScene() {
     auto& library = rt::ArtLibrary::instance();
-    if (!library.has(BALL_CLASS)) library.registerClass(BALL_CLASS, buildBall);
 
     addChild(makeBackdrop());
     addChild(makeSun());
@@ -169,6 +168,8 @@ DemoScene::DemoScene() {
     counter_->setPosition(440, 700);
     addChild(counter_);
 }
+
+void DemoScene::registerArt(rt::ArtLibrary& library) { library.registerClass(BALL_CLASS, buildBall); }
 
 DemoScene::~DemoScene() { button_->removeListenersOf(this); }
 

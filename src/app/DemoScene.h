@@ -3,6 +3,7 @@
 // script, a greeting and a button. Used by `--scene demo` and by the backend's own tests.
 #include <memory>
 
+#include "runtime/ArtLibrary.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
 #include "runtime/TextField.h"
@@ -11,9 +12,11 @@ namespace app {
 
 class DemoScene : public rt::Sprite {
 public:
-    // Art class of the bouncing ball, registered in the art library on first use.
+    // Art class of the bouncing ball, registered by registerArt.
     static constexpr const char* BALL_CLASS = "DemoBallMc";
     static constexpr int BALL_FRAMES = 24;
+
+    static void registerArt(rt::ArtLibrary& library);
 
     DemoScene();
     ~DemoScene() override;

@@ -2,11 +2,13 @@
 
 #include "app/AppRoot.h"
 #include "app/DemoScene.h"
+#include "app/StringsScene.h"
 
 namespace app {
 
 std::shared_ptr<rt::DisplayObject> createRoot(const std::string& scene) {
     if (scene == "demo") return std::make_shared<DemoScene>();
+    if (scene == "strings") return std::make_shared<StringsScene>();
     return std::make_shared<AppRoot>();
 }
 

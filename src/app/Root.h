@@ -7,7 +7,7 @@
 
 namespace app {
 
-// "demo" is the runtime demo; "game" is the game's root clip.
+// "demo" is the runtime demo; "strings" a label of every string set; "game" the game's root clip.
 [[nodiscard]] std::shared_ptr<rt::DisplayObject> createRoot(const std::string& scene);
 
 }  // namespace app

@@ -1,5 +1,10 @@
 #include "app/SoundManager.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "runtime/Log.h"
+
 SoundManager* SoundManager::INS = nullptr;
 
 namespace {
@@ -34,10 +39,24 @@ void SoundManager::startMusic() {
 }
 
 void SoundManager::sfx(int num, int zad) {
-    if (num < 0 || num >= EFFECT_COUNT) return;
+    if (num < 0 || num >= EFFECT_COUNT) {
+        badEffect(num);
+        return;
+    }
     if (!_sfxEnabled || _arrSndTimer[num] > 0) return;
     _arrSnd[num].play(0, 1.0);
     _arrSndTimer[num] = zad;
+}
+
+// A number outside the table is a caller's fault: test builds stop on it, the game only says so once.
+void SoundManager::badEffect(int num) {
+#ifdef PURRWICK_CHECKS
+    throw std::out_of_range("sfx: no effect " + std::to_string(num));
+#else
+    if (_badEffectLogged) return;
+    _badEffectLogged = true;
+    rt::log("[SoundManager] no effect " + std::to_string(num) + ", ignored");
+#endif
 }
 
 void SoundManager::setMusEnabled(bool v) {

@@ -34,9 +34,11 @@ public:
 private:
     void startMusic();
     void onTick(rt::Event& e);
+    void badEffect(int num);
 
     bool _sfxEnabled = true;
     bool _musEnabled = true;
+    bool _badEffectLogged = false;
     rt::Sound _music{"Sfx_bgMusic"};
     std::shared_ptr<rt::SoundChannel> _musicChannel;
     std::array<rt::Sound, EFFECT_COUNT> _arrSnd;

@@ -1,14 +1,6 @@
 #include "localization/LocPWK.h"
 
-#include "app/Assets.h"
-#include "localization/ClassRegistry.h"
-
-namespace {
-const bool registered = [] {
-    ClassRegistry::add("LocPWK", [] { return std::any(&LocPWK::INS()); });
-    return true;
-}();
-}  // namespace
+#include "assets/Assets.h"
 
 LocPWK::LocPWK() : Localization(2, MENU_ALIGNMENT_LEFT) {
     addLanguageTable("LocPWK");

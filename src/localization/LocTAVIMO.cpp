@@ -1,14 +1,6 @@
 #include "localization/LocTAVIMO.h"
 
-#include "app/Assets.h"
-#include "localization/ClassRegistry.h"
-
-namespace {
-const bool registered = [] {
-    ClassRegistry::add("LocTAVIMO", [] { return std::any(&LocTAVIMO::INS()); });
-    return true;
-}();
-}  // namespace
+#include "assets/Assets.h"
 
 LocTAVIMO::LocTAVIMO() : LocalizationTav(3, MENU_ALIGNMENT_CENTER) {
     addLanguageTable("LocTAVIMO");

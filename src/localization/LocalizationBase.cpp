@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Assets.h"
+#include "assets/Assets.h"
 #include "localization/LocCase.h"
 #include "localization/Utf8.h"
 #include "platform/Services.h"

@@ -7,6 +7,13 @@
 
 namespace rt {
 
+// Interleaved signed 16-bit PCM: what a backend that mixes sound itself is handed per asset.
+struct PcmSound {
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<std::int16_t> samples;
+};
+
 // Where sound goes: the desktop mixer, or a recorder in headless runs and tests.
 class AudioSink {
 public:

@@ -2,12 +2,10 @@
 
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "art/Art.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Event.h"
 
 MainMenu::MainMenu() {
-    art::registerAll();
     rt::ArtLibrary::instance().apply(*this, "MainMenuMc");
     setScale(Main::SCALE);
     if (auto play = getChildByName("plyBtn")) play->addEventListener(rt::MouseEvent::CLICK, this, &MainMenu::onPlay);

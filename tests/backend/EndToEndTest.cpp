@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -247,6 +248,46 @@ TEST_F(EndToEnd, StandardInputDrivesTheRunStepByStep) {
     run.send("quit\n");
     std::string err;
     EXPECT_EQ(run.finish(&err), 0) << err;
+}
+
+// The text of key in an embedded dictionary file, as the string set reads it.
+std::string dictionaryText(const std::string& file, const std::string& key) {
+    std::istringstream in(testproc::readFile(std::string(PURRWICK_SOURCE_DIR) + "/assets/dictionaries/" + file));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+// Every string set is registered by start-up in the real program (none by a static initialiser,
+// which the linker would drop) and is found by its class name: each draws its label in the
+// language asked for.
+TEST_F(EndToEnd, EveryStringSetIsFoundByNameAndSpeaksTheChosenLanguage) {
+    struct Label {
+        std::string set, key;
+    };
+    const std::vector<Label> labels{
+        {"LocalizationGAMETITLE", "IDS_TR_LOADING"}, {"LocPWK", "IDS_TR_PLAY"}, {"LocTAVIMO", "IDS_TR_INSTALL"}};
+    for (const std::string lang : {"de", "ja"}) {
+        SCOPED_TRACE(lang);
+        std::string suffix = lang;
+        for (char& c : suffix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        testproc::writeFile(dir.file("script.txt"), "wait 2\ndump -\nquit\n");
+        Outcome o = testproc::run({"--headless", "--scene", "strings", "--lang", lang, "--data-dir",
+                                   dir.file("data-" + lang), "--script", dir.file("script.txt")});
+        ASSERT_EQ(o.exitCode, 0) << o.err;
+        for (const Label& l : labels) {
+            const std::string want = dictionaryText(l.set + "_" + suffix + ".txt", l.key);
+            ASSERT_FALSE(want.empty()) << l.set << " " << l.key;
+            EXPECT_FALSE(contains(o.out, "strings: " + l.set + " not found")) << o.out;
+            bool drawn = false;
+            for (const std::string& line : lines(o.out))
+                drawn |= contains(line, "TextField \"" + l.set + "\"") && contains(line, "text=\"" + want + "\"");
+            EXPECT_TRUE(drawn) << l.set << " should show \"" << want << "\":\n" << o.out;
+        }
+    }
 }
 
 }  // namespace

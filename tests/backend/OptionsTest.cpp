@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "backend/headless/Options.h"
+#include "backend/Options.h"
 
 using backend::Options;
 using backend::parseOptions;
@@ -88,7 +88,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--seed", "1e3"}, "expected a whole number"},
         {{"--headless=1"}, "takes no value"},
         {{"--ads", "lots"}, "expected none or simulated"},
-        {{"--scene", "menu"}, "expected demo or game"},
+        {{"--scene", "menu"}, "expected demo, game or strings"},
         {{"--lang", "en US"}, "expected a language code"},
         {{"--lang", ""}, "expected a language code"},
         {{"--script", ""}, "non-empty"},

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Assets.h"
+#include "assets/Assets.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "art/Art.h"
 #include "platform/FakeServices.h"
 #include "privacy/CtrlEU.h"
 #include "privacy/PrivacyPolicy.h"
@@ -18,7 +17,6 @@
 class PrivacyFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        art::registerAll();
         PrivacyPolicy::resetForTests();
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });

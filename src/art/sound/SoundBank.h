@@ -6,14 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/Sound.h"
+
 namespace art {
 
-// Interleaved signed 16-bit PCM.
-struct PcmSound {
-    int sampleRate = 44100;
-    int channels = 1;
-    std::vector<int16_t> samples;
-};
+using PcmSound = rt::PcmSound;
 
 // Names of every sound the game has: the 38 effects in effect-number order, then "Sfx_bgMusic".
 const std::vector<std::string>& soundNames();

@@ -5,19 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "backend/headless/Options.h"
+#include "backend/Options.h"
+#include "backend/Session.h"
 #include "backend/headless/Script.h"
-#include "backend/headless/Session.h"
 #include "render/Renderer.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
 
 namespace backend {
-
-// Exit codes of a run besides the game's own.
-constexpr int EXIT_BAD_INPUT = 2;     // bad command line or script line, tap without a match
-constexpr int EXIT_WAIT_TIMEOUT = 3;  // wait-log did not see its text
-constexpr int EXIT_WRITE_FAILED = 1;  // a screenshot or dump could not be written
 
 class HeadlessBackend {
 public:

@@ -24,7 +24,7 @@ struct DeviceFormat {
 template <class Out>
 void convertAll(const SoundSource& source, DeviceFormat device, Out& out) {
     for (const std::string& name : source.names) {
-        std::optional<art::PcmSound> pcm = source.synthesize(name);
+        std::optional<rt::PcmSound> pcm = source.synthesize(name);
         if (!pcm || pcm->samples.empty() || pcm->channels <= 0 || pcm->sampleRate <= 0) continue;
         const int length = static_cast<int>(pcm->samples.size() * sizeof(std::int16_t));
         SDL_AudioCVT cvt;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/sdl/SoundSource.h"
+#include "backend/SoundSource.h"
 #include "runtime/Sound.h"
 
 namespace backend {

@@ -1,12 +1,9 @@
 #pragma once
 // The desktop window: the stage stretched to a resizable window, mouse, touch and keys as the
 // runtime's input, sound through the mixer, ticks paced by the wall clock.
-#include "app/Root.h"
-#include "art/sound/SoundBank.h"
-#include "backend/headless/HeadlessBackend.h"
-#include "backend/headless/Options.h"
-#include "backend/headless/Session.h"
-#include "backend/sdl/SoundSource.h"
+#include "backend/Options.h"
+#include "backend/Session.h"
+#include "backend/SoundSource.h"
 
 namespace backend {
 
@@ -21,10 +18,5 @@ constexpr int EXIT_NO_DISPLAY = 4;
 // Runs the program in a window until it is closed, the game exits or --ticks is reached; returns
 // the exit code (EXIT_NO_DISPLAY without a display).
 int runSdl(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds);
-
-// The program's own scenes and sounds.
-inline int runSdl(const Options& options) {
-    return runSdl(options, app::createRoot, SoundSource{art::soundNames(), art::synthesize});
-}
 
 }  // namespace backend

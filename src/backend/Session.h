@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "backend/headless/LogTap.h"
-#include "backend/headless/Options.h"
+#include "backend/LogTap.h"
+#include "backend/Options.h"
 #include "platform/Services.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Runtime.h"

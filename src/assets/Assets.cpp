@@ -1,4 +1,4 @@
-#include "app/Assets.h"
+#include "assets/Assets.h"
 
 namespace assets {
 

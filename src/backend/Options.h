@@ -10,6 +10,11 @@
 
 namespace backend {
 
+// Exit codes of a run besides the game's own.
+constexpr int EXIT_BAD_INPUT = 2;     // bad command line or script line, tap without a match
+constexpr int EXIT_WAIT_TIMEOUT = 3;  // wait-log did not see its text
+constexpr int EXIT_WRITE_FAILED = 1;  // a screenshot or dump could not be written
+
 struct Options {
     bool headless = false;
     std::optional<std::uint64_t> ticks;  // stop after this many ticks

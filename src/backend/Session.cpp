@@ -1,4 +1,4 @@
-#include "backend/headless/Session.h"
+#include "backend/Session.h"
 
 #include "render/PangoTextEngine.h"
 #include "runtime/Stage.h"

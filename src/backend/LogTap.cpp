@@ -1,4 +1,4 @@
-#include "backend/headless/LogTap.h"
+#include "backend/LogTap.h"
 
 #include <iostream>
 
