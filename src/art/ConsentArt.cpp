@@ -61,43 +61,45 @@ std::shared_ptr<Timeline> coverTimeline() {
     return t;
 }
 
+// Popup art has its origin at the top left, as descriptions place it.
 std::shared_ptr<Timeline> agePadTimeline(bool grid) {
     auto t = std::make_shared<Timeline>(1);
-    const double w = grid ? 620 : 380, h = grid ? 420 : 480;
+    const double w = grid ? 840 : 600, h = grid ? 380 : 420;
+    const double cx = w / 2;
     t->place("panel", shape([=](Graphics& g) {
-                 panel(g, -w / 2, -h / 2, w, h, 36, color::cream, color::orange);
-                 paw(g, -w / 2 + 34, -h / 2 + 34, 9, color::peach);
-                 paw(g, w / 2 - 34, -h / 2 + 34, 9, color::peach);
+                 panel(g, 0, 0, w, h, 36, color::cream, color::orange);
+                 paw(g, 40, 40, 10, color::peach);
+                 paw(g, w - 40, 40, 10, color::peach);
              }),
              1, 1);
     t->place("window", shape([=](Graphics& g) {
                  g.lineStyle(4, 0x2E2440);
                  g.beginFill(display);
-                 g.drawRoundRect(-110, -h / 2 + 22, 220, 74, 30);
+                 g.drawRoundRect(cx - 110, 18, 220, 70, 30);
                  g.endFill();
              }),
              1, 1);
-    t->place("txt_age", field(200, 66, 50, 0xCBCBCB), 1, 1, Placement{-100, -h / 2 + 26});
+    t->place("txt_age", field(200, 62, 46, 0xCBCBCB), 1, 1, Placement{cx - 100, 22});
     if (!grid) {
-        // 1 2 3 / 4 5 6 / 7 8 9 / back 0
-        const int order[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-        for (int i = 0; i < 9; ++i) {
-            const double x = -110 + (i % 3) * 110, y = -72 + (i / 3) * 92;
-            t->place("b" + std::to_string(order[i]), key(96, 80, 40, honey, honeyRim), 1, 1, Placement{x, y});
+        // 1 2 3 / 4 5 6 / 7 8 9 / 0 and back, beside the window's column.
+        for (int d = 1; d <= 9; ++d) {
+            const int i = d - 1;
+            const double x = cx - 110 + (i % 3) * 110, y = 140 + (i / 3) * 82;
+            t->place("b" + std::to_string(d), key(96, 72, 38, honey, honeyRim), 1, 1, Placement{x, y});
         }
-        t->place("b0", key(96, 80, 40, honey, honeyRim), 1, 1, Placement{0, 204});
-        t->place("bb", key(96, 80, 40, color::pink, color::rose), 1, 1, Placement{110, 204});
+        t->place("b0", key(96, 72, 38, honey, honeyRim), 1, 1, Placement{cx - 220, 304});
+        t->place("bb", key(96, 72, 38, color::pink, color::rose), 1, 1, Placement{cx + 220, 304});
     } else {
-        // Ages 1 to 17 and 18+: b1 (18+) to b18 (1), six a row.
+        // Ages 1 to 17 and 18+: b18 (1) to b1 (18+), six a row.
         for (int n = 18; n >= 1; --n) {
             const int i = 18 - n;
-            const double x = -250 + (i % 6) * 100, y = -70 + (i / 6) * 92;
+            const double x = 95 + (i % 6) * 130, y = 140 + (i / 6) * 80;
             const bool adult = n == 1;
             t->place("b" + std::to_string(n),
-                     key(88, 78, 34, adult ? color::mint : honey, adult ? color::leaf : honeyRim), 1, 1,
+                     key(112, 68, 34, adult ? color::mint : honey, adult ? color::leaf : honeyRim), 1, 1,
                      Placement{x, y});
         }
-        t->place("bb", key(120, 70, 36, color::pink, color::rose), 1, 1, Placement{0, 168});
+        t->place("bb", key(96, 64, 34, color::pink, color::rose), 1, 1, Placement{cx + 190, 53});
     }
     return t;
 }
@@ -105,7 +107,7 @@ std::shared_ptr<Timeline> agePadTimeline(bool grid) {
 std::shared_ptr<Timeline> arrowTimeline(bool up) {
     auto t = std::make_shared<Timeline>(1);
     t->place("face", shape([up](Graphics& g) {
-                 panel(g, -70, -34, 140, 68, 28, color::sky, color::ocean);
+                 panel(g, -70, -30, 140, 60, 26, color::sky, color::ocean);
                  g.beginFill(color::white);
                  const double d = up ? -1 : 1;
                  g.moveTo(-26, 10 * d);
@@ -121,36 +123,36 @@ std::shared_ptr<Timeline> arrowTimeline(bool up) {
 std::shared_ptr<Timeline> scrollTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("panel", shape([](Graphics& g) {
-                 panel(g, -150, -190, 300, 380, 36, color::cream, color::orange);
+                 panel(g, 0, 0, 300, 400, 36, color::cream, color::orange);
                  g.beginFill(display);
-                 g.drawRoundRect(-118, -102, 236, 204, 30);
+                 g.drawRoundRect(32, 90, 236, 220, 30);
                  g.endFill();
                  // The chosen year sits in a highlighted band.
                  g.beginFill(color::sun, 0.35);
-                 g.drawRoundRect(-112, -30, 224, 60, 20);
+                 g.drawRoundRect(38, 170, 224, 60, 20);
                  g.endFill();
              }),
              1, 1);
-    t->place("txt", field(220, 200, 40, 0xF3EAFF), 1, 1, Placement{-110, -98});
-    t->place("btnUp", clipOf(arrowTimeline(true), "McScrollArrowMc"), 1, 1, Placement{0, -146});
-    t->place("btnDown", clipOf(arrowTimeline(false), "McScrollArrowMc"), 1, 1, Placement{0, 146});
+    t->place("txt", field(220, 210, 40, 0xF3EAFF), 1, 1, Placement{40, 106});
+    t->place("btnUp", clipOf(arrowTimeline(true), "McScrollArrowMc"), 1, 1, Placement{150, 48});
+    t->place("btnDown", clipOf(arrowTimeline(false), "McScrollArrowMc"), 1, 1, Placement{150, 352});
     return t;
 }
 
 std::shared_ptr<Timeline> parentsTaskTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("panel", shape([](Graphics& g) {
-                 panel(g, -330, -230, 660, 460, 40, color::cream, color::ocean);
-                 star(g, -292, -192, 16, 7, color::sun);
-                 star(g, 292, -192, 16, 7, color::sun);
+                 panel(g, 0, 0, 660, 400, 40, color::cream, color::ocean);
+                 star(g, 40, 40, 16, 7, color::sun);
+                 star(g, 620, 40, 16, 7, color::sun);
              }),
              1, 1);
-    t->place("txt_X", field(600, 60, 40, ink), 1, 1, Placement{-300, -110});
-    t->place("txt_task", field(600, 70, 54, ink), 1, 1, Placement{-300, -145});
-    t->place("txt_wrong", label(600, 44, 30, 0xD2453A, "Not quite - please try again"), 1, 1, Placement{-300, 170});
+    t->place("txt_X", field(600, 56, 40, ink), 1, 1, Placement{30, 112});
+    t->place("txt_task", field(600, 70, 54, ink), 1, 1, Placement{30, 77});
+    t->place("txt_wrong", label(600, 44, 30, 0xD2453A, "Not quite - please try again"), 1, 1, Placement{30, 348});
     for (int n = 0; n < 6; ++n) {
-        const double x = -200 + (n % 3) * 200, y = 10 + (n / 3) * 100;
-        t->place("b" + std::to_string(n), key(170, 80, 40, honey, honeyRim), 1, 1, Placement{x, y});
+        const double x = 130 + (n % 3) * 200, y = 210 + (n / 3) * 84;
+        t->place("b" + std::to_string(n), key(170, 70, 38, honey, honeyRim), 1, 1, Placement{x, y});
     }
     return t;
 }
@@ -308,9 +310,9 @@ std::shared_ptr<Timeline> bottomBarTimeline() {
 std::shared_ptr<Timeline> vecBgTimeline(bool blue) {
     auto t = std::make_shared<Timeline>(1);
     t->place("panel", shape([blue](Graphics& g) {
-                 panel(g, -300, -200, 600, 400, 44, blue ? 0xE3F4FF : 0xFFF1C9, blue ? color::ocean : color::orange);
-                 paw(g, -250, 150, 14, blue ? color::sky : color::peach);
-                 paw(g, 250, 150, 14, blue ? color::sky : color::peach);
+                 panel(g, 0, 0, 600, 400, 44, blue ? 0xE3F4FF : 0xFFF1C9, blue ? color::ocean : color::orange);
+                 paw(g, 50, 350, 14, blue ? color::sky : color::peach);
+                 paw(g, 550, 350, 14, blue ? color::sky : color::peach);
              }),
              1, 1);
     return t;
