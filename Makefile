@@ -5,11 +5,11 @@ JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := build-essential cmake pkg-config git \
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libcurl4-openssl-dev libstb-dev \
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core \
   clang libclang-rt-14-dev python3
 
-.PHONY: all deps build build-test play test bench fuzz clean
+.PHONY: all deps build build-test play devserver play-online test bench fuzz clean
 
 all: build
 
@@ -39,6 +39,27 @@ play: build
 	else \
 	  echo "No display found: running headless instead."; \
 	  ./build/purrwick --headless --ticks 300 --screenshot-at-end build/play.png && echo "Last frame written to build/play.png"; \
+	fi
+
+# The local consent server and promotion service; DEVSERVER_ARGS passes options (see --help).
+DEVSERVER_PORT ?= 47100
+devserver: build
+	./build/purrwick-devserver --port $(DEVSERVER_PORT) $(DEVSERVER_ARGS)
+
+# The game against a fresh devserver on a free port; the server stops when the game ends.
+play-online: build
+	@log=build/devserver.log; ./build/purrwick-devserver --port 0 $(DEVSERVER_ARGS) >$$log 2>&1 & pid=$$!; \
+	trap 'kill $$pid 2>/dev/null; wait $$pid 2>/dev/null' EXIT; \
+	for i in $$(seq 50); do grep -q '^listening on ' $$log && break; sleep 0.1; done; \
+	addr=$$(sed -n 's/^listening on //p' $$log | head -1); \
+	if [ -z "$$addr" ]; then echo "The devserver did not start:"; cat $$log; exit 1; fi; \
+	echo "devserver on http://$$addr/ (requests logged to $$log)"; \
+	urls="--consent-url http://$$addr/consent/ --promo-url http://$$addr/promo/"; \
+	if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./build/purrwick $$urls; \
+	else \
+	  echo "No display found: running headless instead."; \
+	  ./build/purrwick $$urls --headless --ticks 300 --screenshot-at-end build/play-online.png && echo "Last frame written to build/play-online.png"; \
 	fi
 
 test: build-test
