@@ -34,7 +34,11 @@ std::string describe(const std::string& url, const platform::HttpResult& r) {
 
 PrivacyPolicy& PrivacyPolicy::INS() {
     auto& s = slot();
-    if (!s) s = std::make_shared<PrivacyPolicy>(Token{});
+    if (!s) {
+        s = std::make_shared<PrivacyPolicy>(Token{});
+        // Requested once the controller is owned: the reply finds it through a weak pointer.
+        s->getTextFromHtml();
+    }
     return *s;
 }
 
@@ -68,7 +72,6 @@ PrivacyPolicy::PrivacyPolicy(Token) {
     std::optional<std::string> cached;
     if (auto* s = services(); s && s->files) cached = ptx::readPrivate(*s->files, filePath("privacypolicy.ptx"));
     updText(cached.value_or(""), false);
-    getTextFromHtml();
 }
 
 PrivacyPolicy::~PrivacyPolicy() {

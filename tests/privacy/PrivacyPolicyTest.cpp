@@ -1,8 +1,18 @@
+#include <fstream>
+#include <sstream>
+
 #include "PrivacyFixture.h"
 #include "privacy/LengthPrefixedText.h"
 #include "privacy/PrivacyBottomBar.h"
 
 namespace {
+
+std::string readText(const char* path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 const std::string BASE = "http://127.0.0.1:47100/consent/";
 const std::string SETTINGS = BASE + "consent.php?&application_id=com.purrwick.nursery&os=LNX";
@@ -185,4 +195,15 @@ TEST_F(Policy, CookieBarFollowsTheAnswerAndTheStoredAgreement) {
     EXPECT_FALSE(bar->parent()) << "agreed before: no bar";
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Policy, ServerPrivacyPageIsShown) {
+    http().respond(BASE + "privacy.mobile.html",
+                   readText(PURRWICK_SOURCE_DIR "/tools/devserver/data/pages/privacy.mobile.html"));
+    auto& policy = PrivacyPolicy::INS();
+    ticks(1);
+    EXPECT_NE(policy.txt()->text(), PrivacyPolicy::TXT_PLEASE_CONNECT);
+    EXPECT_NE(policy.txt()->text().find("Privacy Rules of Purrwick Games"), std::string::npos);
+}
 }  // namespace
