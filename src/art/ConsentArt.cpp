@@ -109,7 +109,7 @@ std::shared_ptr<Timeline> arrowTimeline(bool up) {
     t->place("face", shape([up](Graphics& g) {
                  panel(g, -70, -30, 140, 60, 26, color::sky, color::ocean);
                  g.beginFill(color::white);
-                 const double d = up ? -1 : 1;
+                 const double d = up ? 1 : -1;
                  g.moveTo(-26, 10 * d);
                  g.lineTo(26, 10 * d);
                  g.lineTo(0, -16 * d);
@@ -310,9 +310,10 @@ std::shared_ptr<Timeline> bottomBarTimeline() {
 std::shared_ptr<Timeline> vecBgTimeline(bool blue) {
     auto t = std::make_shared<Timeline>(1);
     t->place("panel", shape([blue](Graphics& g) {
-                 panel(g, 0, 0, 600, 400, 44, blue ? 0xE3F4FF : 0xFFF1C9, blue ? color::ocean : color::orange);
-                 paw(g, 50, 350, 14, blue ? color::sky : color::peach);
-                 paw(g, 550, 350, 14, blue ? color::sky : color::peach);
+                 // The blue one is deep enough for white titles.
+                 panel(g, 0, 0, 600, 400, 44, blue ? 0x5FAEE3 : 0xFFF1C9, blue ? 0x2F7DB8 : color::orange);
+                 paw(g, 50, 350, 14, blue ? color::white : color::peach, blue ? 0.5 : 1);
+                 paw(g, 550, 350, 14, blue ? color::white : color::peach, blue ? 0.5 : 1);
              }),
              1, 1);
     return t;

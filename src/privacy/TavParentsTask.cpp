@@ -130,12 +130,12 @@ bool TavParentsTask::setProperty(const std::string& name, const GlobalValue& val
 }
 
 std::optional<GlobalValue> TavParentsTask::getProperty(const std::string& name) {
-    if (name == "state") return GlobalValue{static_cast<std::int32_t>(state)};
-    if (name == "result") return GlobalValue{static_cast<std::int32_t>(result)};
-    if (name == "errorK") return GlobalValue{static_cast<std::int32_t>(errorK)};
-    if (name == "errorMax") return GlobalValue{static_cast<std::int32_t>(errorMax)};
-    if (name == "version") return GlobalValue{static_cast<std::int32_t>(_version)};
-    return TavEf::getProperty(name);
+    const std::pair<const char*, const int*> fields[] = {
+        {"state", &state}, {"result", &result}, {"errorK", &errorK}, {"errorMax", &errorMax}, {"version", &_version}};
+    std::optional<GlobalValue> out;
+    for (const auto& [key, field] : fields)
+        if (name == key) out.emplace(std::in_place_type<std::int32_t>, *field);
+    return out ? out : TavEf::getProperty(name);
 }
 
 rt::DisplayObject* TavParentsTask::part(const std::string& name) { return name == "mc" ? mc.get() : nullptr; }
