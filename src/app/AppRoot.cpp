@@ -137,7 +137,8 @@ void AppRoot::progressing(rt::Event&) {
         }
         if (shown >= 100) {
             removeEventListener(rt::Event::ENTER_FRAME, this, &AppRoot::progressing);
-            intervalWaitLoadGame = rt::setInterval([this] { doLoadGame(); }, 1000);
+            intervalWaitLoadGame = rt::setInterval(
+                *this, [this] { doLoadGame(); }, 1000);
         }
     } catch (const std::exception&) {
         // A failing tick is retried on the next one.

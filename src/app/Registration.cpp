@@ -17,7 +17,13 @@ namespace app {
 void registerAll() {
     rt::ArtLibrary& library = rt::ArtLibrary::instance();
     art::registerShellArt(library);
+    art::registerNurseryArt(library);
+    art::registerPetsArt(library);
+    art::registerGroomingArt(library);
+    art::registerScreensArt(library);
     art::registerConsentArt(library);
+    art::registerPromoArt(library);
+    art::registerOverlaysArt(library);
     DemoScene::registerArt(library);
 
     // Callers look LocalizationGAMETITLE up by name before an instance exists; it answers null

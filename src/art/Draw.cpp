@@ -4,6 +4,13 @@
 
 namespace art {
 
+void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped) {
+    lib.registerClass(name, [t, stopped](rt::MovieClip& clip) {
+        clip.setTimeline(t);
+        if (stopped) clip.stop();
+    });
+}
+
 rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colour, std::string text,
                             rt::TextAlign align) {
     return [=] {

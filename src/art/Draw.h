@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/ArtLibrary.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
@@ -40,6 +41,9 @@ rt::Timeline::Factory shape(Fn fn) {
         return std::static_pointer_cast<rt::DisplayObject>(s);
     };
 }
+
+// Registers an art class whose clips show timeline t, stopped on frame 1 unless told otherwise.
+void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped = true);
 
 // A centred, bold, rounded-looking label box of the given size (local origin top left).
 rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colour, std::string text = "",

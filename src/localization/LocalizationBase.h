@@ -11,6 +11,7 @@
 
 #include "localization/LocLanguage.h"
 #include "localization/LocalizationDictionary.h"
+#include "runtime/ListenerOwner.h"
 
 namespace rt {
 class Event;
@@ -22,7 +23,7 @@ struct TextFormat;
 
 using TextFieldPtr = std::shared_ptr<rt::TextField>;
 
-class LocalizationBase : public LocalizationDictionary {
+class LocalizationBase : public LocalizationDictionary, public rt::ListenerOwner {
 public:
     static constexpr const char* MENU_ALIGNMENT_LEFT = "menuAlignmentLeft";
     static constexpr const char* MENU_ALIGNMENT_CENTER = "menuAlignmentCenter";

@@ -12,6 +12,9 @@ EventDispatcher::~EventDispatcher() = default;
 void EventDispatcher::addEventListener(const std::string& type, ListenerKey key, Callback fn, bool useCapture,
                                        int priority) {
     auto& list = listeners_[type];
+    // Listeners of owners that are gone are dropped here, so a list that owners keep joining and
+    // leaving without removing themselves stays as long as its live listeners.
+    std::erase_if(list, [](const Entry& e) { return e.key.ownerGone(); });
     for (const auto& e : list)
         if (e.key == key && e.useCapture == useCapture) return;
     Entry entry{key, std::make_shared<Callback>(std::move(fn)), priority, useCapture, nextOrder_++};
@@ -45,7 +48,8 @@ void EventDispatcher::removeListenersOf(const void* owner) {
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = listeners_.find(type);
-    return it != listeners_.end() && !it->second.empty();
+    if (it == listeners_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [](const Entry& e) { return !e.key.ownerGone(); });
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
@@ -62,14 +66,16 @@ EventDispatcher::Snapshot EventDispatcher::listenersFor(const std::string& type,
     if (it == listeners_.end()) return snapshot;
     snapshot.reserve(it->second.size());
     for (const auto& e : it->second)
-        if (e.useCapture == capturePhase) snapshot.push_back(e.fn);
+        if (e.useCapture == capturePhase && !e.key.ownerGone()) snapshot.push_back({e.fn, e.key.life, e.key.bound});
     return snapshot;
 }
 
 void EventDispatcher::invoke(Event& event, const Snapshot& listeners) {
-    for (const auto& fn : listeners) {
+    for (const auto& call : listeners) {
         if (event.immediatePropagationStopped()) break;
-        (*fn)(event);
+        // An earlier listener of this event may have destroyed the owner.
+        if (call.bound && call.life.expired()) continue;
+        (*call.fn)(event);
     }
 }
 

@@ -160,10 +160,15 @@ void Runtime::removePollHook(int id) {
     std::erase_if(pollHooks_, [id](const auto& h) { return h.first == id; });
 }
 
-TimerId Runtime::schedule(double delayMs, bool repeating, std::function<void()> fn) {
+TimerId Runtime::schedule(double delayMs, bool repeating, std::function<void()> fn, const ListenerOwner* owner) {
     if (!(delayMs > 0)) delayMs = 0;  // NaN and negatives too
     TimerId id = nextTimerId++;
-    scheduled_[id] = Scheduled{nowMs_ + delayMs, delayMs, repeating, std::move(fn)};
+    Scheduled entry{nowMs_ + delayMs, delayMs, repeating, std::move(fn), {}, false};
+    if (owner) {
+        entry.life = owner->lifetime();
+        entry.bound = true;
+    }
+    scheduled_[id] = std::move(entry);
     return id;
 }
 
@@ -177,6 +182,10 @@ void Runtime::runTimers() {
     for (const auto& [when, id] : due) {
         auto it = scheduled_.find(id);
         if (it == scheduled_.end() || it->second.due > nowMs_ + TIME_EPSILON) continue;
+        if (it->second.bound && it->second.life.expired()) {
+            scheduled_.erase(it);
+            continue;
+        }
         auto fn = it->second.fn;  // the entry may go away while it runs
         if (it->second.repeating) {
             // At most once per tick; a late interval does not pile up calls.

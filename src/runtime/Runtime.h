@@ -65,8 +65,9 @@ public:
     void removePollHook(int id);
 
     // Scheduler behind Timer, setTimeout and setInterval. The callback runs in the timer step
-    // of the first tick whose time reaches the due time.
-    TimerId schedule(double delayMs, bool repeating, std::function<void()> fn);
+    // of the first tick whose time reaches the due time; with an owner, never once the owner is
+    // gone (the entry then goes too).
+    TimerId schedule(double delayMs, bool repeating, std::function<void()> fn, const ListenerOwner* owner = nullptr);
     void cancel(TimerId id);
 
     // Sound output; a null sink (records nothing, plays nothing) until a backend installs one.
@@ -95,6 +96,8 @@ private:
         double interval;
         bool repeating;
         std::function<void()> fn;
+        std::weak_ptr<const void> life;
+        bool bound = false;
     };
     void handleInput(const InputEvent& e);
     void pointerEvent(const InputEvent& e);

@@ -9,13 +9,11 @@ namespace rt {
 
 Timer::Timer(double delayMs, int repeatCount) : delay_(delayMs), repeat_(repeatCount) {}
 
-Timer::~Timer() {
-    *alive_ = false;
-    stop();
-}
+Timer::~Timer() { stop(); }
 
 void Timer::schedule() {
-    id_ = Runtime::current().schedule(delay_, true, [this] { fire(); });
+    id_ = Runtime::current().schedule(
+        delay_, true, [this] { fire(); }, this);
 }
 
 void Timer::start() {
@@ -43,13 +41,13 @@ void Timer::setDelay(double ms) {
 }
 
 void Timer::fire() {
-    auto alive = alive_;
+    const auto alive = lifetime();  // a listener may destroy this timer
     ++count_;
     bool done = repeat_ > 0 && count_ >= repeat_;
     if (done) stop();
     TimerEvent tick(TimerEvent::TIMER);
     dispatchEvent(tick);
-    if (!done || !*alive) return;
+    if (!done || alive.expired()) return;
     TimerEvent complete(TimerEvent::TIMER_COMPLETE);
     dispatchEvent(complete);
 }
@@ -64,6 +62,14 @@ void clearTimeout(TimerId id) {
 
 TimerId setInterval(std::function<void()> fn, double ms) {
     return Runtime::current().schedule(ms, true, std::move(fn));
+}
+
+TimerId setTimeout(const ListenerOwner& owner, std::function<void()> fn, double ms) {
+    return Runtime::current().schedule(ms, false, std::move(fn), &owner);
+}
+
+TimerId setInterval(const ListenerOwner& owner, std::function<void()> fn, double ms) {
+    return Runtime::current().schedule(ms, true, std::move(fn), &owner);
 }
 
 void clearInterval(TimerId id) { clearTimeout(id); }

@@ -32,15 +32,16 @@ private:
     int repeat_;
     int count_ = 0;
     TimerId id_ = 0;
-    // Lets fire() notice that a listener destroyed this timer.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// One call after ms milliseconds; clearTimeout before then cancels it.
+// One call after ms milliseconds; clearTimeout before then cancels it. A callback that captures
+// an object passes it as owner: once the owner is destroyed the call is never made.
 TimerId setTimeout(std::function<void()> fn, double ms);
+TimerId setTimeout(const ListenerOwner& owner, std::function<void()> fn, double ms);
 void clearTimeout(TimerId id);
-// A call every ms milliseconds until clearInterval.
+// A call every ms milliseconds until clearInterval, or until its owner is destroyed.
 TimerId setInterval(std::function<void()> fn, double ms);
+TimerId setInterval(const ListenerOwner& owner, std::function<void()> fn, double ms);
 void clearInterval(TimerId id);
 
 // Animates a display object's alpha from `from` to `to` over `seconds`, then sends

@@ -28,7 +28,7 @@ TEST_F(StartupFixture, MisuseOfTheSingletonsFailsWithItsText) {
     EXPECT_EQ(&BootUp::instance(), gate.get());
 }
 
-struct IdfaListener {
+struct IdfaListener : rt::ListenerOwner {
     int received = 0;
     void onReceived(rt::Event&) { ++received; }
 };

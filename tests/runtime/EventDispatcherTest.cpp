@@ -1,13 +1,21 @@
 #include "RuntimeFixture.h"
+#include "runtime/Timer.h"
 
 using rt::Event;
 using rt::ListenerKey;
 
 namespace {
 
-struct Counter {
+struct Counter : rt::ListenerOwner {
     int calls = 0;
     void on(Event&) { ++calls; }
+};
+
+// A pet that listens to the stage and, like a careless owner, never removes its listeners.
+struct Pet : rt::Sprite {
+    explicit Pet(int& heard) : heard_(heard) {}
+    void onStageDown(rt::MouseEvent&) { ++heard_; }
+    int& heard_;
 };
 
 }  // namespace
@@ -152,4 +160,46 @@ TEST_F(RuntimeTest, AListenerMayDropTheLastReferenceToItsTarget) {
     raw->dispatchEvent(e);
     EXPECT_EQ(trace, std::vector<std::string>{"parent"});
     EXPECT_TRUE(weak.expired());
+}
+
+// Owners gone while their listeners or timed calls are still registered: nothing of theirs runs
+// again, by member, by named lambda, as a plain owner, or on a timer or interval.
+TEST_F(RuntimeTest, ListenersAndTimedCallsOfADestroyedOwnerAreNeverCalled) {
+    int heard = 0;
+    auto pet = std::make_shared<Pet>(heard);
+    auto other = std::make_shared<Pet>(heard);
+    stage.addEventListener(rt::MouseEvent::MOUSE_DOWN, pet.get(), &Pet::onStageDown);
+    stage.addEventListener(rt::MouseEvent::MOUSE_DOWN, other.get(), &Pet::onStageDown);
+    stage.addEventListener(Event::ENTER_FRAME, ListenerKey::named(pet.get(), "tick"),
+                           [raw = pet.get()](Event&) { ++raw->heard_; });
+    auto counter = std::make_unique<Counter>();
+    stage.addEventListener(rt::MouseEvent::MOUSE_DOWN, counter.get(), &Counter::on);
+    rt::setTimeout(
+        *pet, [raw = pet.get()] { ++raw->heard_; }, 10);
+    rt::setInterval(
+        *pet, [raw = pet.get()] { ++raw->heard_; }, 10);
+
+    rt::MouseEvent down(rt::MouseEvent::MOUSE_DOWN, true, 10, 10);
+    stage.dispatchEvent(down);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(counter->calls, 1);
+
+    pet.reset();  // still registered on the stage, the scheduler and the enter-frame broadcast
+    counter.reset();
+    heard = 0;
+    stage.dispatchEvent(down);
+    ticks(3);
+    EXPECT_EQ(heard, 1) << "only the live pet hears the press";
+    EXPECT_TRUE(stage.hasEventListener(rt::MouseEvent::MOUSE_DOWN));
+    EXPECT_FALSE(stage.hasEventListener(Event::ENTER_FRAME)) << "a dead owner's listener does not count";
+
+    // A listener that destroys another owner during the dispatch: the snapshot skips it.
+    heard = 0;
+    auto victim = std::make_shared<Pet>(heard);
+    rt::EventDispatcher d;
+    d.addEventListener("x", ListenerKey::named(this, "killer"), [&](Event&) { victim.reset(); });
+    d.addEventListener("x", victim.get(), &Pet::onStageDown);
+    rt::MouseEvent x("x", false, 0, 0);
+    d.dispatchEvent(x);
+    EXPECT_EQ(heard, 0);
 }
