@@ -135,7 +135,7 @@ TEST_F(ConsentEndToEnd, FirstStartAsksSecondStartRemembers) {
     EXPECT_FALSE(again.until(atMenu).empty());
     for (const auto& r : server.requests("consent.php"))
         EXPECT_EQ(r.param("application_id"), "") << "no settings request: " << r.target;
-    EXPECT_FALSE(has(again.seen(), "TavPopup \"curPopUp\"") && has(again.seen(), "TavText")) << "no popup";
+    EXPECT_FALSE(has(again.seen(), "TavText") || has(again.seen(), "TavAge20Btn")) << "no popup";
     EXPECT_NE(testproc::readFile(dir.file("log2.txt")).find("[ccccccccccccccccccccc LOADPOPUPSETTINGS]:"),
               std::string::npos);
     std::string err;
