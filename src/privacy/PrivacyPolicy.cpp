@@ -67,6 +67,10 @@ PrivacyPolicy::PrivacyPolicy(Token) {
     if (auto tf = txt()) {
         tf->setMultiline(true);
         tf->setWordWrap(true);
+        // Long reading for grown-ups: plain weight, only the page's own bold stands out.
+        auto f = tf->defaultTextFormat();
+        f.bold = false;
+        tf->setDefaultTextFormat(f);
         _txtYs = tf->y();
     }
     std::optional<std::string> cached;
