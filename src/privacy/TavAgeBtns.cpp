@@ -7,6 +7,13 @@
 
 namespace {
 
+// "b" and a number: the buttons of the pads and the task are named so.
+std::string buttonName(int n) {
+    std::string name(1, 'b');
+    name += std::to_string(n);
+    return name;
+}
+
 std::shared_ptr<rt::TextField> labelOf(const std::shared_ptr<rt::DisplayObject>& button) {
     auto* c = dynamic_cast<rt::DisplayObjectContainer*>(button.get());
     return c ? c->getChild<rt::TextField>("txt") : nullptr;
@@ -40,7 +47,7 @@ void TavAgeBase::onAdded(rt::Event&) {
     addChild(mc);
     std::vector<std::pair<int, std::shared_ptr<rt::DisplayObject>>> found;
     for (int n = _buttons - 1; n >= 0; --n) {
-        auto b = mc->getChildByName("b" + std::to_string(n));
+        auto b = mc->getChildByName(buttonName(n));
         if (!b) {
             if (needsEveryButton()) return;
             continue;

@@ -9,6 +9,13 @@
 
 namespace {
 
+// "b" and a number: the buttons of the pads and the task are named so.
+std::string buttonName(int n) {
+    std::string name(1, 'b');
+    name += std::to_string(n);
+    return name;
+}
+
 std::shared_ptr<rt::TextField> field(rt::DisplayObjectContainer* c, const std::string& name) {
     return c ? c->getChild<rt::TextField>(name) : nullptr;
 }
@@ -63,7 +70,7 @@ void TavParentsTask::genTask_v2() {
 void TavParentsTask::fillButtons(int base, int span) {
     for (int n = 5; n >= 0; --n) {
         _answers[n] = base + static_cast<int>(random() * span);
-        auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc->getChildByName("b" + std::to_string(n)));
+        auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc->getChildByName(buttonName(n)));
         if (auto t = field(b.get(), "txt")) {
             t->setText(std::to_string(_answers[n]));
             t->setMouseEnabled(false);
@@ -71,7 +78,7 @@ void TavParentsTask::fillButtons(int base, int span) {
     }
     const int pick = std::min(5, static_cast<int>(random() * 6));
     _answers[pick] = result;
-    auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc->getChildByName("b" + std::to_string(pick)));
+    auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc->getChildByName(buttonName(pick)));
     if (auto t = field(b.get(), "txt")) t->setText(std::to_string(result));
 }
 
@@ -88,7 +95,7 @@ void TavParentsTask::hndBtn(rt::MouseEvent& e) {
 
 void TavParentsTask::answer(int n) {
     if (n < 0 || n > 5) return;
-    auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc->getChildByName("b" + std::to_string(n)));
+    auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(mc->getChildByName(buttonName(n)));
     auto t = field(b.get(), "txt");
     const int shown = t ? std::atoi(t->text().c_str()) : _answers[n];
     if (shown == result) {

@@ -14,6 +14,13 @@ using rt::Graphics;
 using rt::Placement;
 using rt::Timeline;
 
+// "b" and a number: the buttons of the pads and the task are named so.
+std::string buttonName(int n) {
+    std::string name(1, 'b');
+    name += std::to_string(n);
+    return name;
+}
+
 constexpr std::uint32_t ink = 0x4A3428;    // readable dark brown for texts
 constexpr std::uint32_t honey = 0xFFD27A;  // key faces
 constexpr std::uint32_t honeyRim = 0xE39A3B;
@@ -85,7 +92,7 @@ std::shared_ptr<Timeline> agePadTimeline(bool grid) {
         for (int d = 1; d <= 9; ++d) {
             const int i = d - 1;
             const double x = cx - 110 + (i % 3) * 110, y = 140 + (i / 3) * 82;
-            t->place("b" + std::to_string(d), key(96, 72, 38, honey, honeyRim), 1, 1, Placement{x, y});
+            t->place(buttonName(d), key(96, 72, 38, honey, honeyRim), 1, 1, Placement{x, y});
         }
         t->place("b0", key(96, 72, 38, honey, honeyRim), 1, 1, Placement{cx - 220, 304});
         t->place("bb", key(96, 72, 38, color::pink, color::rose), 1, 1, Placement{cx + 220, 304});
@@ -95,8 +102,7 @@ std::shared_ptr<Timeline> agePadTimeline(bool grid) {
             const int i = 18 - n;
             const double x = 95 + (i % 6) * 130, y = 140 + (i / 6) * 80;
             const bool adult = n == 1;
-            t->place("b" + std::to_string(n),
-                     key(112, 68, 34, adult ? color::mint : honey, adult ? color::leaf : honeyRim), 1, 1,
+            t->place(buttonName(n), key(112, 68, 34, adult ? color::mint : honey, adult ? color::leaf : honeyRim), 1, 1,
                      Placement{x, y});
         }
         t->place("bb", key(96, 64, 34, color::pink, color::rose), 1, 1, Placement{cx + 190, 53});
@@ -152,7 +158,7 @@ std::shared_ptr<Timeline> parentsTaskTimeline() {
     t->place("txt_wrong", label(600, 44, 30, 0xD2453A, "Not quite - please try again"), 1, 1, Placement{30, 348});
     for (int n = 0; n < 6; ++n) {
         const double x = 130 + (n % 3) * 200, y = 210 + (n / 3) * 84;
-        t->place("b" + std::to_string(n), key(170, 70, 38, honey, honeyRim), 1, 1, Placement{x, y});
+        t->place(buttonName(n), key(170, 70, 38, honey, honeyRim), 1, 1, Placement{x, y});
     }
     return t;
 }
