@@ -546,14 +546,14 @@ bool CtrlEU::runCommand(const std::string& command, const std::string& argument)
 }
 
 std::optional<GlobalValue> CtrlEU::evaluate(const std::string& word) const {
-    if (word == "true") return GlobalValue{true};
-    if (word == "false") return GlobalValue{false};
+    if (word == "true") return someValue(true);
+    if (word == "false") return someValue(false);
     if (!word.empty() && (word[0] == '.' || (word[0] >= '0' && word[0] <= '9'))) {
         auto n = parseNumber(word);
-        return GlobalValue{n.value_or(std::nan(""))};
+        return someValue(n.value_or(std::nan("")));
     }
-    if (word.rfind("str_", 0) == 0) return GlobalValue{word.substr(4)};
-    if (word.rfind("cmd_", 0) == 0) return GlobalValue{word.substr(4) + ";"};
+    if (word.rfind("str_", 0) == 0) return someValue(word.substr(4));
+    if (word.rfind("cmd_", 0) == 0) return someValue(word.substr(4) + ";");
     auto dot = word.find('.');
     if (dot != std::string::npos) {
         if (auto el = element(word.substr(0, dot))) return popupprops::getPath(*el, word.substr(dot + 1));
@@ -603,8 +603,8 @@ bool CtrlEU::setProperty(const std::string& name, const GlobalValue& value) {
 }
 
 std::optional<GlobalValue> CtrlEU::getProperty(const std::string& name) {
-    if (name == "aspectStageWH") return GlobalValue{aspectStageWH};
-    if (name == "defaultSettingsData") return GlobalValue{defaultSettingsData};
+    if (name == "aspectStageWH") return someValue(aspectStageWH);
+    if (name == "defaultSettingsData") return someValue(defaultSettingsData);
     return std::nullopt;
 }
 

@@ -28,6 +28,13 @@ using GlobalValue = std::variant<std::monostate, std::int32_t, double, bool, std
 // A value as a Boolean: non-empty texts and numbers other than 0 and NaN are true.
 [[nodiscard]] bool toBool(const GlobalValue& v);
 
+// A present value of one alternative, built in place (GCC 12 warns falsely when a temporary
+// variant holding a text alternative is moved into an optional).
+template <class T>
+[[nodiscard]] std::optional<GlobalValue> someValue(T value) {
+    return std::optional<GlobalValue>(std::in_place, std::in_place_type<T>, std::move(value));
+}
+
 // The global values in the order they were first written.
 class ValueMap {
 public:

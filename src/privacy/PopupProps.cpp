@@ -41,7 +41,7 @@ std::optional<GlobalValue> getOn(rt::DisplayObject& obj, const std::string& name
         if (auto v = props->getProperty(name)) return v;
     if (auto v = getDisplayProperty(obj, name)) return v;
     // A part read as a value is the part's name: paths compare parts, never hand them out.
-    if (auto* p = step(obj, name)) return GlobalValue{p->name()};
+    if (auto* p = step(obj, name)) return someValue(p->name());
     return std::nullopt;
 }
 
@@ -92,23 +92,23 @@ bool setDisplayProperty(rt::DisplayObject& obj, const std::string& name, const G
 }
 
 std::optional<GlobalValue> getDisplayProperty(rt::DisplayObject& obj, const std::string& name) {
-    if (name == "x") return GlobalValue{obj.x()};
-    if (name == "y") return GlobalValue{obj.y()};
-    if (name == "width") return GlobalValue{obj.width()};
-    if (name == "height") return GlobalValue{obj.height()};
-    if (name == "scaleX") return GlobalValue{obj.scaleX()};
-    if (name == "scaleY") return GlobalValue{obj.scaleY()};
-    if (name == "alpha") return GlobalValue{obj.alpha()};
-    if (name == "rotation") return GlobalValue{obj.rotation()};
-    if (name == "visible") return GlobalValue{obj.visible()};
-    if (name == "name") return GlobalValue{obj.name()};
+    if (name == "x") return someValue(obj.x());
+    if (name == "y") return someValue(obj.y());
+    if (name == "width") return someValue(obj.width());
+    if (name == "height") return someValue(obj.height());
+    if (name == "scaleX") return someValue(obj.scaleX());
+    if (name == "scaleY") return someValue(obj.scaleY());
+    if (name == "alpha") return someValue(obj.alpha());
+    if (name == "rotation") return someValue(obj.rotation());
+    if (name == "visible") return someValue(obj.visible());
+    if (name == "name") return someValue(obj.name());
     if (auto* tf = dynamic_cast<rt::TextField*>(&obj)) {
-        if (name == "text") return GlobalValue{tf->text()};
-        if (name == "textColor") return GlobalValue{static_cast<double>(tf->defaultTextFormat().color.value_or(0))};
+        if (name == "text") return someValue(tf->text());
+        if (name == "textColor") return someValue(static_cast<double>(tf->defaultTextFormat().color.value_or(0)));
     }
     if (auto* clip = dynamic_cast<rt::MovieClip*>(&obj)) {
-        if (name == "currentFrame") return GlobalValue{static_cast<std::int32_t>(clip->currentFrame())};
-        if (name == "totalFrames") return GlobalValue{static_cast<std::int32_t>(clip->totalFrames())};
+        if (name == "currentFrame") return someValue(static_cast<std::int32_t>(clip->currentFrame()));
+        if (name == "totalFrames") return someValue(static_cast<std::int32_t>(clip->totalFrames()));
     }
     return std::nullopt;
 }

@@ -119,9 +119,9 @@ bool TavAgeBase::setProperty(const std::string& name, const GlobalValue& value) 
 }
 
 std::optional<GlobalValue> TavAgeBase::getProperty(const std::string& name) {
-    if (name == "correctValue") return GlobalValue{static_cast<std::int32_t>(correctValue)};
-    if (name == "userAge" || name == "yearUser") return GlobalValue{static_cast<std::int32_t>(yearUser)};
-    if (name == "ageAdult") return GlobalValue{static_cast<std::int32_t>(ageAdult)};
+    if (name == "correctValue") return someValue(static_cast<std::int32_t>(correctValue));
+    if (name == "userAge" || name == "yearUser") return someValue(static_cast<std::int32_t>(yearUser));
+    if (name == "ageAdult") return someValue(static_cast<std::int32_t>(ageAdult));
     return TavEf::getProperty(name);
 }
 

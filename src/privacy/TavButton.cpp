@@ -64,9 +64,9 @@ bool TavButton::setProperty(const std::string& name, const GlobalValue& value) {
 }
 
 std::optional<GlobalValue> TavButton::getProperty(const std::string& name) {
-    if (name == "text") return GlobalValue{txt->tf->text()};
-    if (name == "textSize") return GlobalValue{static_cast<std::int32_t>(_size)};
-    if (name == "adt") return GlobalValue{static_cast<std::int32_t>(adt)};
+    if (name == "text") return someValue(txt->tf->text());
+    if (name == "textSize") return someValue(static_cast<std::int32_t>(_size));
+    if (name == "adt") return someValue(static_cast<std::int32_t>(adt));
     return TavEf::getProperty(name);
 }
 

@@ -45,8 +45,8 @@ bool TavEf::setProperty(const std::string& name, const GlobalValue& value) {
 }
 
 std::optional<GlobalValue> TavEf::getProperty(const std::string& name) {
-    if (name == "clicked") return GlobalValue{clicked};
-    if (name == "onEf") return GlobalValue{_onEf};
-    if (name == "onPress") return GlobalValue{onPress};
+    if (name == "clicked") return someValue(clicked);
+    if (name == "onEf") return someValue(_onEf);
+    if (name == "onPress") return someValue(onPress);
     return std::nullopt;
 }

@@ -132,8 +132,8 @@ bool TavPicture::setProperty(const std::string& name, const GlobalValue& value) 
 }
 
 std::optional<GlobalValue> TavPicture::getProperty(const std::string& name) {
-    if (name == "width") return GlobalValue{bmp->width()};
-    if (name == "height") return GlobalValue{bmp->height()};
+    if (name == "width") return someValue(bmp->width());
+    if (name == "height") return someValue(bmp->height());
     return TavEf::getProperty(name);
 }
 
@@ -186,7 +186,7 @@ bool TavVector::setProperty(const std::string& name, const GlobalValue& value) {
 std::optional<GlobalValue> TavVector::getProperty(const std::string& name) {
     if (name == "width" || name == "height") {
         if (!mc) return std::nullopt;  // nothing shown: no size to read
-        return GlobalValue{name == "width" ? mc->width() : mc->height()};
+        return someValue(name == "width" ? mc->width() : mc->height());
     }
     return TavEf::getProperty(name);
 }

@@ -142,10 +142,10 @@ bool TavScroll::setProperty(const std::string& name, const GlobalValue& value) {
 }
 
 std::optional<GlobalValue> TavScroll::getProperty(const std::string& name) {
-    if (name == "userAge") return GlobalValue{static_cast<std::int32_t>(userAge())};
-    if (name == "yearUser") return GlobalValue{static_cast<std::int32_t>(yearUser)};
-    if (name == "yearMoved") return GlobalValue{yearMoved};
-    if (name == "ageAdult") return GlobalValue{static_cast<std::int32_t>(_ageAdult)};
+    if (name == "userAge") return someValue(static_cast<std::int32_t>(userAge()));
+    if (name == "yearUser") return someValue(static_cast<std::int32_t>(yearUser));
+    if (name == "yearMoved") return someValue(yearMoved);
+    if (name == "ageAdult") return someValue(static_cast<std::int32_t>(_ageAdult));
     return TavEf::getProperty(name);
 }
 

@@ -180,12 +180,12 @@ bool TavText::setProperty(const std::string& name, const GlobalValue& value) {
 }
 
 std::optional<GlobalValue> TavText::getProperty(const std::string& name) {
-    if (name == "text") return GlobalValue{tf->text()};
-    if (name == "textSize") return GlobalValue{static_cast<std::int32_t>(_format.size.value_or(DEFAULT_SIZE))};
-    if (name == "color" || name == "textColor") return GlobalValue{static_cast<double>(_format.color.value_or(0))};
-    if (name == "align") return GlobalValue{alignName(_format.align.value_or(rt::TextAlign::Left))};
-    if (name == "width") return GlobalValue{tf->boxWidth()};
-    if (name == "height") return GlobalValue{tf->boxHeight()};
+    if (name == "text") return someValue(tf->text());
+    if (name == "textSize") return someValue(static_cast<std::int32_t>(_format.size.value_or(DEFAULT_SIZE)));
+    if (name == "color" || name == "textColor") return someValue(static_cast<double>(_format.color.value_or(0)));
+    if (name == "align") return someValue(alignName(_format.align.value_or(rt::TextAlign::Left)));
+    if (name == "width") return someValue(tf->boxWidth());
+    if (name == "height") return someValue(tf->boxHeight());
     return TavEf::getProperty(name);
 }
 
