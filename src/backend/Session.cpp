@@ -1,17 +1,37 @@
 #include "backend/Session.h"
 
+#include <sys/stat.h>
+
 #include "render/PangoTextEngine.h"
+#include "runtime/Log.h"
 #include "runtime/Stage.h"
 
 namespace backend {
 
+namespace {
+
+// Same device and inode: also through another name, a link or a relative path.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
 Session::Session(const Options& options, const RootFactory& makeRoot, rt::AudioSink& audio) {
     // Set up in full even then, so that every part is there when the caller reports the error.
-    if (!log_.open(options.logFile, true, !options.script.empty()))
+    // Opening the log replaces its file, which must not be the script about to be read.
+    if (!options.logFile.empty() && options.script != "-" && sameFile(options.logFile, options.script))
+        startError_ = "--log " + options.logFile + " is the script file: refusing to overwrite it";
+    else if (!log_.open(options.logFile, true, !options.script.empty()))
         startError_ = "cannot open log file " + options.logFile;
     // Text is measured by the engine the renderer draws with, from the first line of game code on.
     (void)render::PangoTextEngine::shared();
-    services_ = platform::makeDesktopServices(platformConfig(options));
+    platform::PlatformConfig config = platformConfig(options);
+    config.report = [](const std::string& line) { rt::log(line); };
+    services_ = platform::makeDesktopServices(config);
     platform::setServices(services_.get());
     runtime_ = std::make_unique<rt::Runtime>();
     runtime_->setAudioSink(&audio);

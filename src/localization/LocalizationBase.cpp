@@ -112,18 +112,20 @@ void LocalizationBase::addLanguageTable(const std::string& setName) {
 
 void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
     if (_arrLang.empty()) return;
-    std::string code = savedLanguage();
-    if (code.empty()) code = deviceLanguage();
-    std::vector<char32_t> cps = locutf8::decode(code);
-    if (cps.size() > 2) cps.resize(2);
-    code = loccase::upper(locutf8::encode(cps), false);
-    LocLanguagePtr pick = _arrLang.front();
-    for (auto it = _arrLang.rbegin(); it != _arrLang.rend(); ++it) {
-        if ((*it)->short_ == code) {
-            pick = *it;
-            break;
+    // The row a language code names (its first two letters, in capitals), if any.
+    const auto rowFor = [this](const std::string& given) -> LocLanguagePtr {
+        std::vector<char32_t> cps = locutf8::decode(given);
+        if (cps.size() > 2) cps.resize(2);
+        const std::string code = loccase::upper(locutf8::encode(cps), false);
+        for (auto it = _arrLang.rbegin(); it != _arrLang.rend(); ++it) {
+            if ((*it)->short_ == code) return *it;
         }
-    }
+        return nullptr;
+    };
+    // A saved value that names no row counts as nothing saved.
+    LocLanguagePtr pick = rowFor(savedLanguage());
+    if (!pick) pick = rowFor(deviceLanguage());
+    if (!pick) pick = _arrLang.front();
     changeLang(pick);
 }
 

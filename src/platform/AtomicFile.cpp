@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -95,27 +96,55 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
     return Status::success();
 }
 
-Result<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return Result<std::string>::failure(errnoText("cannot open file", errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return Result<std::string>::failure(errnoText("cannot stat file", errno));
-    if (!S_ISREG(st.st_mode)) return Result<std::string>::failure("not a regular file");
-    if (static_cast<std::size_t>(st.st_size) > maxBytes) return Result<std::string>::failure("file too large");
+FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    using Outcome = FileRead::Outcome;
+    const auto result = [](Outcome outcome, std::string error = {}) {
+        FileRead r;
+        r.outcome = outcome;
+        r.error = std::move(error);
+        return r;
+    };
+    const auto kindOf = [&](const struct stat& st) -> std::optional<FileRead> {
+        if (!S_ISREG(st.st_mode)) return result(Outcome::NotRegular, "not a regular file");
+        if (static_cast<std::size_t>(st.st_size) > maxBytes) return result(Outcome::TooLarge, "file too large");
+        return std::nullopt;
+    };
 
-    std::string data;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return result(Outcome::Missing, errnoText("no file", errno));
+        return result(Outcome::Failed, errnoText("cannot stat file", errno));
+    }
+    if (auto refused = kindOf(st)) return *refused;
+    // Non-blocking in case the file was swapped for a pipe since the check.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return result(Outcome::Missing, errnoText("no file", errno));
+        return result(Outcome::Failed, errnoText("cannot open file", errno));
+    }
+    if (::fstat(fd.get(), &st) != 0) return result(Outcome::Failed, errnoText("cannot stat file", errno));
+    if (auto refused = kindOf(st)) return *refused;
+
+    FileRead read = result(Outcome::Read);
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Result<std::string>::failure(errnoText("cannot read file", errno));
+            return result(Outcome::Failed, errnoText("cannot read file", errno));
         }
         if (n == 0) break;
-        if (data.size() + static_cast<std::size_t>(n) > maxBytes) return Result<std::string>::failure("file too large");
-        data.append(buffer, static_cast<std::size_t>(n));
+        if (read.data.size() + static_cast<std::size_t>(n) > maxBytes)
+            return result(Outcome::TooLarge, "file too large");
+        read.data.append(buffer, static_cast<std::size_t>(n));
     }
-    return data;
+    return read;
+}
+
+Result<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    FileRead read = readRegularFile(file, maxBytes);
+    if (read.outcome != FileRead::Outcome::Read) return Result<std::string>::failure(std::move(read.error));
+    return std::move(read.data);
 }
 
 }  // namespace platform

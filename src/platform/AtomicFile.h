@@ -13,6 +13,22 @@ namespace platform {
 // renamed over the target), so readers see the old or the new content, never a part.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// What reading a file found. The kind of file is checked before it is opened, and it is
+// opened without blocking, so a named pipe or a device in its place never hangs the caller.
+struct FileRead {
+    enum class Outcome {
+        Read,        // data holds the whole file
+        Missing,     // nothing there
+        NotRegular,  // a folder, pipe, socket or device
+        TooLarge,    // more than maxBytes
+        Failed,      // permissions or an I/O error; error says which
+    };
+    Outcome outcome = Outcome::Failed;
+    std::string data;
+    std::string error;
+};
+[[nodiscard]] FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
 // Reads a whole regular file of at most maxBytes.
 Result<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -97,9 +98,16 @@ Status DesktopFiles::createEmptyFile(FileRoot root, std::string_view path) {
     std::error_code ec;
     fs::create_directories(file->parent_path(), ec);
     if (ec) return Status::failure("cannot create folder: " + describe(ec));
-    int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Without blocking: a named pipe in its place fails at once instead of waiting for a reader.
+    int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) return Status::failure(std::string("cannot create file: ") + std::strerror(errno));
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool emptied = regular && ::ftruncate(fd, 0) == 0;
+    const int err = errno;
     ::close(fd);
+    if (!regular) return Status::failure("cannot create file: not a regular file");
+    if (!emptied) return Status::failure(std::string("cannot create file: ") + std::strerror(err));
     return Status::success();
 }
 

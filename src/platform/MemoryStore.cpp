@@ -10,7 +10,9 @@ Store::Value MemoryStore::readRecord(const std::string& name) {
 
 bool MemoryStore::writeRecord(const std::string& name, const Value& record) {
     if (failWrites_) return false;
-    stored_[name] = serializeRecord(record);
+    std::string text = serializeRecord(record);
+    if (text.size() > MAX_RECORD_BYTES) return false;
+    stored_[name] = std::move(text);
     ++flushCount_;
     return true;
 }

@@ -33,7 +33,7 @@ std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
     auto s = std::make_unique<Services>();
     s->settings = config.settings;
     const std::filesystem::path base = config.dataDir ? *config.dataDir : DesktopFiles::defaultBaseDirectory();
-    s->store = std::make_unique<FileStore>(base / "store");
+    s->store = std::make_unique<FileStore>(base / "store", config.report);
     s->files = std::make_unique<DesktopFiles>(config.dataDir);
     if (config.offline)
         s->http = std::make_unique<OfflineHttpClient>();

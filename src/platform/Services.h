@@ -14,6 +14,7 @@
 #include "platform/extensions/PromoBridge.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct PlatformConfig {
     AdsMode ads = AdsMode::None;                   // --ads
     ScreenInfo screen;
     BuildSettings settings;  // after --set and the URL options
+    // Where the store tells of problems the player should know of (progress not kept, a
+    // record that cannot be read); typically the log.
+    std::function<void(const std::string&)> report;
 };
 
 // Every outside-world service the game uses, owned in one place. poll() is called once

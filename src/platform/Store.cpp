@@ -87,7 +87,7 @@ bool Store::flush(std::string_view name) {
 }
 
 std::optional<nlohmann::json> parseRecord(std::string_view text) {
-    if (!nestingWithin(text, kMaxDepth)) return std::nullopt;
+    if (text.size() > MAX_RECORD_BYTES || !nestingWithin(text, kMaxDepth)) return std::nullopt;
     nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;

@@ -30,13 +30,15 @@ Rect subtreeBounds(const DisplayObject& o, const Matrix& m) {
     return r;
 }
 
-bool subtreeHit(const DisplayObject& o, const Matrix& concat, Point stage, bool shape) {
-    if (concat.a * concat.d - concat.b * concat.c == 0) return false;  // scaled to nothing
-    Point local = concat.inverted().apply(stage);
-    if (o.hitTestContent(local, shape)) return true;
+bool singular(const Matrix& m) { return m.a * m.d - m.b * m.c == 0; }
+
+// fromStage: the inverse of o's concatenated matrix, all zero when o is scaled to nothing.
+bool subtreeHit(const DisplayObject& o, const Matrix& fromStage, Point stage, bool shape) {
+    if (singular(fromStage)) return false;  // scaled to nothing
+    if (o.hitTestContent(fromStage.apply(stage), shape)) return true;
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
         for (const auto& ch : c->children())
-            if (subtreeHit(*ch, concat * ch->transform(), stage, shape)) return true;
+            if (subtreeHit(*ch, ch->inverseTransform() * fromStage, stage, shape)) return true;
     return false;
 }
 }  // namespace
@@ -108,9 +110,15 @@ DisplayObject* DisplayObject::root() {
 const Matrix& DisplayObject::transform() const {
     if (transformDirty_) {
         transform_ = Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_);
+        inverse_ = transform_.inverted();
         transformDirty_ = false;
     }
     return transform_;
+}
+
+const Matrix& DisplayObject::inverseTransform() const {
+    (void)transform();
+    return inverse_;
 }
 
 void DisplayObject::setTransform(const Matrix& m) {
@@ -122,6 +130,7 @@ void DisplayObject::setTransform(const Matrix& m) {
     rotation_ = scaleX_ != 0 ? normaliseDegrees(std::atan2(m.b, m.a) * 180.0 / M_PI) : 0;
     // Keep the exact matrix (skew included) until a component is set again.
     transform_ = m;
+    inverse_ = m.inverted();
     transformDirty_ = false;
     invalidate();
 }
@@ -132,6 +141,14 @@ Matrix DisplayObject::concatenatedMatrix() const {
     return m;
 }
 
+Matrix DisplayObject::concatenatedInverse() const {
+    Matrix m = inverseTransform();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = m * p->inverseTransform();
+    // A zero factor (an object scaled to nothing) makes the product singular; the answer is
+    // then all zero, as the inverse of the singular concatenated matrix is.
+    return singular(m) ? Matrix{0, 0, 0, 0, 0, 0} : m;
+}
+
 double DisplayObject::concatenatedAlpha() const {
     double a = alpha_;
     for (const DisplayObject* p = parent_; p; p = p->parent_) a *= p->alpha_;
@@ -140,7 +157,7 @@ double DisplayObject::concatenatedAlpha() const {
 
 Rect DisplayObject::getBounds(const DisplayObject* space) const {
     Matrix m = concatenatedMatrix();
-    if (space) m = space->concatenatedMatrix().inverted() * m;
+    if (space) m = space->concatenatedInverse() * m;
     return subtreeBounds(*this, m);
 }
 
@@ -161,11 +178,11 @@ void DisplayObject::setHeight(double h) {
 }
 
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
-Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
+Point DisplayObject::globalToLocal(Point p) const { return concatenatedInverse().apply(p); }
 
 bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
     if (!shapeFlag) return getBounds(nullptr).contains(stageX, stageY);
-    return subtreeHit(*this, concatenatedMatrix(), {stageX, stageY}, true);
+    return subtreeHit(*this, concatenatedInverse(), {stageX, stageY}, true);
 }
 
 bool DisplayObject::hitTestObject(const DisplayObject& other) const {

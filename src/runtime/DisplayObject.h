@@ -53,6 +53,11 @@ public:
     [[nodiscard]] const Matrix& transform() const;
     void setTransform(const Matrix& m);  // decomposes into x, y, scale, rotation
     [[nodiscard]] Matrix concatenatedMatrix() const;
+    // Inverse of transform(), cached behind the same dirty flag; all zero when it has none.
+    [[nodiscard]] const Matrix& inverseTransform() const;
+    // Inverse of concatenatedMatrix() (stage to local), from the cached inverses: no inversion
+    // per pointer event. All zero when some object of the chain is scaled to nothing.
+    [[nodiscard]] Matrix concatenatedInverse() const;
     [[nodiscard]] double concatenatedAlpha() const;
 
     // Bounds of this object and its subtree in the coordinates of `space` (null: stage/global).
@@ -121,6 +126,7 @@ private:
     Stage* stage_ = nullptr;
     FilterList filters_;
     mutable Matrix transform_;
+    mutable Matrix inverse_;
     mutable bool transformDirty_ = false;
     std::uint64_t contentVersion_ = 1;
     std::uint64_t id_ = 0;

@@ -272,16 +272,12 @@ Shape::Shape() {
     graphics_.onChange = [this] { contentChanged(); };
 }
 
-bool Shape::hitTestContent(Point local, bool shape) const {
-    return shape ? graphics_.hitTest(local) : graphics_.bounds().contains(local.x, local.y);
-}
+bool Shape::hitTestContent(Point local, bool shape) const { return graphics_.hitTest(local, shape); }
 
 Sprite::Sprite() {
     graphics_.onChange = [this] { contentChanged(); };
 }
 
-bool Sprite::hitTestContent(Point local, bool shape) const {
-    return shape ? graphics_.hitTest(local) : graphics_.bounds().contains(local.x, local.y);
-}
+bool Sprite::hitTestContent(Point local, bool shape) const { return graphics_.hitTest(local, shape); }
 
 }  // namespace rt

@@ -93,6 +93,10 @@ public:
     [[nodiscard]] Rect bounds() const;
     // Whether the local point lies inside a filled area (non-zero rule) or on a stroke.
     [[nodiscard]] bool hitTest(Point p) const;
+    // hitTest by drawn shape, or only whether the point lies within the bounds.
+    [[nodiscard]] bool hitTest(Point p, bool byShape) const {
+        return byShape ? hitTest(p) : bounds().contains(p.x, p.y);
+    }
     [[nodiscard]] std::uint64_t version() const { return version_; }
 
     // Called on every change; the owner uses it to raise its content version.

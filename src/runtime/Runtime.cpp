@@ -20,33 +20,36 @@ constexpr double TIME_EPSILON = 1e-6;
 // A subtree scaled to nothing covers no point (its inverse would map every point onto 0,0).
 bool degenerate(const Matrix& m) { return m.a * m.d - m.b * m.c == 0; }
 
-bool visibleHit(DisplayObject& o, const Matrix& m, Point sp) {
-    if (!o.visible() || degenerate(m)) return false;
-    if (o.hitTestContent(m.inverted().apply(sp), true)) return true;
+// inv: stage to o's local space, the product of the cached inverses down the path.
+bool visibleHit(DisplayObject& o, const Matrix& inv, Point sp) {
+    if (!o.visible() || degenerate(inv)) return false;
+    if (o.hitTestContent(inv.apply(sp), true)) return true;
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
         const auto& kids = c->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (visibleHit(**it, m * (*it)->transform(), sp)) return true;
+            if (visibleHit(**it, (*it)->inverseTransform() * inv, sp)) return true;
     }
     return false;
 }
 
-// Topmost object in c (visible, m = c's concatenated matrix) that takes the pointer at sp.
-InteractiveObject* findTarget(DisplayObjectContainer& c, const Matrix& m, Point sp) {
+// Topmost object in c (visible, inv = the inverse of c's concatenated matrix) that takes the
+// pointer at sp.
+InteractiveObject* findTarget(DisplayObjectContainer& c, const Matrix& inv, Point sp) {
     const auto& kids = c.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         DisplayObject& ch = **it;
-        Matrix cm = m * ch.transform();
-        if (!ch.visible() || degenerate(cm)) continue;
+        // A zero factor leaves the product singular: the child is scaled to nothing.
+        Matrix cinv = ch.inverseTransform() * inv;
+        if (!ch.visible() || degenerate(cinv)) continue;
         if (auto* d = dynamic_cast<DisplayObjectContainer*>(&ch)) {
             if (!d->mouseChildren()) {
-                if (d->mouseEnabled() && visibleHit(*d, cm, sp)) return d;
+                if (d->mouseEnabled() && visibleHit(*d, cinv, sp)) return d;
                 continue;
             }
-            if (auto* r = findTarget(*d, cm, sp)) return r;
+            if (auto* r = findTarget(*d, cinv, sp)) return r;
             continue;
         }
-        if (!ch.hitTestContent(cm.inverted().apply(sp), true)) continue;
+        if (!ch.hitTestContent(cinv.apply(sp), true)) continue;
         if (auto* io = dynamic_cast<InteractiveObject*>(&ch)) {
             if (io->mouseEnabled()) return io;
             continue;
@@ -54,7 +57,7 @@ InteractiveObject* findTarget(DisplayObjectContainer& c, const Matrix& m, Point 
         // Shapes and bitmaps do not take the pointer; their container does.
         if (c.mouseEnabled()) return &c;
     }
-    if (c.mouseEnabled() && c.hitTestContent(m.inverted().apply(sp), true)) return &c;
+    if (c.mouseEnabled() && c.hitTestContent(inv.apply(sp), true)) return &c;
     return nullptr;
 }
 
@@ -238,7 +241,7 @@ void Runtime::runFrames() {
 }
 
 InteractiveObject* Runtime::pointerTarget(double x, double y) const {
-    return findTarget(*stage_, stage_->transform(), {x, y});
+    return findTarget(*stage_, stage_->inverseTransform(), {x, y});
 }
 
 void Runtime::handleInput(const InputEvent& e) {

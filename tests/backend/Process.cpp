@@ -71,8 +71,13 @@ void writeFile(const std::string& path, const std::string& text) {
 
 Outcome run(const std::vector<std::string>& args, const std::string& input) {
     TempDir dir;
-    const std::string inPath = dir.file("stdin"), outPath = dir.file("stdout"), errPath = dir.file("stderr");
-    writeFile(inPath, input);
+    writeFile(dir.file("stdin"), input);
+    return runWithInputFrom(args, dir.file("stdin"));
+}
+
+Outcome runWithInputFrom(const std::vector<std::string>& args, const std::string& inPath) {
+    TempDir dir;
+    const std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
     int pid = fork();
     if (pid == 0) {
         int inFd = ::open(inPath.c_str(), O_RDONLY);

@@ -27,6 +27,8 @@ struct Outcome {
 
 // Runs the program with args; `input` is its whole standard input.
 Outcome run(const std::vector<std::string>& args, const std::string& input = "");
+// Runs the program with standard input opened from a path (which may be no regular file).
+Outcome runWithInputFrom(const std::vector<std::string>& args, const std::string& inputPath);
 
 // A running program whose stdin and stdout are pipes held by the test.
 class Driven {

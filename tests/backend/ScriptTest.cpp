@@ -119,6 +119,8 @@ TEST(ScriptParser, RejectsLinesThatCannotBeRead) {
         {"wait-log \"\" 5", "expected TEXT"},
         {"wait-log \"x\" 5 6", "expected TEXT [MAX_TICKS]"},
         {"wait-log \"x\" many", "is not a whole number"},
+        {"wait-log seen 99999999999999999999", "\"99999999999999999999\" is too large for MAX_TICKS"},
+        {"wait-log \"seen\" 18446744073709551616", "is too large for MAX_TICKS"},
     };
     for (const auto& [line, why] : cases) {
         auto parsed = parseScriptLine(line);
@@ -143,6 +145,68 @@ TEST(ScriptSource, CountsLinesAndStopsAtTheFirstBadOne) {
     EXPECT_EQ(source.where(), "s.txt:5: ");
     EXPECT_NE(source.error().find("not a number"), std::string::npos);
     EXPECT_FALSE(source.next()) << "a bad line ends the script";
+}
+
+TEST(ScriptSource, LongLinesAndLargeScriptsStopAtTheLineThatCrossesTheCap) {
+    const std::string longest(backend::MAX_SCRIPT_LINE_BYTES, ' ');
+    struct Case {
+        std::string name, text;
+        std::uint64_t maxBytes;
+        int commands;     // read before the stop
+        int line;         // where it stops
+        std::string why;  // empty: reads to the end
+    };
+    const Case cases[] = {
+        {"LongestLine", "wait 1\n" + longest + "\nwait 2\n", backend::NO_SCRIPT_SIZE_LIMIT, 2, 3, ""},
+        {"LongestLineWithoutBreak", "wait 1\n" + longest, backend::NO_SCRIPT_SIZE_LIMIT, 1, 2, ""},
+        {"OneByteTooLong", "wait 1\n" + longest + " \nwait 2\n", backend::NO_SCRIPT_SIZE_LIMIT, 1, 2,
+         "line longer than 65536 bytes"},
+        {"NoBreakAtAll", std::string(1 << 20, '\0'), backend::NO_SCRIPT_SIZE_LIMIT, 0, 1,
+         "line longer than 65536 bytes"},
+        {"WithinTotal", "wait 1\nwait 2\n", 14, 2, 2, ""},
+        {"PastTotal", "wait 1\nwait 2\nwait 3\n", 14, 2, 3, "script larger than 14 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        backend::ScriptSource source(in, "s.txt", c.maxBytes);
+        std::string copy;
+        source.copyTo(&copy);
+        int commands = 0;
+        while (source.next()) ++commands;
+        EXPECT_EQ(commands, c.commands);
+        EXPECT_EQ(source.lineNumber(), c.line);
+        if (c.why.empty()) {
+            EXPECT_EQ(source.error(), "");
+            EXPECT_EQ(copy, c.text.back() == '\n' ? c.text : c.text + "\n");
+        } else {
+            EXPECT_NE(source.error().find(c.why), std::string::npos) << source.error();
+        }
+    }
+}
+
+// A stream that fails part-way, as one whose buffer cannot grow any more.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string head) : head_(std::move(head)) {
+        setg(head_.data(), head_.data(), head_.data() + head_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::bad_alloc(); }
+
+private:
+    std::string head_;
+};
+
+TEST(ScriptSource, AFailingStreamIsAnErrorNotTheEnd) {
+    FailingBuffer buffer("wait 1\nwait");
+    std::istream in(&buffer);
+    backend::ScriptSource source(in, "<stdin>");
+    EXPECT_TRUE(source.next());
+    EXPECT_FALSE(source.next());
+    EXPECT_EQ(source.where(), "<stdin>:2: ");
+    EXPECT_EQ(source.error(), "cannot read the script");
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartLanguageTest,
                                            StartCase{"RegionIsCutOff", std::nullopt, "pt-BR", "pt"},
                                            StartCase{"SharedEnglishCodeGivesLaterRow", std::nullopt, "en_US", "en_uk"},
                                            StartCase{"SharedArCodeGivesArabic", std::nullopt, "ar", "ar"},
-                                           StartCase{"LowerCaseSavedCode", "sv", "en", "sv"}),
+                                           StartCase{"LowerCaseSavedCode", "sv", "en", "sv"},
+                                           StartCase{"UnknownSavedCountsAsNone", "ZZ", "ru", "ru"},
+                                           StartCase{"UnknownSavedAndDeviceGiveRowOne", "ZZ", "xx", "en_us"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Two small languages whose texts the tests control.

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using platform::FileRoot;
@@ -97,6 +100,19 @@ TEST(DesktopFiles, RootsLieUnderTheDataFolder) {
     EXPECT_TRUE(fs::exists(dir.path() / "documents" / "d.txt"));
     EXPECT_TRUE(fs::exists(dir.path() / "private" / "p.txt"));
     EXPECT_TRUE(fs::exists(dir.path() / "home" / "h.txt"));
+}
+
+// Nothing read from the data folder may wait on a pipe that nobody writes to or reads from.
+TEST(DesktopFiles, PipeInPlaceOfAFileFailsAtOnce) {
+    alarm(20);
+    testing_support::TempDir dir;
+    platform::DesktopFiles files(std::optional<fs::path>(dir.path()));
+    ASSERT_TRUE(files.createDirectories(FileRoot::Documents, "tavimomoreApps"));
+    for (const char* name : {"tavimomoreApps/list.ptx", "tavimomoreApps/support.tss"})
+        ASSERT_EQ(::mkfifo((dir.path() / "documents" / name).c_str(), 0644), 0);
+    EXPECT_FALSE(files.readFile(FileRoot::Documents, "tavimomoreApps/list.ptx"));
+    EXPECT_FALSE(files.createEmptyFile(FileRoot::Documents, "tavimomoreApps/support.tss"));
+    alarm(0);
 }
 
 TEST(MemoryFiles, ReadOnlyRootRefusesWrites) {

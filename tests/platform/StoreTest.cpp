@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 #include <fstream>
 
@@ -23,6 +25,13 @@ void writeText(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary);
     out << text;
 }
+
+struct Reports {
+    std::vector<std::string> lines;
+    platform::FileStore::Reporter reporter() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+};
 
 std::vector<std::string> fileNames(const fs::path& dir) {
     std::vector<std::string> names;
@@ -114,7 +123,7 @@ TEST(FileStore, FailedFlushKeepsTheLastGoodRecord) {
     ASSERT_TRUE(store.flush("localization"));
     const std::string good = readText(dir.path() / "localization.json");
 
-    store.set("localization", "padding", std::string(1 << 20, 'x'));
+    store.set("localization", "padding", std::string(1 << 16, 'x'));
     auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -133,7 +142,7 @@ TEST(FileStore, FailedFlushKeepsTheLastGoodRecord) {
     EXPECT_TRUE(store.flush("localization"));
 }
 
-TEST(FileStore, UnreadableRecordReadsEmptyAndIsMovedAside) {
+TEST(FileStore, CorruptRecordReadsEmptyAndIsMovedAside) {
     const std::vector<std::string> badTexts = {
         "{\"levelMax\": ",
         "[1, 2, 3]",
@@ -143,24 +152,160 @@ TEST(FileStore, UnreadableRecordReadsEmptyAndIsMovedAside) {
         std::string(100000, '['),
         "{\"a\":1} trailing",
         std::string("\x00\x01\x02", 3),
+        // Valid, but larger than any record of ours: refused before it is parsed.
+        "{\"a\":\"" + std::string(platform::MAX_RECORD_BYTES, 'x') + "\"}",
     };
     for (const auto& text : badTexts) {
         SCOPED_TRACE(text.substr(0, 20));
         testing_support::TempDir dir;
         writeText(dir.path() / "Purrwick.json", text);
         writeText(dir.path() / "Purrwick.json.corrupt-1", "older");
-        platform::FileStore store(dir.path());
+        Reports reports;
+        platform::FileStore store(dir.path(), reports.reporter());
         auto* rec = store.record("Purrwick");
         ASSERT_NE(rec, nullptr);
         EXPECT_EQ(*rec, json::object());
         EXPECT_EQ(readText(dir.path() / "Purrwick.json.corrupt-2"), text);
         EXPECT_EQ(readText(dir.path() / "Purrwick.json.corrupt-1"), "older");
         EXPECT_FALSE(fs::exists(dir.path() / "Purrwick.json"));
+        ASSERT_EQ(reports.lines.size(), 1u);
+        EXPECT_NE(reports.lines[0].find("is corrupt, moved aside as \"Purrwick.json.corrupt-2\""), std::string::npos);
         // The next save starts a good record.
         store.set("Purrwick", "levelMax", 1);
         EXPECT_TRUE(store.flush("Purrwick"));
         EXPECT_EQ(platform::FileStore(dir.path()).get("Purrwick", "levelMax"), json(1));
     }
+}
+
+TEST(FileStore, RecordTooLargeToReadBackIsNotWritten) {
+    testing_support::TempDir dir;
+    Reports reports;
+    platform::FileStore store(dir.path(), reports.reporter());
+    store.set("Purrwick", "levelMax", 2);
+    ASSERT_TRUE(store.flush("Purrwick"));
+    store.set("Purrwick", "padding", std::string(platform::MAX_RECORD_BYTES, 'x'));
+    EXPECT_FALSE(store.flush("Purrwick"));
+    EXPECT_EQ(platform::FileStore(dir.path()).get("Purrwick", "levelMax"), json(2));
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find("larger than"), std::string::npos);
+}
+
+// What cannot be read is not corrupt: it stays as it is, is told once, and no save replaces it.
+void expectLeftAsItIs(const fs::path& dir) {
+    Reports reports;
+    {
+        platform::FileStore store(dir, reports.reporter());
+        EXPECT_TRUE(store.canSave());
+        EXPECT_EQ(*store.record("localization"), json::object());
+        EXPECT_FALSE(store.get("localization", "loc").has_value());
+        store.set("localization", "loc", "EN");
+        EXPECT_FALSE(store.flush("localization"));
+        EXPECT_FALSE(store.flush("localization"));
+        // Other records save as usual.
+        store.set("Purrwick", "levelMax", 4);
+        EXPECT_TRUE(store.flush("Purrwick"));
+    }
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find("[Store] cannot read the record"), std::string::npos);
+    EXPECT_NE(reports.lines[0].find("left as it is"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "localization.json.corrupt-1"));
+}
+
+TEST(FileStore, RecordThatIsNoRegularFileIsLeftAsItIs) {
+    // A pipe that nobody writes to would hang a blocking open for ever.
+    alarm(20);
+    for (const std::string kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        testing_support::TempDir dir;
+        const fs::path file = dir.path() / "localization.json";
+        if (kind == "folder")
+            fs::create_directory(file);
+        else
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        const auto type = fs::symlink_status(file).type();
+        expectLeftAsItIs(dir.path());
+        EXPECT_EQ(fs::symlink_status(file).type(), type);
+    }
+    alarm(0);
+}
+
+TEST(FileStore, RecordWithoutReadPermissionIsLeftAsItIs) {
+    // Root reads whatever the mode says; for root such a record is simply read.
+    if (::geteuid() == 0) GTEST_SKIP() << "needs an ordinary user";
+    testing_support::TempDir dir;
+    const fs::path file = dir.path() / "localization.json";
+    writeText(file, R"({"loc":"DE"})");
+    fs::permissions(file, fs::perms::none);
+    expectLeftAsItIs(dir.path());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readText(file), R"({"loc":"DE"})");
+}
+
+TEST(FileStore, StoreThatCannotBeWrittenSaysSoOnceAndStillReads) {
+    testing_support::TempDir dir;
+    writeText(dir.path() / "data", "a file where the data folder should be");
+    struct Case {
+        std::string name;
+        fs::path storeDir;
+        bool needsOrdinaryUser;
+        std::string why;
+    };
+    const fs::path readOnly = dir.path() / "readonly";
+    fs::create_directory(readOnly);
+    writeText(readOnly / "Purrwick.json", R"({"levelMax":6})");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::vector<Case> cases = {
+        {"DataFolderIsAFile", dir.path() / "data" / "store", false, "cannot create the folder"},
+        {"FolderWithoutWritePermission", readOnly, true, "cannot write in the folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOrdinaryUser && ::geteuid() == 0) continue;  // root writes anywhere
+        Reports reports;
+        platform::FileStore store(c.storeDir, reports.reporter());
+        EXPECT_FALSE(store.canSave());
+        ASSERT_EQ(reports.lines.size(), 1u);
+        EXPECT_EQ(reports.lines[0].rfind("[Store] progress will not be kept: " + c.why, 0), 0u) << reports.lines[0];
+        if (c.storeDir == readOnly) {
+            EXPECT_EQ(store.get("Purrwick", "levelMax"), json(6));
+        }
+        store.set("Purrwick", "levelMax", 7);
+        EXPECT_FALSE(store.flush("Purrwick"));
+        EXPECT_EQ(reports.lines.size(), 1u);
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_EQ(readText(readOnly / "Purrwick.json"), R"({"levelMax":6})");
+}
+
+TEST(FileStore, SecondStoreOnAFolderSavesNothingAndKeepsTheFirstsTemporaryFiles) {
+    testing_support::TempDir dir;
+    platform::FileStore first(dir.path());
+    ASSERT_TRUE(first.canSave());
+    // As if the first were half-way through a save.
+    const fs::path inFlight = dir.path() / ".Purrwick.json.tmp-1-0";
+    writeText(inFlight, "{\"levelMax\":3}");
+    {
+        Reports reports;
+        platform::FileStore second(dir.path(), reports.reporter());
+        EXPECT_FALSE(second.canSave());
+        ASSERT_EQ(reports.lines.size(), 1u);
+        EXPECT_NE(reports.lines[0].find("progress will not be kept: another copy of the game is using"),
+                  std::string::npos);
+        second.set("Purrwick", "levelMax", 9);
+        EXPECT_FALSE(second.flush("Purrwick"));
+        EXPECT_TRUE(fs::exists(inFlight));
+        EXPECT_FALSE(fs::exists(dir.path() / "Purrwick.json"));
+    }
+    first.set("Purrwick", "levelMax", 3);
+    EXPECT_TRUE(first.flush("Purrwick"));
+    EXPECT_EQ(platform::FileStore(dir.path()).get("Purrwick", "levelMax"), json(3));
+}
+
+TEST(FileStore, LockGoesWithTheStore) {
+    testing_support::TempDir dir;
+    { platform::FileStore first(dir.path()); }
+    platform::FileStore next(dir.path());
+    EXPECT_TRUE(next.canSave());
 }
 
 TEST(Store, RecordNamesThatCouldEscapeAreRefused) {

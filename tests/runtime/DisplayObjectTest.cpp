@@ -30,6 +30,38 @@ TEST_F(RuntimeTest, TransformScalesThenRotatesThenTranslates) {
     EXPECT_DOUBLE_EQ(s->rotation(), -90);
 }
 
+// The cached inverses follow every change of an ancestor, set by component or as a whole matrix.
+TEST_F(RuntimeTest, StageToLocalFollowsAncestorChangesAndZeroScale) {
+    auto outer = box(40, 30, 100, 100);
+    auto inner = box(10, 5, 20, 20);
+    stage.addChild(outer);
+    outer->addChild(inner);
+    const rt::Point local{3, 7};
+    auto roundTrip = [&] {
+        rt::Point g = inner->localToGlobal(local);
+        rt::Point back = inner->globalToLocal(g);
+        EXPECT_NEAR(back.x, local.x, 1e-9);
+        EXPECT_NEAR(back.y, local.y, 1e-9);
+        return g;
+    };
+    const rt::Point before = roundTrip();
+    outer->setRotation(30);
+    outer->setScaleY(1.5);
+    EXPECT_GT(std::abs(roundTrip().x - before.x), 1) << "the parent's change moved the point";
+    outer->setTransform(rt::Matrix{1, 0.4, -0.3, 1, 5, 6});  // with skew
+    roundTrip();
+    EXPECT_TRUE(inner->hitTestPoint(inner->localToGlobal({10, 10}).x, inner->localToGlobal({10, 10}).y, true));
+
+    outer->setScaleX(0);  // scaled to nothing: covers no point, maps every point to its origin
+    const rt::Point g = inner->localToGlobal({10, 10});
+    EXPECT_FALSE(inner->hitTestPoint(g.x, g.y, true));
+    const rt::Point zero = inner->globalToLocal({500, 500});
+    EXPECT_EQ(zero.x, 0);
+    EXPECT_EQ(zero.y, 0);
+    outer->setScaleX(1);
+    roundTrip();
+}
+
 TEST_F(RuntimeTest, BoundsCoverTheSubtreeInTheRequestedSpace) {
     auto parent = box(100, 100, 10, 10);
     auto child = box(50, 0, 20, 30);

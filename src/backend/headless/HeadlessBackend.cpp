@@ -1,5 +1,8 @@
 #include "backend/headless/HeadlessBackend.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -139,19 +142,28 @@ int HeadlessBackend::run() {
     if (options_.script == "-") {
         ScriptSource source(std::cin, "<stdin>");
         flow = runScript(source);
+        // Standard input reads through stdio, whose read errors look like its end.
+        if (flow == Flow::Continue && std::ferror(stdin)) {
+            fail(EXIT_BAD_INPUT,
+                 source.name() + ":" + std::to_string(source.lineNumber() + 1) + ": cannot read the script");
+            flow = Flow::Stop;
+        }
     } else if (!options_.script.empty()) {
-        std::ifstream file(options_.script);
-        std::stringstream text;
-        text << file.rdbuf();
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.script, ec))
+            return fail(EXIT_BAD_INPUT, "cannot read script " + options_.script + ": it is a folder");
+        std::ifstream file(options_.script, std::ios::binary);
         if (!file) return fail(EXIT_BAD_INPUT, "cannot read script " + options_.script);
-        // The whole file is checked first, so a bad line stops the run before it starts.
+        // The whole file is checked first, so a bad line stops the run before it starts; what
+        // passed is kept (at most the size cap), as a pipe cannot be read twice.
+        std::string text;
         {
-            std::istringstream check(text.str());
-            ScriptSource source(check, options_.script);
+            ScriptSource source(file, options_.script, MAX_SCRIPT_FILE_BYTES);
+            source.copyTo(&text);
             while (source.next()) {}
             if (!source.error().empty()) return fail(EXIT_BAD_INPUT, source.where() + source.error());
         }
-        std::istringstream in(text.str());
+        std::istringstream in(std::move(text));
         ScriptSource source(in, options_.script);
         flow = runScript(source);
     }

@@ -1,5 +1,6 @@
 #include "backend/headless/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -69,6 +70,10 @@ bool parseCount(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+bool allDigits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string arguments(std::size_t n) { return n == 1 ? "1 argument" : std::to_string(n) + " arguments"; }
 
 ScriptLine bad(std::string why) { return ScriptLine{std::nullopt, std::move(why)}; }
@@ -93,8 +98,8 @@ ScriptLine parseWaitLog(std::string_view rest) {
         auto space = rest.find_last_of(" \t");
         if (space != std::string_view::npos) {
             std::string last(rest.substr(space + 1));
-            std::uint64_t n = 0;
-            if (parseCount(last, n)) {
+            // All digits is a count, also one too large to hold: that is an error, not text.
+            if (allDigits(last)) {
                 countWord = last;
                 rest = trim(rest.substr(0, space));
             }
@@ -102,8 +107,10 @@ ScriptLine parseWaitLog(std::string_view rest) {
         cmd.text = rest;
     }
     if (cmd.text.empty()) return bad("wait-log: expected TEXT [MAX_TICKS]");
-    if (!countWord.empty() && !parseCount(countWord, cmd.ticks))
-        return bad("wait-log: \"" + countWord + "\" is not a whole number");
+    if (!countWord.empty() && !parseCount(countWord, cmd.ticks)) {
+        return bad("wait-log: \"" + countWord +
+                   (allDigits(countWord) ? "\" is too large for MAX_TICKS" : "\" is not a whole number"));
+    }
     return ScriptLine{cmd, {}};
 }
 
@@ -189,10 +196,42 @@ ScriptLine parseScriptLine(std::string_view line) {
     return ScriptLine{cmd, {}};
 }
 
+bool ScriptSource::readLine(std::string& text) {
+    text.clear();
+    // getline stores at most size - 1 bytes and fails when the line goes on past them.
+    text.resize(MAX_SCRIPT_LINE_BYTES + 1);
+    in_.getline(text.data(), static_cast<std::streamsize>(text.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    if (in_.bad()) {
+        ++line_;
+        error_ = "cannot read the script";
+        return false;
+    }
+    if (got == 0 && in_.eof()) return false;
+    ++line_;
+    // Without eof, a failed getline filled the buffer before the line ended.
+    if (in_.fail() && !in_.eof()) {
+        error_ = "line longer than " + std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes";
+        return false;
+    }
+    bytes_ += got;
+    if (bytes_ > maxBytes_) {
+        error_ = "script larger than " + (maxBytes_ % (1u << 20) == 0 ? std::to_string(maxBytes_ >> 20) + " MiB"
+                                                                      : std::to_string(maxBytes_) + " bytes");
+        return false;
+    }
+    // gcount counts the line break too, when there was one.
+    text.resize(in_.eof() ? got : got - 1);
+    if (copy_) {
+        copy_->append(text);
+        copy_->push_back('\n');
+    }
+    return true;
+}
+
 std::optional<ScriptCommand> ScriptSource::next() {
     std::string text;
-    while (error_.empty() && std::getline(in_, text)) {
-        ++line_;
+    while (error_.empty() && readLine(text)) {
         // Editors on some systems start a file with a byte-order mark.
         if (line_ == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
         ScriptLine parsed = parseScriptLine(text);

@@ -1,5 +1,6 @@
 #pragma once
 // Automation scripts: one command a line, read from a file or, line by line, from a stream.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -49,10 +50,20 @@ constexpr std::uint32_t OTHER_KEY = 'A';
 // the text when it ends in a number itself).
 [[nodiscard]] ScriptLine parseScriptLine(std::string_view line);
 
-// Reads a script one line at a time; `name` is used in messages ("file:line: what").
+// A script is small: a longer line or a larger file is refused, never read whole.
+constexpr std::size_t MAX_SCRIPT_LINE_BYTES = 64u << 10;
+constexpr std::uint64_t MAX_SCRIPT_FILE_BYTES = 16u << 20;
+constexpr std::uint64_t NO_SCRIPT_SIZE_LIMIT = UINT64_MAX;
+
+// Reads a script one line at a time; `name` is used in messages ("file:line: what"). A line
+// longer than MAX_SCRIPT_LINE_BYTES, more than maxBytes in all, or a failing stream stops it
+// with an error, as a bad line does.
 class ScriptSource {
 public:
-    ScriptSource(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+    ScriptSource(std::istream& in, std::string name, std::uint64_t maxBytes = NO_SCRIPT_SIZE_LIMIT)
+        : in_(in), name_(std::move(name)), maxBytes_(maxBytes) {}
+    // Every line read is also appended here, each ending in a line break.
+    void copyTo(std::string* text) { copy_ = text; }
     // The next command; nothing at the end. A bad line sets error() and returns nothing.
     std::optional<ScriptCommand> next();
     [[nodiscard]] const std::string& error() const { return error_; }
@@ -62,8 +73,14 @@ public:
     [[nodiscard]] std::string where() const;
 
 private:
+    // The next line without its break; false at the end or on an error.
+    bool readLine(std::string& text);
+
     std::istream& in_;
     std::string name_;
+    std::uint64_t maxBytes_;
+    std::uint64_t bytes_ = 0;
+    std::string* copy_ = nullptr;
     std::string error_;
     int line_ = 0;
 };
