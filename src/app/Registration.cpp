@@ -24,6 +24,7 @@ void registerAll() {
     art::registerConsentArt(library);
     art::registerPromoArt(library);
     art::registerOverlaysArt(library);
+    art::registerAdsArt(library);
     DemoScene::registerArt(library);
 
     // Callers look LocalizationGAMETITLE up by name before an instance exists; it answers null

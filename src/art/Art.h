@@ -22,5 +22,7 @@ void registerConsentArt(rt::ArtLibrary& lib);
 void registerPromoArt(rt::ArtLibrary& lib);
 // overlays/: the leave overlay and whatever lies over every screen.
 void registerOverlaysArt(rt::ArtLibrary& lib);
+// ads/: the loading cover of the ad break, and the simulated ad network's test cards and banner.
+void registerAdsArt(rt::ArtLibrary& lib);
 
 }  // namespace art

@@ -4,6 +4,7 @@
 
 #include "art/Art.h"
 #include "art/Draw.h"
+#include "art/Family.h"
 #include "art/nursery/NurseryArt.h"
 
 namespace art {
@@ -100,9 +101,13 @@ std::shared_ptr<Timeline> switchTimeline(bool music) {
         t->place("face" + std::to_string(f), shape([on, hover, music](Graphics& g) {
                      std::uint32_t fill =
                          on ? (hover ? color::mint : color::leaf) : (hover ? color::pink : color::coral);
+                     double r = hover ? 29 : 26;
+                     g.beginFill(color::cocoa, 0.2);
+                     g.drawCircle(0, 4, r);
+                     g.endFill();
                      g.lineStyle(3, color::cocoa);
                      g.beginFill(fill);
-                     g.drawCircle(0, 0, 26);
+                     g.drawCircle(0, 0, r);
                      g.endFill();
                      g.lineStyle();
                      g.beginFill(color::white);
@@ -134,19 +139,130 @@ std::shared_ptr<Timeline> switchTimeline(bool music) {
     return t;
 }
 
+// A soft ring that keeps swelling out of the Play button, inviting a tap.
+std::shared_ptr<Timeline> playPulseTimeline() {
+    constexpr int frames = 36;
+    auto t = std::make_shared<Timeline>(frames);
+    int ring = t->place("ring", shape([](Graphics& g) {
+                            g.beginFill(color::sun, 0.55);
+                            g.drawRoundRect(-126, -46, 252, 92, 92);
+                            g.endFill();
+                        }),
+                        1, frames);
+    animate(*t, ring, 1, frames, [](int f) {
+        double p = progress(f, 1, frames);
+        double s = 1 + 0.16 * p;
+        return Placement{0, 0, s, s, 0, 1 - p};
+    });
+    return t;
+}
+
 std::shared_ptr<Timeline> playButtonTimeline() {
     auto t = std::make_shared<Timeline>(1);
+    t->place("pulse", clipFactory(playPulseTimeline(), "PlayPulseMc", false), 1, 1);
     t->place("face", shape([](Graphics& g) {
-                 panel(g, -110, -36, 220, 72, 36, color::leaf, 0x3C9A58);
+                 panel(g, -120, -42, 240, 84, 42, color::leaf, 0x3C9A58);
+                 g.lineStyle(3, 0x3C9A58);
                  g.beginFill(color::white);
-                 g.moveTo(-82, -16);
-                 g.lineTo(-56, 0);
-                 g.lineTo(-82, 16);
-                 g.lineTo(-82, -16);
+                 g.drawCircle(-78, 0, 26);
                  g.endFill();
+                 g.lineStyle();
+                 g.beginFill(color::leaf);
+                 g.moveTo(-86, -14);
+                 g.lineTo(-62, 0);
+                 g.lineTo(-86, 14);
+                 g.lineTo(-86, -14);
+                 g.endFill();
+                 paw(g, 96, -30, 7, color::white, 0.8);
              }),
              1, 1);
-    t->place("txt", label(150, 50, 30, color::white, "PLAY"), 1, 1, Placement{-50, -25});
+    t->place("txt", label(150, 56, 34, color::white), 1, 1, Placement{-42, -28});
+    return t;
+}
+
+// The title picture: a mother cat on her cushion, kittens bobbing around her, hearts rising.
+std::shared_ptr<Timeline> familyTimeline() {
+    constexpr int frames = 60;
+    auto t = std::make_shared<Timeline>(frames);
+    t->place("cushion", shape([](Graphics& g) { cushion(g, 480, 400, 360, 90, color::lilac); }), 1, frames);
+    int mom = t->place("mom", shape([](Graphics& g) { motherPet(g, 0, 0, 118, Kind::Cat, color::orange); }), 1, frames,
+                       Placement{500, 372});
+    animate(*t, mom, 1, frames, [](int f) {
+        double breathe = 1 + 0.015 * std::sin(f * 2 * M_PI / frames);
+        return Placement{500, 372, 1, breathe};
+    });
+    struct Baby {
+        double x, y, r;
+        std::uint32_t fur;
+        int phase;
+    };
+    const Baby babies[] = {{345, 380, 30, 0xF4E1C6, 0},
+                           {565, 395, 25, 0x8C8C9A, 20},
+                           {655, 378, 30, color::orange, 40},
+                           {730, 404, 22, 0xFFFFFF, 10}};
+    int n = 0;
+    for (const auto& b : babies) {
+        int i = t->place("kitten" + std::to_string(++n),
+                         shape([b](Graphics& g) { babyPet(g, 0, 0, b.r, Kind::Cat, b.fur); }), 1, frames,
+                         Placement{b.x, b.y});
+        animate(*t, i, 1, frames, [b](int f) {
+            double hop = std::abs(std::sin((f + b.phase) * 2 * M_PI / 30));
+            double tilt = 6 * std::sin((f + b.phase) * 2 * M_PI / frames);
+            return Placement{b.x, b.y - 12 * hop, 1, 1, tilt};
+        });
+    }
+    // A ball of yarn rolling to and fro at the kittens' side.
+    int yarn = t->place("yarn", shape([](Graphics& g) {
+                            g.lineStyle(3, color::cocoa);
+                            g.beginFill(color::sky);
+                            g.drawCircle(0, 0, 30);
+                            g.endFill();
+                            g.lineStyle(2.5, color::ocean);
+                            for (int k = -2; k <= 2; ++k) {
+                                g.moveTo(-26, k * 9.0);
+                                g.curveTo(0, k * 9.0 - 14, 26, k * 9.0);
+                            }
+                            g.moveTo(24, 18);
+                            g.curveTo(52, 34, 70, 28);
+                            g.lineStyle();
+                        }),
+                        1, frames, Placement{200, 392});
+    animate(*t, yarn, 1, frames, [](int f) {
+        double swing = std::sin(f * 2 * M_PI / frames);
+        return Placement{200 + 40 * swing, 392, 1, 1, swing * 76};
+    });
+    for (int h = 0; h < 3; ++h) {
+        int i = t->place("heart" + std::to_string(h + 1),
+                         shape([h](Graphics& g) { heart(g, 0, 0, 22 - h * 4, h == 1 ? color::rose : color::pink); }), 1,
+                         frames);
+        animate(*t, i, 1, frames, [h](int f) {
+            double p = std::fmod((f - 1) / double(frames) + h / 3.0, 1.0);
+            double x = 430 + h * 40 + 10 * std::sin(p * 2 * M_PI * 2);
+            return Placement{x, 300 - 90 * p, 1, 1, 0, p < 0.8 ? 1.0 : (1 - p) * 5};
+        });
+    }
+    return t;
+}
+
+std::shared_ptr<Timeline> titleRibbonTimeline() {
+    auto t = std::make_shared<Timeline>(1);
+    t->place("ribbon", shape([](Graphics& g) {
+                 g.beginFill(0xE5577F);
+                 g.moveTo(70, 40);
+                 g.lineTo(20, 40);
+                 g.lineTo(45, 70);
+                 g.lineTo(20, 100);
+                 g.lineTo(90, 100);
+                 g.moveTo(730, 40);
+                 g.lineTo(780, 40);
+                 g.lineTo(755, 70);
+                 g.lineTo(780, 100);
+                 g.lineTo(710, 100);
+                 g.endFill();
+                 panel(g, 70, 18, 660, 96, 44, color::cream, color::rose);
+                 for (int i = 0; i < 5; ++i) star(g, 120 + i * 140, 30, 7, 3, color::sun);
+             }),
+             1, 1);
     return t;
 }
 
@@ -156,38 +272,28 @@ std::shared_ptr<Timeline> mainMenuTimeline() {
     t->place("bg", shape([](Graphics& g) {
                  nurseryWall(g, 800, 480);
                  scatteredPaws(g, 800, 480);
-                 // Mother cat with her kittens on the rug.
-                 kittenFace(g, 400, 330, 70, color::orange, color::pink);
-                 kittenFace(g, 300, 385, 34, 0xF4E1C6, color::pink);
-                 kittenFace(g, 500, 385, 34, 0x8C8C9A, color::pink);
              }),
              1, 1);
-    t->place("txtTitle", label(600, 90, 64, color::rose, "Purrwick"), 1, 1, Placement{100, 40});
-    auto play = playButtonTimeline();
+    auto still = [](std::shared_ptr<rt::MovieClip> c) {
+        c->setMouseEnabled(false);
+        c->setMouseChildren(false);
+        return std::static_pointer_cast<rt::DisplayObject>(c);
+    };
+    auto ribbon = titleRibbonTimeline();
     t->place(
-        "plyBtn",
-        [play] {
-            auto clip = std::make_shared<rt::MovieClip>(play);
-            clip->setArtClass("PlayBtnMc");
-            clip->setButtonMode(true);
-            clip->setMouseChildren(false);
-            return std::static_pointer_cast<rt::DisplayObject>(clip);
-        },
-        1, 1, Placement{400, 190});
-    for (bool music : {true, false}) {
-        auto sw = switchTimeline(music);
-        t->place(
-            music ? "btnMus" : "btnSfx",
-            [sw, music] {
-                auto clip = std::make_shared<rt::MovieClip>(sw);
-                clip->setArtClass(music ? "BtnMusMc" : "BtnSfxMc");
-                clip->stop();
-                clip->setButtonMode(true);
-                clip->setMouseChildren(false);
-                return std::static_pointer_cast<rt::DisplayObject>(clip);
-            },
-            1, 1, Placement{music ? 700.0 : 760.0, 40});
-    }
+        "titleRibbon", [ribbon, still] { return still(clipOf(ribbon, "TitleRibbonMc", true)); }, 1, 1);
+    auto family = familyTimeline();
+    t->place(
+        "family", [family, still] { return still(clipOf(family, "MenuFamilyMc", false)); }, 1, 1);
+    t->place("txtTitle", label(600, 86, 58, color::rose), 1, 1, Placement{100, 24});
+    t->place("plyBtn", clipFactory(playButtonTimeline(), "PlayBtnMc", true, true), 1, 1, Placement{400, 190});
+    for (bool music : {true, false})
+        t->place(music ? "btnMus" : "btnSfx",
+                 clipFactory(switchTimeline(music), music ? "BtnMusMc" : "BtnSfxMc", true, true), 1, 1,
+                 Placement{music ? 690.0 : 755.0, 160});
+    // The consent settings button lives in this holder.
+    t->place("privacyTxtMc", clipFactory(std::make_shared<Timeline>(1), "PrivacyTxtMc", true), 1, 1,
+             Placement{40, 150});
     return t;
 }
 
@@ -198,6 +304,9 @@ void registerShellArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "PreloaderPanelMc", preloaderTimeline());
     useTimeline(lib, "MainMenuMc", mainMenuTimeline());
     useTimeline(lib, "PlayBtnMc", playButtonTimeline());
+    useTimeline(lib, "PlayPulseMc", playPulseTimeline(), false);
+    useTimeline(lib, "MenuFamilyMc", familyTimeline(), false);
+    useTimeline(lib, "TitleRibbonMc", titleRibbonTimeline());
     useTimeline(lib, "BtnMusMc", switchTimeline(true));
     useTimeline(lib, "BtnSfxMc", switchTimeline(false));
 }

@@ -1,10 +1,220 @@
 #pragma once
-// The game controller: owns the room, the screens and the level flow.
+// The game controller: owns the room, the screens and the level flow of a play-through.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Iefbl.h"
+#include "runtime/Event.h"
+#include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
+
+class Kitn;
+class KitnSuck;
+class Item;
+class Bump;
+class Hint;
+class CursorK;
+class Gui;
+class OsvLoading;
+class OsvWin;
+class OsvFaild;
+class WinRoom;
+class Groming;
 
 class Game : public rt::Sprite {
 public:
+    static constexpr const char* GAME_TITLE = "Purrwick";
+    static constexpr int LOADING_TIME = 5;
+    // Build switches, taken from the build settings when the controller is built.
+    static inline bool TEST_FAST_WIN = false;
+    static inline bool TEST_FAST_FAIL = false;
+    static inline bool TEST_UNLOCK_ALL_LEVELS = false;
+
+    static constexpr int TICKS_PER_SECOND = 30;
+    static constexpr int ERROR_TICKS = 5 * TICKS_PER_SECOND;
+
+    // One row of the level table; pets 0 marks a grooming level.
+    struct LevelRow {
+        int pets;
+        int budget;
+        double minutes;
+        int toolSet;
+    };
+    static constexpr std::array<LevelRow, 21> LEVELS{{
+        {5, 20, 2.1, 1}, {6, 20, 3, 2}, {5, 20, 3, 3}, {5, 20, 3, 4}, {6, 20, 3, 5}, {6, 20, 3, 5}, {0, 0, 0, 0},
+        {6, 17, 3, 1},   {6, 17, 3, 2}, {5, 17, 3, 3}, {5, 17, 3, 4}, {6, 17, 3, 5}, {7, 17, 3, 5}, {0, 0, 0, 0},
+        {6, 15, 3, 1},   {6, 15, 3, 2}, {5, 15, 3, 3}, {5, 15, 3, 4}, {6, 15, 3, 5}, {7, 15, 3, 5}, {0, 0, 0, 0},
+    }};
+
     Game();
+    ~Game() override;
+    static Game* INS;
+
+    // Level flow.
+    void newLevel(std::int32_t nm = 0, bool reset = false);
+    void levelPlus();
+    void replayLevel();
+    void chooseLevel();
+    bool winRoom();
+    void save();
+    void pauseGui(bool v);
+    [[nodiscard]] bool pause() const { return _pause; }
+    void setPause(bool v);
+    void moreGamesLink(rt::Event* e = nullptr);
+
+    // The number the level banner shows for a level (nursery levels 1 to 18).
+    [[nodiscard]] static std::int32_t shownNumber(std::int32_t level);
+
+    [[nodiscard]] std::int32_t level() const { return _level; }
+    void setLevel(std::int32_t v) { _level = v; }
+    [[nodiscard]] std::int32_t levelMax() const { return _levelMax; }
+    [[nodiscard]] std::int32_t type() const { return _type; }
+    [[nodiscard]] double milkRecoverSpeed() const { return _milkRecoverSpeed; }
+    [[nodiscard]] bool kitnAlreadyTaken() const { return _kitnTaken; }
+    [[nodiscard]] Gui& gui();
+    [[nodiscard]] rt::MovieClip& osvPause();
+    [[nodiscard]] Hint& hint() const { return *_hint; }
+
+    // Room loop.
+    void addToUpdList(const std::shared_ptr<Iefbl>& obj);
+    void delFromUpdList(const Iefbl* obj);
+    void updPointNewPos();
+    [[nodiscard]] const LPoint& pointNewPos() const { return pointNewPos_; }
+    void babySfx();
+
+    // Carrying and placing.
+    void takeKitn(Kitn& k);
+    void takeKitnFromMom(KitnSuck& k);
+    void takeBump(Bump& b);
+    void takeItem(Item& it);
+    void checkCurRls();
+    void addPiss(std::int32_t x, std::int32_t y);
+    void errorShow(std::int32_t x, std::int32_t y);
+    // True when obj may take the press now being handled: one press takes the topmost thing.
+    [[nodiscard]] bool pressPicks(const rt::DisplayObject* obj) const { return _pressPick == obj; }
+
+    // Highlights.
+    void highLightAct(int set = -1);
+    void highLighUpd();
+
+    // Read by tests, tools and the pets.
+    [[nodiscard]] std::int32_t levelPro() const { return _levelPro; }
+    [[nodiscard]] double levelProMax() const { return _levelProMax; }
+    [[nodiscard]] std::int32_t levelTimer() const { return _levelTimer; }
+    [[nodiscard]] double levelTimerMax() const { return _levelTimerMax; }
+    [[nodiscard]] std::int32_t toolNum() const { return _toolNum; }
+    [[nodiscard]] bool noPiss() const { return _noPiss; }
+    [[nodiscard]] double startMilkLvl() const { return _startMilkLvl; }
+    [[nodiscard]] std::int32_t mouseX() const { return mouse_X; }
+    [[nodiscard]] std::int32_t mouseY() const { return mouse_Y; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Kitn>>& kitnArr() const { return _kitnArr; }
+    [[nodiscard]] const std::array<std::shared_ptr<KitnSuck>, 3>& momKitnArr() const { return _momKitnArr; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Item>>& itemArr() const { return _itemArr; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Bump>>& bumpArr() const { return _bumpArr; }
+    [[nodiscard]] const std::vector<std::shared_ptr<rt::MovieClip>>& hlArr() const { return _hlArr; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Iefbl>>& updList() const { return _updList; }
+    [[nodiscard]] rt::MovieClip& room() const { return *_bg; }
+    [[nodiscard]] rt::MovieClip& mom() const { return *_mom; }
+    [[nodiscard]] rt::MovieClip& obl() const { return *_obl; }
+    [[nodiscard]] CursorK& cursor() const { return *_cursor; }
+    [[nodiscard]] OsvLoading& osvLoading() const { return *_osvLoading; }
+    [[nodiscard]] OsvWin& osvWin() const { return *_osvWin; }
+    [[nodiscard]] OsvFaild& osvFaild() const { return *_osvFaild; }
+    [[nodiscard]] Groming& groming() const { return *_groming; }
+    [[nodiscard]] rt::MovieClip& osvLvl() const { return *_osvLvl; }
+    [[nodiscard]] rt::Sprite& errLayer() const { return *_errLayer; }
+    [[nodiscard]] rt::Sprite& pissLayer(bool onPad) const { return onPad ? *_pissPadLayer : *_pissLayer; }
+    [[nodiscard]] std::int32_t momTimer() const { return _momTimer; }
+    [[nodiscard]] std::int32_t momTimerMax() const { return _momTimerMax; }
+    [[nodiscard]] std::int32_t momTimerDeadLine() const { return _momTimerDeadLine; }
+    [[nodiscard]] std::int32_t momErrTimer() const { return _momErrTimer; }
+    [[nodiscard]] std::int32_t momFrameIdle() const { return _momFrameIdle; }
+    [[nodiscard]] std::int32_t momFrameEating() const { return _momFrameEating; }
+    // One tick of the room loop (the enter-frame handler).
+    void tick();
+
     [[nodiscard]] std::string typeName() const override { return "Game"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }
+
+private:
+    void onEnterFrame(rt::Event& e);
+    void onStageDown(rt::Event& e);
+    void guiUpd();
+    void sortDepth();
+    void momUpd();
+    void startQuest();
+    void activateTools();
+    void populate(int count);
+    void startGrooming(int character);
+    void putOnTop(const std::shared_ptr<rt::DisplayObject>& obj);
+    void addToMain();
+    [[nodiscard]] bool gromingShown() const;
+    void clearPets();
+    void putToMom();
+    void putDown();
+    void holdPet(Imilked& pet, bool fromMom);
+
+    std::int32_t _level = 1;
+    std::int32_t _levelAll = 21;
+    std::int32_t _levelMax = 1;
+    std::int32_t _levelPro = 0;
+    double _levelProMax = 0;
+    std::int32_t _levelTimer = 0;
+    double _levelTimerMax = 0;
+    bool _pause = false;
+    std::int32_t _type = 1;
+    std::int32_t _toolNum = 1;
+    bool _noPiss = true;
+    double _startMilkLvl = 1;
+    double _milkRecoverSpeed = 1;
+    std::int32_t _momFrameIdle = 1;
+    std::int32_t _momFrameEating = 2;
+    std::int32_t mouse_X = 0;
+    std::int32_t mouse_Y = 0;
+
+    std::vector<std::shared_ptr<Iefbl>> _updList;
+    std::vector<std::shared_ptr<Kitn>> _arrSortY;
+    std::vector<std::shared_ptr<Kitn>> _kitnArr;
+    std::array<std::shared_ptr<KitnSuck>, 3> _momKitnArr;
+    std::vector<std::shared_ptr<Bump>> _bumpArr;
+    std::vector<std::shared_ptr<Item>> _itemArr;
+    std::vector<std::shared_ptr<rt::MovieClip>> _hlArr;
+    std::array<std::int32_t, 52> _arrDot{};
+    static constexpr std::array<std::int32_t, 9> _arrBabySfx{7, 15, 16, 22, 23, 24, 25, 26, 27};
+    LPoint pointNewPos_;
+    std::int32_t _momTimer = 0;
+    std::int32_t _momTimerMax = 150;
+    std::int32_t _momTimerDeadLine = 0;
+    std::int32_t _momErrTimer = 0;
+
+    bool _kitnTaken = false;
+    Imilked* _backKitn = nullptr;
+    bool _backFrMom = false;
+    Item* _backItem = nullptr;
+    Bump* _backBump = nullptr;
+    const rt::DisplayObject* _pressPick = nullptr;
+
+    std::shared_ptr<rt::MovieClip> _bg;
+    std::shared_ptr<Hint> _hint;
+    std::shared_ptr<rt::DisplayObject> _placeMc;
+    std::shared_ptr<rt::DisplayObject> _urnMask;
+    std::shared_ptr<rt::MovieClip> _obl;
+    std::shared_ptr<rt::MovieClip> _mom;
+    std::shared_ptr<rt::Sprite> _pissLayer;
+    std::shared_ptr<rt::Sprite> _pissPadLayer;
+    std::shared_ptr<rt::Sprite> _shadowLayer;
+    std::shared_ptr<rt::Sprite> _hlLayer;
+    std::shared_ptr<rt::Sprite> _errLayer;
+    std::shared_ptr<CursorK> _cursor;
+    std::shared_ptr<OsvLoading> _osvLoading;
+    std::shared_ptr<rt::MovieClip> _osvLvl;
+    std::shared_ptr<OsvFaild> _osvFaild;
+    std::shared_ptr<OsvWin> _osvWin;
+    std::shared_ptr<WinRoom> _winRoom;
+    std::shared_ptr<Groming> _groming;
+    std::shared_ptr<Gui> _gui;
+    std::shared_ptr<rt::MovieClip> _osvPause;
 };

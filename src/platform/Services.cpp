@@ -43,12 +43,11 @@ std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
     s->device = std::make_unique<DesktopDevice>(config.screen, config.languageOverride);
     s->links = std::make_unique<DesktopLinks>();
     if (config.ads == AdsMode::Simulated) {
-        SimulatedAdOptions ads;
-        ads.screenWidth = config.screen.widthPixels;
-        ads.screenHeight = config.screen.heightPixels;
-        s->adSdk = std::make_unique<SimulatedAdSdk>(ads);
+        s->adSdk = std::make_unique<SimulatedAdSdk>(
+            simulatedAdOptions(config.settings, config.screen.widthPixels, config.screen.heightPixels));
         s->advertisingId = std::make_unique<SimulatedAdvertisingId>();
-        s->appRater = std::make_unique<SimulatedAppRater>();
+        s->appRater = std::make_unique<SimulatedAppRater>(SimulatedAppRater::Options{}, SimulatedAppRater::Clock{},
+                                                          s->store.get());
     } else {
         s->adSdk = std::make_unique<UnsupportedAdSdk>();
         s->advertisingId = std::make_unique<UnsupportedAdvertisingId>();

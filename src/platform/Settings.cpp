@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <string>
 
 namespace platform {
 
@@ -11,13 +12,18 @@ BuildSettings::BuildSettings()
       adUnitInterstitialAndroid("ca-app-pub-7305528190043617/5584962730"),
       adUnitBannerIos("ca-app-pub-7305528190043617/2917746058"),
       adUnitInterstitialIos("ca-app-pub-7305528190043617/8690371425"),
+      adTestDevice1("3F9A1C7E52B04D86A1E7C2F95B3D8E06"),
+      adTestDevice2("B71E4A09C3D25F68E80A9B1C4D7F3E52"),
       promoGameKey("5f0c2a9e7d41b38c6a2e90f14d7b3c58"),
       consentBaseUrl("http://127.0.0.1:47100/consent/"),
       promoBaseUrl("http://127.0.0.1:47100/promo/"),
       frameRate(30),
       TEST_FAST_WIN(false),
       TEST_FAST_FAIL(false),
-      TEST_UNLOCK_ALL_LEVELS(false) {}
+      TEST_UNLOCK_ALL_LEVELS(false),
+      simulatedAdFill(100),
+      simulatedAdError(3),
+      simulatedAdDelayMs(1000) {}
 
 namespace {
 
@@ -29,6 +35,15 @@ bool allOf(std::string_view text, int (*pred)(int)) {
 }
 
 int isLowerHex(int c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); }
+
+bool parseWhole(std::string_view value, int low, int high, int& out) {
+    int v = 0;
+    const char* end = value.data() + value.size();
+    auto [ptr, ec] = std::from_chars(value.data(), end, v);
+    if (value.empty() || ec != std::errc() || ptr != end || v < low || v > high) return false;
+    out = v;
+    return true;
+}
 
 bool parseSwitch(std::string_view value, bool& out) {
     if (value == "1" || value == "true") {
@@ -63,6 +78,8 @@ bool isAdUnitId(std::string_view text) {
 
 bool isPromoGameKey(std::string_view text) { return text.size() == 32 && allOf(text, isLowerHex); }
 
+bool isAdTestDevice(std::string_view text) { return text.size() == 32 && allOf(text, isxdigit); }
+
 bool BuildSettings::set(std::string_view name, std::string_view value, std::string& error) {
     const std::string shown(name);
     const std::array<std::pair<std::string_view, std::string*>, 4> units{{
@@ -96,15 +113,31 @@ bool BuildSettings::set(std::string_view name, std::string_view value, std::stri
         (name == "consentBaseUrl" ? consentBaseUrl : promoBaseUrl) = value;
         return true;
     }
-    if (name == "frameRate") {
-        int rate = 0;
-        const char* end = value.data() + value.size();
-        auto [ptr, ec] = std::from_chars(value.data(), end, rate);
-        if (value.empty() || ec != std::errc() || ptr != end || rate < 1 || rate > 240) {
-            error = shown + ": expected a whole number from 1 to 240";
+    if (name == "adTestDevice1" || name == "adTestDevice2") {
+        if (!value.empty() && !isAdTestDevice(value)) {
+            error = shown + ": expected 32 hexadecimal digits or nothing";
             return false;
         }
-        frameRate = rate;
+        (name == "adTestDevice1" ? adTestDevice1 : adTestDevice2) = value;
+        return true;
+    }
+    struct Whole {
+        std::string_view field;
+        int* target;
+        int low, high;
+    };
+    const std::array<Whole, 4> wholes{{
+        {"frameRate", &frameRate, 1, 240},
+        {"simulatedAdFill", &simulatedAdFill, 0, 100},
+        {"simulatedAdError", &simulatedAdError, 0, 3},
+        {"simulatedAdDelayMs", &simulatedAdDelayMs, 0, 60000},
+    }};
+    for (const auto& w : wholes) {
+        if (name != w.field) continue;
+        if (!parseWhole(value, w.low, w.high, *w.target)) {
+            error = shown + ": expected a whole number from " + std::to_string(w.low) + " to " + std::to_string(w.high);
+            return false;
+        }
         return true;
     }
     const std::array<std::pair<std::string_view, bool*>, 3> switches{{

@@ -15,6 +15,9 @@ struct BuildSettings {
     std::string adUnitInterstitialAndroid;
     std::string adUnitBannerIos;
     std::string adUnitInterstitialIos;
+    // Devices whose ad requests the network answers with test ads (32 hexadecimal digits).
+    std::string adTestDevice1;
+    std::string adTestDevice2;
     // The promotion service's key for this game: 32 lowercase hexadecimal digits.
     std::string promoGameKey;
     // Base URLs of the consent server and the promotion service (http or https).
@@ -26,6 +29,12 @@ struct BuildSettings {
     bool TEST_FAST_WIN;
     bool TEST_FAST_FAIL;
     bool TEST_UNLOCK_ALL_LEVELS;
+    // The simulated ad SDK (--ads simulated): the share of loads that get an ad (0..100), the
+    // error code of a load without one (0 internal, 1 invalid request, 2 network, 3 no fill),
+    // and the time a load takes (0..60000 ms).
+    int simulatedAdFill;
+    int simulatedAdError;
+    int simulatedAdDelayMs;
 
     // Sets one setting by its field name. Returns false and explains in `error` when the
     // name is unknown or the value does not have the setting's form; nothing changes then.
@@ -36,5 +45,6 @@ struct BuildSettings {
 
 [[nodiscard]] bool isAdUnitId(std::string_view text);
 [[nodiscard]] bool isPromoGameKey(std::string_view text);
+[[nodiscard]] bool isAdTestDevice(std::string_view text);
 
 }  // namespace platform

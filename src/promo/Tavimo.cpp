@@ -31,6 +31,10 @@ void Tavimo::showMoreGamesApp(const std::shared_ptr<rt::DisplayObjectContainer>&
     // The more-games list comes with the promotion client; until then there is nothing to open.
 }
 
+void Tavimo::showInterstitialAds(const std::shared_ptr<rt::DisplayObjectContainer>&) {
+    // House interstitials come with the promotion client; until then there is none to show.
+}
+
 bool Tavimo::started() { return state()->started; }
 
 void Tavimo::resetForTests() { state() = std::make_unique<State>(); }

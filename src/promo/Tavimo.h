@@ -21,6 +21,9 @@ public:
     // Starts the client once; later calls return at once.
     static void initByEvent();
     static void showMoreGamesApp(const std::shared_ptr<rt::DisplayObjectContainer>& container);
+    // Shows the service's full-screen house interstitial over the container when it has one;
+    // nobody waits for an answer.
+    static void showInterstitialAds(const std::shared_ptr<rt::DisplayObjectContainer>& container);
     [[nodiscard]] static bool started();
     static void resetForTests();
 };

@@ -1,21 +1,123 @@
 #include "screens/MainMenu.h"
 
+#include "ads/AdMobAsV3.h"
+#include "ads/RateBoxExample.h"
+#include "app/AppRoot.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
+#include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
-#include "runtime/Event.h"
+#include "runtime/Log.h"
+#include "runtime/TextField.h"
+
+namespace {
+constexpr const char* SWITCHES[] = {"btnMus", "btnSfx"};
+}
+
+AppRoot* MainMenu::root() { return Main::INS ? dynamic_cast<AppRoot*>(Main::INS->parent()) : nullptr; }
 
 MainMenu::MainMenu() {
     rt::ArtLibrary::instance().apply(*this, "MainMenuMc");
     setScale(Main::SCALE);
-    if (auto play = getChildByName("plyBtn")) play->addEventListener(rt::MouseEvent::CLICK, this, &MainMenu::onPlay);
+    auto play = getChild<rt::MovieClip>("plyBtn");
+    if (play) play->addEventListener(rt::MouseEvent::CLICK, this, &MainMenu::onPlay);
+    for (const char* name : SWITCHES) {
+        if (auto sw = getChild<rt::MovieClip>(name)) {
+            sw->setButtonMode(true);
+            sw->setUseHandCursor(true);
+            sw->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &MainMenu::toggleSwitch);
+            sw->addEventListener(rt::MouseEvent::MOUSE_OVER, this, &MainMenu::switchOver);
+            sw->addEventListener(rt::MouseEvent::MOUSE_OUT, this, &MainMenu::switchOut);
+        }
+    }
+    auto& loc = LocPWK::INS();
+    if (play) loc.lcTxt(play->getChild<rt::TextField>("txt"), LocPWK::IDS_TR_PLAY, 2, LocPWK::CASE_UP);
+    loc.lcTxt(getChild<rt::TextField>("txtTitle"), LocPWK::IDS_TR_GAMENAME, 2, LocPWK::CASE_NO);
+    if (auto picker = loc.mcComboBox()) {
+        picker->setPosition(100, 412);
+        picker->setScale(1.25);
+        addChild(picker);
+    }
+    AppRoot* app = root();
+    if (app && app->adMob && app->adMob->isSupported() && app->rateBox) {
+        auto& rate = *app->rateBox;
+        if (rate.areRatingConditionsMet() && !rate.didRateCurrentVersion() && app->countPlay % 2 == 0) {
+            rt::log("mainMenu here");
+            rate.showRatingDialog();
+        }
+        rate.incrementEventCounter();
+    }
+    if (app) app->countPlay += 1;
 }
 
 MainMenu::~MainMenu() {
     if (auto play = getChildByName("plyBtn")) play->removeListenersOf(this);
+    for (const char* name : SWITCHES)
+        if (auto sw = getChildByName(name)) sw->removeListenersOf(this);
+    if (AppRoot* app = root(); app && app->adMob) app->adMob->removeListenersOf(this);
 }
 
 void MainMenu::onPlay(rt::Event&) {
+    if (_waitingForAd) return;
+    AppRoot* app = root();
+    if (app && app->adMob && app->adMob->isSupported()) {
+        _waitingForAd = true;
+        app->activateSound(false);
+        app->preloaderActive = 1;
+        app->adMob->addEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &MainMenu::continuePlay);
+        app->adMob->addEventListener(AdMobAsV3::FAILED_LOAD, this, &MainMenu::continuePlay);
+        app->adMob->showInterstitialAd(true);
+        return;
+    }
+    startGame();
+}
+
+void MainMenu::continuePlay(rt::Event&) {
+    // The first of the two answers goes on; the other finds nobody listening.
+    if (!_waitingForAd) return;
+    _waitingForAd = false;
+    if (AppRoot* app = root(); app && app->adMob) {
+        app->preloaderActive = 0;
+        app->adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &MainMenu::continuePlay);
+        app->adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, this, &MainMenu::continuePlay);
+        app->activateSound(true);
+    }
+    startGame();
+}
+
+void MainMenu::startGame() {
     if (SoundManager::INS) SoundManager::INS->sfx(0);
     if (Main::toGameF) Main::toGameF();
+}
+
+void MainMenu::toggleSwitch(rt::Event& e) {
+    auto* sw = dynamic_cast<rt::MovieClip*>(e.currentTarget());
+    if (!sw) return;
+    bool on = sw->currentFrame() < 3;
+    if (SoundManager::INS) {
+        if (sw->name() == "btnMus")
+            SoundManager::INS->setMusEnabled(!on);
+        else
+            SoundManager::INS->setSfxEnabled(!on);
+    }
+    sw->gotoAndStop(on ? 4 : 2);
+    if (SoundManager::INS) SoundManager::INS->sfx(0);
+}
+
+void MainMenu::switchOver(rt::Event& e) {
+    auto* sw = dynamic_cast<rt::MovieClip*>(e.currentTarget());
+    if (!sw) return;
+    if (sw->currentFrame() == 1)
+        sw->gotoAndStop(2);
+    else if (sw->currentFrame() == 3)
+        sw->gotoAndStop(4);
+}
+
+void MainMenu::switchOut(rt::Event& e) {
+    auto* sw = dynamic_cast<rt::MovieClip*>(e.currentTarget());
+    if (!sw) return;
+    if (sw->currentFrame() == 2)
+        sw->gotoAndStop(1);
+    else if (sw->currentFrame() == 4)
+        sw->gotoAndStop(3);
 }

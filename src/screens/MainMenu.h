@@ -1,7 +1,10 @@
 #pragma once
-// The first screen after start-up: title and Play.
+// The first screen after start-up: the title, Play, the music and effects switches, the language
+// picker; the one place that may offer the rating prompt and the first full-screen ad.
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
+
+class AppRoot;
 
 class MainMenu : public rt::MovieClip {
 public:
@@ -12,4 +15,14 @@ public:
 
 private:
     void onPlay(rt::Event& e);
+    // Leaves the menu for the game; reached from Play or from the ad wrapper's answer.
+    void continuePlay(rt::Event& e);
+    void startGame();
+    void toggleSwitch(rt::Event& e);
+    void switchOver(rt::Event& e);
+    void switchOut(rt::Event& e);
+    static AppRoot* root();
+
+    // Between Play and the ad wrapper's first answer: further presses do nothing.
+    bool _waitingForAd = false;
 };

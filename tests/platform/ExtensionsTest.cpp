@@ -1,3 +1,4 @@
+#include "platform/MemoryStore.h"
 #include "platform/extensions/AdvertisingId.h"
 #include "platform/extensions/SimulatedAdSdk.h"
 #include "platform/extensions/SimulatedAppRater.h"
@@ -124,6 +125,139 @@ TEST(SimulatedAdSdk, RewardedVideoEventsComeInOrder) {
     EXPECT_GT(amount, 0);
 }
 
+// Records what the SDK asks of the window.
+struct RecordingPresenter : platform::AdPresenter {
+    std::vector<std::string> calls;
+    std::function<void()> close, tap;
+    platform::PixelSize banner;
+    void showCard(Card card, std::function<void()> onClose) override {
+        calls.push_back("card" + std::to_string(static_cast<int>(card)));
+        close = std::move(onClose);
+    }
+    void hideCard() override {
+        calls.emplace_back("hideCard");
+        close = nullptr;
+    }
+    void showBanner(platform::BannerPlacement, platform::PixelSize size, platform::PixelSize,
+                    std::function<void()> onTap) override {
+        calls.emplace_back("banner");
+        banner = size;
+        tap = std::move(onTap);
+    }
+    void hideBanner() override {
+        calls.emplace_back("hideBanner");
+        tap = nullptr;
+    }
+};
+
+TEST(SimulatedAdSdk, FillIsSpreadEvenlyAndFailuresCarryTheSetCode) {
+    struct Case {
+        int fill;
+        std::vector<AdEventType> outcomes;
+    };
+    const Case cases[] = {
+        {100, {AdEventType::Loaded, AdEventType::Loaded, AdEventType::Loaded, AdEventType::Loaded}},
+        {50, {AdEventType::Loaded, AdEventType::FailedToLoad, AdEventType::Loaded, AdEventType::FailedToLoad}},
+        {25, {AdEventType::Loaded, AdEventType::FailedToLoad, AdEventType::FailedToLoad, AdEventType::FailedToLoad}},
+        {0,
+         {AdEventType::FailedToLoad, AdEventType::FailedToLoad, AdEventType::FailedToLoad, AdEventType::FailedToLoad}},
+    };
+    for (const auto& c : cases) {
+        platform::SimulatedAdOptions options;
+        options.fillPercent = c.fill;
+        options.failErrorCode = 2;
+        platform::SimulatedAdSdk sdk(options);
+        auto ad = sdk.createInterstitial();
+        ad->setUnitId("u");
+        EventLog log;
+        ad->setListener(log.listener());
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(ad->load({}));
+            pollTimes(sdk, 3);
+        }
+        EXPECT_EQ(log.types, c.outcomes) << c.fill;
+        for (std::size_t i = 0; i < log.types.size(); ++i)
+            EXPECT_EQ(log.codes[i], log.types[i] == AdEventType::FailedToLoad ? 2 : 0);
+    }
+}
+
+TEST(SimulatedAdSdk, SettingsGiveDelayFillAndFailure) {
+    platform::BuildSettings settings;
+    std::string error;
+    ASSERT_TRUE(settings.setAssignment("simulatedAdDelayMs=500", error));
+    ASSERT_TRUE(settings.setAssignment("simulatedAdFill=40", error));
+    ASSERT_TRUE(settings.setAssignment("simulatedAdError=1", error));
+    const auto options = platform::simulatedAdOptions(settings, 800, 480);
+    EXPECT_EQ(options.loadPolls, 15);
+    EXPECT_EQ(options.fillPercent, 40);
+    EXPECT_EQ(options.failErrorCode, 1);
+    EXPECT_EQ(options.screenWidth, 800);
+    ASSERT_TRUE(settings.setAssignment("simulatedAdDelayMs=0", error));
+    EXPECT_EQ(platform::simulatedAdOptions(settings, 800, 480).loadPolls, 1) << "never in the same poll";
+}
+
+TEST(SimulatedAdSdk, PresentedAdStaysUntilItsCloseButton) {
+    platform::SimulatedAdSdk sdk;
+    auto presenter = std::make_shared<RecordingPresenter>();
+    sdk.setPresenter(presenter);
+    auto ad = sdk.createInterstitial();
+    ad->setUnitId("u");
+    EventLog log;
+    ad->setListener(log.listener());
+    ad->load({});
+    pollTimes(sdk, 3);
+    ASSERT_TRUE(ad->show());
+    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"card0"}));
+    EXPECT_TRUE(sdk.presenting());
+    pollTimes(sdk, 100);
+    EXPECT_EQ(log.types, (std::vector{AdEventType::Loaded, AdEventType::Opened}));
+    EXPECT_FALSE(ad->load({})) << "busy while shown";
+    presenter->close();
+    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"card0", "hideCard"}));
+    EXPECT_FALSE(sdk.presenting());
+    EXPECT_TRUE(log.types.back() == AdEventType::Opened) << "Closed comes from a later poll";
+    sdk.poll();
+    EXPECT_EQ(log.types.back(), AdEventType::Closed);
+    EXPECT_TRUE(ad->load({}));
+    // An ad object destroyed while shown takes its card down.
+    pollTimes(sdk, 3);
+    ASSERT_TRUE(ad->show());
+    ad.reset();
+    EXPECT_EQ(presenter->calls.back(), "hideCard");
+    EXPECT_FALSE(sdk.closeShown());
+}
+
+TEST(SimulatedAdSdk, BannerShowsOnceLoadedAndATapOpensItsPageInTheApp) {
+    platform::SimulatedAdSdk sdk;
+    auto presenter = std::make_shared<RecordingPresenter>();
+    sdk.setPresenter(presenter);
+    auto banner = sdk.createBanner(platform::BannerSize::Smart, "b");
+    EventLog log;
+    banner->setListener(log.listener());
+    EXPECT_FALSE(banner->show()) << "never loaded";
+    EXPECT_FALSE(banner->hide());
+    ASSERT_TRUE(banner->load({}));
+    ASSERT_TRUE(banner->show());
+    EXPECT_TRUE(presenter->calls.empty()) << "nothing to show before it has loaded";
+    pollTimes(sdk, 3);
+    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"banner"}));
+    EXPECT_EQ(presenter->banner.width, 1280);
+    ASSERT_TRUE(sdk.tapBanner());
+    EXPECT_EQ(presenter->calls.back(), "card2");
+    sdk.poll();
+    EXPECT_EQ(log.types, (std::vector{AdEventType::Loaded, AdEventType::Opened}));
+    ASSERT_TRUE(sdk.closeShown());
+    sdk.poll();
+    EXPECT_EQ(log.types, (std::vector{AdEventType::Loaded, AdEventType::Opened, AdEventType::Closed}));
+    banner->hide();
+    EXPECT_EQ(presenter->calls.back(), "hideBanner");
+    EXPECT_FALSE(sdk.tapBanner());
+    banner->show();
+    banner->destroy();
+    EXPECT_EQ(presenter->calls.back(), "hideBanner");
+    EXPECT_FALSE(banner->show());
+}
+
 TEST(UnsupportedAdSdk, CreatesNothing) {
     platform::UnsupportedAdSdk sdk;
     EXPECT_FALSE(sdk.isSupported());
@@ -169,6 +303,58 @@ TEST(SimulatedAppRater, CountsRulesAndAnswersTheDialog) {
     rater.reset();
     EXPECT_FALSE(rater.areConditionsMet());
     EXPECT_EQ(rater.launches(), 0);
+}
+
+TEST(SimulatedAppRater, KeepsTheDayRules) {
+    double day = 100;
+    platform::SimulatedAppRater rater({}, [&day] { return day; });
+    rater.setRules({0, 0, 3, 1});
+    EXPECT_FALSE(rater.areConditionsMet()) << "three days after the first use";
+    day = 102.9;
+    EXPECT_FALSE(rater.areConditionsMet());
+    day = 103;
+    EXPECT_TRUE(rater.areConditionsMet());
+    rater.showRatingDialog();  // the player chooses "later"
+    for (int i = 0; i < 3; ++i) rater.poll();
+    EXPECT_FALSE(rater.areConditionsMet()) << "a day before reminding";
+    day = 103.99;
+    EXPECT_FALSE(rater.areConditionsMet());
+    day = 104;
+    EXPECT_TRUE(rater.areConditionsMet());
+    // No day rule: only the counts.
+    rater.setRules({1, 1, -1, 1});
+    rater.reset();
+    EXPECT_FALSE(rater.areConditionsMet());
+    rater.reportLaunch();
+    rater.reportSignificantEvent();
+    EXPECT_TRUE(rater.areConditionsMet());
+}
+
+TEST(SimulatedAppRater, KeepsItsCountsAndChoicesFromRunToRun) {
+    platform::MemoryStore store;
+    double day = 10;
+    auto clock = [&day] { return day; };
+    {
+        platform::SimulatedAppRater first({}, clock, &store);
+        first.setRules({2, 1, -1, 1});
+        first.reportLaunch();
+        first.reportSignificantEvent();
+        first.showRatingDialog();  // "later"
+        for (int i = 0; i < 3; ++i) first.poll();
+    }
+    day = 10.5;
+    platform::SimulatedAppRater second({}, clock, &store);
+    second.setRules({2, 1, -1, 1});
+    EXPECT_EQ(second.launches(), 1);
+    EXPECT_EQ(second.significantEvents(), 1);
+    second.reportLaunch();
+    EXPECT_FALSE(second.areConditionsMet()) << "reminded a day after \"later\", not half a day";
+    day = 11;
+    EXPECT_TRUE(second.areConditionsMet());
+
+    store.set("simulatedAppRater", "launches", "many");
+    platform::SimulatedAppRater damaged({}, clock, &store);
+    EXPECT_EQ(damaged.launches(), 0);
 }
 
 TEST(SimulatedPromoBridge, PackageRemovalsOnlyAfterTheNativeSideWasAsked) {

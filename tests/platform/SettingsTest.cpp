@@ -45,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"adUnitBannerAndroid=", true}, SetCase{"adUnitBannerAndroid=ca-app-pub-123/456", false},
                       SetCase{"consentBaseUrl=https://consent.example/api/", true},
                       SetCase{"promoBaseUrl=ftp://promo.example/", false}, SetCase{"promoBaseUrl=http://a b/", false},
-                      SetCase{"noSuchSetting=1", false}, SetCase{"=1", false}, SetCase{"frameRate", false}));
+                      SetCase{"simulatedAdFill=0", true}, SetCase{"simulatedAdFill=101", false},
+                      SetCase{"simulatedAdError=2", true}, SetCase{"simulatedAdError=4", false},
+                      SetCase{"simulatedAdDelayMs=60000", true}, SetCase{"simulatedAdDelayMs=-1", false},
+                      SetCase{"adTestDevice1=", true}, SetCase{"adTestDevice2=0123456789ABCDEFabcdef0123456789", true},
+                      SetCase{"adTestDevice2=0123", false}, SetCase{"noSuchSetting=1", false}, SetCase{"=1", false},
+                      SetCase{"frameRate", false}));
 
 TEST(Settings, DefaultsHaveTheirOwnForms) {
     const platform::BuildSettings s;

@@ -1,9 +1,13 @@
 // Art of the level select, loading and result screens and the win room.
+#include "art/screens/ScreensArt.h"
+
 #include "art/Art.h"
-#include "art/Draw.h"
 
 namespace art {
 
-void registerScreensArt(rt::ArtLibrary& /*lib*/) {}
+void registerScreensArt(rt::ArtLibrary& lib) {
+    registerLevelSelectArt(lib);
+    registerResultArt(lib);
+}
 
 }  // namespace art

@@ -102,10 +102,30 @@ public:
     virtual bool show() = 0;
 };
 
+// Where an SDK that has no views of its own draws its ads: the app's window. A phone's SDK
+// opens views of its own and ignores it.
+class AdPresenter {
+public:
+    enum class Card { Interstitial, RewardedVideo, BannerLanding };
+
+    virtual ~AdPresenter() = default;
+    // A full-screen card over the app until hideCard(); onClose runs when the player presses
+    // its close button, the card's only way out.
+    virtual void showCard(Card card, std::function<void()> onClose) = 0;
+    virtual void hideCard() = 0;
+    // A banner of `banner` device pixels on a screen of `screen` device pixels; onTap runs when
+    // the player presses it.
+    virtual void showBanner(BannerPlacement placement, PixelSize banner, PixelSize screen,
+                            std::function<void()> onTap) = 0;
+    virtual void hideBanner() = 0;
+};
+
 // The mobile ad SDK. The create functions give nullptr where the kind is unsupported.
 class AdSdk {
 public:
     virtual ~AdSdk() = default;
+    // The window the ads appear in; kept for the SDK's life.
+    virtual void setPresenter(std::shared_ptr<AdPresenter> /*presenter*/) {}
     [[nodiscard]] virtual bool isSupported() const = 0;
     virtual bool initialize(const std::string& appId) = 0;
     [[nodiscard]] virtual bool isInterstitialSupported() const = 0;

@@ -10,6 +10,8 @@ namespace platform {
 class DeviceCapabilities {
 public:
     virtual ~DeviceCapabilities() = default;
+    // Told the app's logical stage size once, before the first question.
+    virtual void initialize(int /*stageWidth*/, int /*stageHeight*/) {}
     // The screen's diagonal in inches; 0 when unknown.
     [[nodiscard]] virtual double screenInches() const = 0;
     [[nodiscard]] virtual bool isTablet() const = 0;

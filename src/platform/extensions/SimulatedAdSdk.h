@@ -1,25 +1,32 @@
 #pragma once
 
+#include "platform/Settings.h"
 #include "platform/extensions/AdSdk.h"
 #include "platform/extensions/PollQueue.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
 
 struct SimulatedAdOptions {
-    int loadPolls = 3;  // polls from load() to Loaded / FailedToLoad
-    int showPolls = 5;  // polls an ad stays open before Closed
+    int loadPolls = 3;      // polls from load() to Loaded / FailedToLoad
+    int showPolls = 5;      // without a presenter: polls an ad stays open before Closed
+    int fillPercent = 100;  // share of loads that get an ad, spread evenly, the first one filled
     bool failLoads = false;
-    bool leaveApplicationOnShow = false;  // the player taps the shown ad and leaves the app
+    bool leaveApplicationOnShow = false;  // without a presenter: the player taps the ad and leaves the app
     int failErrorCode = 3;                // the network's "no fill"
     int screenWidth = 1280;               // device pixels, for the banner's size
     int screenHeight = 768;
 };
 
-// A deterministic stand-in for the ad SDK (tests and --ads simulated): loads succeed (or
-// fail, by switch) a few polls later; a shown ad opens on the next poll and closes a few
-// polls after. Every request is recorded.
+// The options that the build settings give (delay, fill, failure code), for one poll a tick.
+[[nodiscard]] SimulatedAdOptions simulatedAdOptions(const BuildSettings& settings, int screenWidth, int screenHeight);
+
+// A deterministic stand-in for the ad SDK (tests and --ads simulated): loads succeed or fail a
+// few polls later; a shown ad opens on the next poll. With a presenter the ad is a card in the
+// window that stays until the player presses its close button; without one it closes by
+// itself a few polls later. Every request is recorded.
 class SimulatedAdSdk : public AdSdk {
 public:
     struct State {
@@ -29,10 +36,16 @@ public:
         std::string appId;
         bool initialized = false;
         int shows = 0;
+        int loads = 0;
+        std::shared_ptr<AdPresenter> presenter;
+        // What the close button of the open card, and a press on the shown banner, do.
+        std::function<void()> closeShown;
+        std::function<void()> tapBanner;
     };
 
     explicit SimulatedAdSdk(SimulatedAdOptions options = {});
 
+    void setPresenter(std::shared_ptr<AdPresenter> presenter) override { state_->presenter = std::move(presenter); }
     [[nodiscard]] bool isSupported() const override { return true; }
     bool initialize(const std::string& appId) override;
     [[nodiscard]] bool isInterstitialSupported() const override { return true; }
@@ -43,6 +56,7 @@ public:
     void poll() override { state_->queue.poll(); }
 
     void setFailLoads(bool fail) { state_->options.failLoads = fail; }
+    void setLoadPolls(int polls) { state_->options.loadPolls = polls; }
     [[nodiscard]] const SimulatedAdOptions& options() const { return state_->options; }
     // Every request passed to a load, in order.
     [[nodiscard]] const std::vector<AdRequest>& requests() const { return state_->requests; }
@@ -50,6 +64,11 @@ public:
     [[nodiscard]] const std::string& appId() const { return state_->appId; }
     // Full-screen ads and videos shown so far.
     [[nodiscard]] int showCount() const { return state_->shows; }
+    [[nodiscard]] bool presenting() const { return static_cast<bool>(state_->closeShown); }
+    // The player presses the close button of the open ad (false: none is open).
+    bool closeShown();
+    // The player presses the shown banner (false: none is shown).
+    bool tapBanner();
 
 private:
     std::shared_ptr<State> state_;

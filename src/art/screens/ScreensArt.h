@@ -1,0 +1,12 @@
+#pragma once
+// The parts of the screens area; registerScreensArt calls both.
+#include "runtime/ArtLibrary.h"
+
+namespace art {
+
+// LevelSelectArt.cpp: level selection, its curtain and the loading view.
+void registerLevelSelectArt(rt::ArtLibrary& lib);
+// ResultArt.cpp: the win and fail screens and the party room.
+void registerResultArt(rt::ArtLibrary& lib);
+
+}  // namespace art

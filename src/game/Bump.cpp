@@ -1,0 +1,49 @@
+#include "game/Bump.h"
+
+#include "app/Main.h"
+#include "game/GM.h"
+#include "game/Game.h"
+#include "runtime/ArtLibrary.h"
+#include "runtime/Stage.h"
+
+Bump::Bump() {
+    rt::ArtLibrary::instance().apply(*this, "bumpMc");
+    gotoAndStop(3);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Bump::onStageDown);
+}
+
+bool Bump::canTake(double stageX, double stageY) const {
+    auto* g = Game::INS;
+    if (!stage() || !visible() || !g || g->pause() || _fly || currentFrame() != 2) return false;
+    return hitTestPoint(stageX, stageY, true);
+}
+
+void Bump::onStageDown(rt::Event&) {
+    auto* g = Game::INS;
+    if (!g || !g->pressPicks(this)) return;
+    gotoAndStop(3);
+    _xs = static_cast<std::int32_t>(x());
+    _ys = static_cast<std::int32_t>(y());
+    _landFrame = 2;
+    g->takeBump(*this);
+}
+
+void Bump::actBk(std::int32_t px, std::int32_t py) {
+    _fly = true;
+    gotoAndStop(4);
+    setPosition(px, py);
+}
+
+void Bump::ef() {
+    if (!visible() || !_fly) return;
+    auto dx = static_cast<std::int32_t>(_xs - x());
+    auto dy = static_cast<std::int32_t>(_ys - y());
+    setPosition(x() + dx / 3.0, y() + dy / 3.0);
+    setScale(scaleX() + (0.6 - scaleX()) / 3);
+    if (GM::pdis2(x(), y(), _xs, _ys) < 25 && scaleX() < 0.65) {
+        setPosition(_xs, _ys);
+        gotoAndStop(_landFrame);
+        setScale(1);
+        _fly = false;
+    }
+}

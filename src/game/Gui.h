@@ -1,0 +1,32 @@
+#pragma once
+// The toolbar along the bottom of the room: progress, time left, music, effects, pause, levels.
+#include <memory>
+
+#include "runtime/Event.h"
+#include "runtime/MovieClip.h"
+
+class Gui : public rt::MovieClip {
+public:
+    Gui();
+    ~Gui() override;
+
+    // Operates the pause toggle once.
+    void pasTrig(rt::Event* e = nullptr);
+
+    [[nodiscard]] std::shared_ptr<rt::MovieClip> vis1() const { return getChild<rt::MovieClip>("vis1"); }
+    [[nodiscard]] std::shared_ptr<rt::MovieClip> vis2() const { return getChild<rt::MovieClip>("vis2"); }
+
+    [[nodiscard]] std::string typeName() const override { return "Gui"; }
+    [[nodiscard]] bool isRuntimeType() const override { return false; }
+
+protected:
+    // The grooming toolbar shares the art on another frame.
+    explicit Gui(int frame);
+
+private:
+    void wire();
+    void onDown(rt::Event& e);
+    void onOver(rt::Event& e);
+    void onOut(rt::Event& e);
+    [[nodiscard]] rt::MovieClip* toggleOf(rt::Event& e) const;
+};

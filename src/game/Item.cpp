@@ -1,0 +1,56 @@
+#include "game/Item.h"
+
+#include "app/Main.h"
+#include "game/GM.h"
+#include "game/Game.h"
+#include "runtime/ArtLibrary.h"
+#include "runtime/Stage.h"
+
+Item::Item(int frame) {
+    rt::ArtLibrary::instance().apply(*this, "ItemMc");
+    gotoAndStop(frame);
+    if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Item::onStageDown);
+}
+
+void Item::setHome(std::int32_t px, std::int32_t py) {
+    _xs = px;
+    _ys = py;
+    setPosition(px, py);
+}
+
+bool Item::canTake(double stageX, double stageY) const {
+    auto* g = Game::INS;
+    if (!stage() || !visible() || !g || g->pause() || _fly) return false;
+    return hitTestPoint(stageX, stageY, true);
+}
+
+void Item::onStageDown(rt::Event&) {
+    auto* g = Game::INS;
+    if (!g || !g->pressPicks(this)) return;
+    setVisible(false);
+    _xs = static_cast<std::int32_t>(x());
+    _ys = static_cast<std::int32_t>(y());
+    g->takeItem(*this);
+}
+
+void Item::actBk(std::int32_t px, std::int32_t py, bool flag) {
+    setVisible(true);
+    _fly = true;
+    if (!flag) {
+        setScale(1.3);
+        setPosition(px, py);
+    }
+}
+
+void Item::ef() {
+    if (!_fly) return;
+    auto dx = static_cast<std::int32_t>(_xs - x());
+    auto dy = static_cast<std::int32_t>(_ys - y());
+    setPosition(x() + dx / 3.0, y() + dy / 3.0);
+    setScale(scaleX() + (1 - scaleX()) / 3);
+    if (GM::pdis2(x(), y(), _xs, _ys) < 25 && scaleX() < 1.05) {
+        setPosition(_xs, _ys);
+        setScale(1);
+        _fly = false;
+    }
+}

@@ -1,0 +1,38 @@
+#include "screens/OsvWin.h"
+
+#include "app/SoundManager.h"
+#include "game/Game.h"
+#include "localization/LocPWK.h"
+#include "runtime/ArtLibrary.h"
+#include "screens/ScreenLinks.h"
+
+OsvWin::OsvWin() {
+    rt::ArtLibrary::instance().apply(*this, "OsvWinMc");
+    addFrameScript(totalFrames(), [this] { end(); });
+    if (auto next = getChildByName("nxBtn")) next->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvWin::hndNext);
+    if (auto more = getChildByName("mgBtn"))
+        more->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvWin::hndMoreGames);
+    auto& loc = LocPWK::INS();
+    loc.lcTxt(screens::textOf(*this, "txtWellDone"), LocPWK::IDS_TR_WELL_DONE, 0, LocPWK::CASE_UP);
+    loc.lcTxt(screens::textOf(*this, "nxBtn"), LocPWK::IDS_TR_NEXT, 0, LocPWK::CASE_UP);
+    loc.lcTxt(screens::textOf(*this, "mgBtn"), LocPWK::IDS_TR_MORE_GAMES, 0, LocPWK::CASE_UP);
+}
+
+OsvWin::~OsvWin() {
+    for (const char* name : {"nxBtn", "mgBtn"})
+        if (auto b = getChildByName(name)) b->removeListenersOf(this);
+}
+
+void OsvWin::hndNext(rt::Event&) {
+    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    play();
+}
+
+void OsvWin::hndMoreGames(rt::Event& e) {
+    if (Game::INS) Game::INS->moreGamesLink(&e);
+}
+
+void OsvWin::end() {
+    gotoAndStop(1);
+    if (Game::INS) Game::INS->levelPlus();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The win screen: idles on frame 1; once started it waits at 16 for Next, and its last frame
+// hands on to the next level.
+#include "runtime/Event.h"
+#include "runtime/MovieClip.h"
+
+class OsvWin : public rt::MovieClip {
+public:
+    OsvWin();
+    ~OsvWin() override;
+    [[nodiscard]] std::string typeName() const override { return "OsvWin"; }
+    [[nodiscard]] bool isRuntimeType() const override { return false; }
+
+private:
+    void hndNext(rt::Event& e);
+    void hndMoreGames(rt::Event& e);
+    void end();
+};

@@ -1,0 +1,54 @@
+#include "screens/WinRoom.h"
+
+#include "app/SoundManager.h"
+#include "game/Game.h"
+#include "localization/LocPWK.h"
+#include "runtime/ArtLibrary.h"
+#include "runtime/TextField.h"
+#include "screens/ScreenLinks.h"
+
+WinRoom::WinRoom() {
+    rt::ArtLibrary::instance().apply(*this, "WinRoomMc");
+    addFrameScript(10, [this] { hookButtons(); });
+    addFrameScript(totalFrames(), [this] { end(); });
+}
+
+WinRoom::~WinRoom() {
+    for (const char* name : {"plyBtn", "mrgBtn", "btnLogo"})
+        if (auto b = getChildByName(name)) b->removeListenersOf(this);
+}
+
+void WinRoom::hookButtons() {
+    if (auto replay = getChildByName("plyBtn"))
+        replay->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndReplay);
+    if (auto more = getChildByName("mrgBtn"))
+        more->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndMoreGames);
+    if (auto logo = getChildByName("btnLogo"))
+        logo->addEventListener(rt::MouseEvent::CLICK, this, &WinRoom::hndMoreGames);
+    auto& loc = LocPWK::INS();
+    loc.lcTxt(getChild<rt::TextField>("txt"), LocPWK::IDS_TR_CONGRATULATIONS, 1, LocPWK::CASE_UP);
+    loc.lcTxt(screens::textOf(*this, "plyBtn"), LocPWK::IDS_TR_REPLAY, 1, LocPWK::CASE_UP);
+    loc.lcTxt(screens::textOf(*this, "mrgBtn"), LocPWK::IDS_TR_MORE_GAMES, 1, LocPWK::CASE_UP);
+}
+
+void WinRoom::hndReplay(rt::Event&) {
+    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (auto replay = getChildByName("plyBtn"))
+        replay->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndReplay);
+    if (auto more = getChildByName("mrgBtn"))
+        more->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndMoreGames);
+    play();
+}
+
+void WinRoom::hndMoreGames(rt::Event& e) {
+    if (Game::INS) Game::INS->moreGamesLink(&e);
+}
+
+void WinRoom::end() {
+    stop();
+    if (auto* host = parent()) host->removeChild(this);
+    if (Game::INS) {
+        Game::INS->setPause(false);
+        Game::INS->chooseLevel();
+    }
+}

@@ -1,0 +1,148 @@
+// The program headless with the simulated ad network, as a player would meet it: Play on the
+// menu, the loading cover, the network's test card, its close button, the game. The screenshots
+// of the cover and the card stay in <build>/screenshots/ for people to look at.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "Process.h"
+
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+long count(const std::vector<std::string>& ls, const std::string& line) {
+    return std::count(ls.begin(), ls.end(), line);
+}
+
+long countContaining(const std::vector<std::string>& ls, const std::string& part) {
+    return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// The colour of one pixel of a PNG, 0xRRGGBB; -1 when the file does not read.
+long pixel(const std::string& path, int x, int y) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+    long out = -1;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && x < cairo_image_surface_get_width(s) &&
+        y < cairo_image_surface_get_height(s)) {
+        const auto* row =
+            cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+        out = reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+struct AdsEndToEnd : ::testing::Test {
+    testproc::TempDir dir;
+    std::string log = dir.file("run.log");
+
+    testproc::Outcome run(const std::string& script, std::vector<std::string> more) {
+        testproc::writeFile(dir.file("script.txt"), script);
+        std::vector<std::string> args{"--headless", "--offline", "--data-dir", dir.file("data"),      "--seed", "3",
+                                      "--log",      log,         "--script",   dir.file("script.txt")};
+        args.insert(args.end(), more.begin(), more.end());
+        return testproc::run(args);
+    }
+    static std::string shots() {
+        const auto folder = std::filesystem::absolute("screenshots");
+        std::filesystem::create_directories(folder);
+        return folder.string();
+    }
+};
+
+TEST_F(AdsEndToEnd, PlayShowsTheCoverAndATestAdAndClosingItStartsTheGameOnce) {
+    const std::string cover = shots() + "/ads-cover.png", card = shots() + "/ads-test-card.png";
+    const std::string cardTree = dir.file("card.txt"), after = dir.file("after.txt");
+    auto o =
+        run("wait-log \"[Platform]\" 2000\n"
+            "tap plyBtn\n"
+            "wait 45\n"
+            "screenshot " +
+                cover +
+                "\n"
+                "wait-log \"[AdMob] Interstitial Opened\" 200\n"
+                "wait 2\n"
+                "screenshot " +
+                card +
+                "\n"
+                "dump " +
+                cardTree +
+                "\n"
+                "wait 150\n"
+                "tap closeBtn\n"
+                "wait 90\n"
+                "dump " +
+                after +
+                "\n"
+                "quit\n",
+            {"--ads", "simulated"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const auto logged = lines(testproc::readFile(log));
+    EXPECT_EQ(count(logged, "[AdMob] Init AdMob..."), 1);
+    EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 1);
+    EXPECT_EQ(count(logged, "[AdMob] Interstitial Closed."), 1);
+    EXPECT_EQ(count(logged, "[AdMob] closeMcLoading called"), 1);
+
+    const auto shown = lines(testproc::readFile(cardTree));
+    EXPECT_EQ(countContaining(shown, "TestAdCardMc \"testAdCard\" frame=1/3 visible=1"), 1);
+    EXPECT_EQ(countContaining(shown, "TestAdCloseBtnMc \"closeBtn\""), 1);
+    EXPECT_EQ(countContaining(shown, "Game \"\""), 0) << "the game waits for the ad";
+
+    const auto game = lines(testproc::readFile(after));
+    EXPECT_EQ(countContaining(game, "Game \"\""), 1) << "started once";
+    EXPECT_EQ(countContaining(game, "testAdCard"), 0);
+    EXPECT_EQ(countContaining(game, "loadingMessageAd"), 0);
+    EXPECT_EQ(countContaining(game, "transitionRec"), 0);
+
+    EXPECT_EQ(pixel(card, 40, 40), 0x2E2340) << "the card covers the window";
+    EXPECT_EQ(pixel(card, 1216, 64), 0xFFFFFF) << "its round close button";
+    EXPECT_NE(pixel(cover, 640, 20), pixel(card, 640, 20)) << "the cover is not the card";
+}
+
+TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
+    const std::string after = dir.file("after.txt");
+    auto o =
+        run("wait-log \"[Platform]\" 2000\n"
+            "tap plyBtn\n"
+            "wait 100\n"
+            "dump " +
+                after +
+                "\n"
+                "quit\n",
+            {"--ads", "simulated", "--set", "simulatedAdFill=0", "--set", "simulatedAdError=2"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const auto logged = lines(testproc::readFile(log));
+    EXPECT_EQ(count(logged, "[AdMob] ERROR receiving Interstitial Ad, error code: '2'"), 1);
+    EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 0);
+    EXPECT_EQ(countContaining(lines(testproc::readFile(after)), "Game \"\""), 1);
+}
+
+TEST_F(AdsEndToEnd, DesktopDefaultHasNoAdsAndPlayGoesStraightOn) {
+    const std::string after = dir.file("after.txt");
+    auto o =
+        run("wait-log \"[Platform]\" 2000\n"
+            "tap plyBtn\n"
+            "wait 2\n"
+            "dump " +
+                after +
+                "\n"
+                "quit\n",
+            {});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const auto logged = lines(testproc::readFile(log));
+    EXPECT_EQ(count(logged, "[AdMob] AdMob is not supported on this platform."), 1);
+    EXPECT_EQ(countContaining(logged, "[RateBox]"), 0);
+    EXPECT_EQ(countContaining(lines(testproc::readFile(after)), "Game \"\""), 1);
+}
+
+}  // namespace

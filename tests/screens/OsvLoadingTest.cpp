@@ -1,0 +1,180 @@
+// Level selection and the loading view: open and locked buttons, the shared counters, the skip
+// rule, both ad paths and the Play button of the loading view.
+#include <stdexcept>
+
+#include "ScreensFixture.h"
+#include "ads/AdMobAsV3.h"
+#include "localization/LocPWK.h"
+
+namespace {
+
+class OsvLoadingTest : public ScreensFixture {
+protected:
+    rt::MovieClip* button(int level) { return child(*osvLoading(), "b" + std::to_string(level)); }
+    // A press on empty space of the selection view (the strip between the rows).
+    void tapEmpty() { tapAt(640, 715); }
+    // Ticks until the chosen level has started or the loading view is up.
+    bool curtainClosed() {
+        return tickUntil([this] { return !osvLoading()->visible() || osvLoading()->currentFrame() == 1; }, 60);
+    }
+};
+
+TEST_F(OsvLoadingTest, FirstRunOpensOnlyLevelOneAndALockedPressOnlyCounts) {
+    withoutAds();
+    bootToLevelSelect();
+    auto* osv = osvLoading();
+    ASSERT_NE(osv, nullptr);
+    EXPECT_EQ(osv->currentFrame(), 2);
+    EXPECT_EQ(button(1)->currentFrame(), 1);
+    for (int level = 2; level <= 21; ++level) EXPECT_EQ(button(level)->currentFrame(), 3) << level;
+    int before = clicks();
+    tap(*button(2));
+    EXPECT_EQ(OsvLoading::_admobCounter, 2);
+    EXPECT_EQ(clicks(), before) << "a locked level makes no sound";
+    ticks(30);
+    EXPECT_EQ(osv->currentFrame(), 2) << "nothing starts";
+    EXPECT_TRUE(osv->visible());
+}
+
+TEST_F(OsvLoadingTest, LabelsNumberTheNurseryLevelsAndNameTheBonusLevels) {
+    withoutAds();
+    bootToLevelSelect();
+    const std::string bonus =
+        LocPWK::INS().applyCase(LocPWK::INS().getTxt(LocPWK::IDS_TR_BONUS).value_or("?"), "caseUp");
+    const char* want[] = {"1",  "2",  "3", "4",  "5",  "6",  "",   "7",  "8",  "9", "10",
+                          "11", "12", "",  "13", "14", "15", "16", "17", "18", ""};
+    for (int level = 1; level <= 21; ++level)
+        EXPECT_EQ(text(*osvLoading(), "b" + std::to_string(level)), *want[level - 1] ? want[level - 1] : bonus)
+            << level;
+}
+
+TEST_F(OsvLoadingTest, TheFirstLevelChosenStartsAtOnce) {
+    withoutAds();
+    bootToLevelSelect();
+    int before = clicks();
+    tap(*button(1));
+    EXPECT_EQ(OsvLoading::_admobCounter, 2);
+    EXPECT_EQ(clicks(), before + 1);
+    ASSERT_TRUE(curtainClosed());
+    auto* osv = osvLoading();
+    EXPECT_FALSE(osv->visible());
+    EXPECT_EQ(osv->x(), 5000);
+    EXPECT_EQ(osv->currentFrame(), 3) << "the loading view was skipped";
+    EXPECT_TRUE(osv->skipLoading);
+    EXPECT_EQ(game()->level(), 1);
+    EXPECT_TRUE(logged("_toLevel != -1"));
+}
+
+TEST_F(OsvLoadingTest, PressesWhileTheCurtainClosesCountButStartNothingTwice) {
+    withoutAds();
+    storeLevelMax("3");
+    bootToLevelSelect();
+    int before = clicks();
+    tap(*button(1));
+    ticks(3);
+    auto* curtain = child(*osvLoading(), "osv");
+    int frame = curtain->currentFrame();
+    tap(*button(3));
+    tap(*button(1));
+    EXPECT_EQ(OsvLoading::_admobCounter, 4) << "every press counts";
+    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_GT(curtain->currentFrame(), frame) << "the closing goes on";
+    ASSERT_TRUE(curtainClosed());
+    EXPECT_EQ(game()->level(), 1) << "the first choice holds";
+}
+
+TEST_F(OsvLoadingTest, LevelMaxEightOpensTheFirstGroupAndTheBonusLevel) {
+    withoutAds();
+    storeLevelMax("8");
+    bootToLevelSelect();
+    for (int level = 1; level <= 21; ++level) EXPECT_EQ(button(level)->currentFrame(), level <= 8 ? 1 : 3) << level;
+    EXPECT_EQ(child(*osvLoading(), "ch2")->currentFrame(), 2);
+    EXPECT_EQ(child(*osvLoading(), "ch3")->currentFrame(), 1);
+}
+
+TEST_F(OsvLoadingTest, EmptyPressesCountAndTheLoadingViewComesOnAMultipleOfThree) {
+    withoutAds();
+    bootToLevelSelect();
+    OsvLoading::_admobCounter = 2;
+    for (int i = 0; i < 3; ++i) tapEmpty();
+    EXPECT_EQ(OsvLoading::_admobCounter, 5);
+    EXPECT_EQ(count("hndPressOnChooseBtns"), 3);
+    tap(*button(1));
+    EXPECT_EQ(OsvLoading::_admobCounter, 6);
+    ASSERT_TRUE(curtainClosed());
+    auto* osv = osvLoading();
+    EXPECT_EQ(osv->currentFrame(), 1) << "the loading view";
+    EXPECT_FALSE(osv->skipLoading);
+    EXPECT_TRUE(logged("admob counter : 6"));
+
+    // Without ads the bar fills in five seconds, then Play waits.
+    auto* ld = child(*osv, "ldMc");
+    ASSERT_TRUE(tickUntil([ld] { return ld->currentFrame() == 14; }, 200));
+    ticks(5);
+    EXPECT_EQ(ld->currentFrame(), 14) << "waits for Play";
+    EXPECT_TRUE(osv->visible());
+    int before = clicks();
+    tap(*child(*ld, "plyBtn"));
+    tap(*child(*ld, "plyBtn"));
+    EXPECT_EQ(clicks(), before + 1) << "Play is heard once";
+    ASSERT_TRUE(tickUntil([osv] { return !osv->visible(); }, 20));
+    EXPECT_EQ(game()->level(), 1);
+}
+
+TEST_F(OsvLoadingTest, AdNetworkFailureWhileTheBarFillsStartsTheLevelWithMusic) {
+    bootToLevelSelect();
+    ASSERT_TRUE(root->adMob->isSupported());
+    OsvLoading::_admobCounter = 2;
+    tap(*button(1));
+    ASSERT_TRUE(curtainClosed());
+    ticks(2);
+    EXPECT_EQ(OsvLoading::_admobCounter2, 2);
+    EXPECT_TRUE(logged("there in osvLoading"));
+    EXPECT_TRUE(logged("launch admob in state loading"));
+    EXPECT_EQ(root->preloaderActive, 1);
+    EXPECT_FALSE(SoundManager::INS->musEnabled());
+    ticks(10);
+    ASSERT_TRUE(osvLoading()->visible()) << "the bar is still filling";
+    rt::Event failed(AdMobAsV3::FAILED_LOAD);
+    root->adMob->dispatchEvent(failed);
+    EXPECT_FALSE(osvLoading()->visible());
+    EXPECT_EQ(game()->level(), 1);
+    EXPECT_TRUE(SoundManager::INS->musEnabled());
+    EXPECT_EQ(root->preloaderActive, 0);
+    EXPECT_FALSE(logged("closed ad"));
+    // A late second answer starts nothing again.
+    rt::Event dismissed(AdMobAsV3::SCREEN_DISMISSED);
+    root->adMob->dispatchEvent(dismissed);
+    EXPECT_FALSE(logged("closed ad"));
+}
+
+TEST_F(OsvLoadingTest, TheNextLoadingViewShowsTheHouseInterstitial) {
+    bootToLevelSelect();
+    OsvLoading::_admobCounter = 2;
+    OsvLoading::_admobCounter2 = 2;
+    tap(*button(1));
+    ASSERT_TRUE(curtainClosed());
+    ticks(2);
+    EXPECT_EQ(OsvLoading::_admobCounter2, 3);
+    EXPECT_TRUE(logged("showInterstitialAds"));
+    EXPECT_FALSE(logged("launch admob in state loading"));
+    EXPECT_TRUE(SoundManager::INS->musEnabled()) << "the house interstitial leaves the music alone";
+}
+
+TEST_F(OsvLoadingTest, ALevelIndexOutsideTheTableIsAProgrammingError) {
+    withoutAds();
+    bootToLevelSelect();
+    for (int bad : {-2, -1, 22, 99}) EXPECT_THROW(osvLoading()->setToLevel(bad), std::out_of_range) << bad;
+    // After a grooming step the controller hands over the level itself, up to 21.
+    for (int good : {0, 20, 21}) EXPECT_NO_THROW(osvLoading()->setToLevel(good)) << good;
+}
+
+TEST_F(OsvLoadingTest, AStoredLevelMaxBeyondTheTableOpensEveryButtonWithoutHarm) {
+    withoutAds();
+    storeLevelMax("40");
+    bootToLevelSelect();
+    for (int level = 1; level <= 21; ++level) EXPECT_EQ(button(level)->currentFrame(), 1) << level;
+    EXPECT_EQ(child(*osvLoading(), "ch3")->currentFrame(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The win and fail screens and the final party room, played through the real controller.
+#include <filesystem>
+
+#include "ScreensFixture.h"
+#include "render/Renderer.h"
+
+namespace {
+
+class OsvResultsTest : public ScreensFixture {
+protected:
+    void startLevelOne() {
+        bootToLevelSelect();
+        tap(*child(*osvLoading(), "b1"));
+        ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 60));
+    }
+    [[nodiscard]] long moreGamesOpened() const {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("More Games LINK", 0) == 0; });
+    }
+};
+
+TEST_F(OsvResultsTest, NextPressedTwiceClicksTwiceAndGoesOnOnce) {
+    withoutAds();
+    services->settings.TEST_FAST_WIN = true;
+    startLevelOne();
+    auto* win = osvWin();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->currentFrame(), 1);
+    ASSERT_TRUE(tickUntil([win] { return win->currentFrame() == 16; }, 400)) << "the win screen never waited";
+    ticks(10);
+    EXPECT_EQ(win->currentFrame(), 16) << "waits for Next";
+    EXPECT_EQ(OsvLoading::_admobCounter, 3) << "the press and the win";
+    int before = clicks();
+    tap(*child(*win, "nxBtn"));
+    tap(*child(*win, "nxBtn"));
+    EXPECT_EQ(clicks(), before + 2);
+    ASSERT_TRUE(tickUntil([win] { return win->currentFrame() == 1; }, 120));
+    ticks(5);
+    EXPECT_EQ(game()->level(), 2) << "levelPlus once";
+    EXPECT_EQ(game()->levelMax(), 2);
+    EXPECT_TRUE(osvLoading()->visible()) << "the counter at 3 shows the loading view";
+    EXPECT_EQ(osvLoading()->currentFrame(), 1);
+}
+
+TEST_F(OsvResultsTest, AfterAGroomingStepTheWinScreenStartsAtFrameTwoAndWaitsAsUsual) {
+    withoutAds();
+    startLevelOne();
+    auto* win = osvWin();
+    win->gotoAndPlay(2);
+    ASSERT_TRUE(tickUntil([win] { return win->currentFrame() == 16; }, 40));
+    ticks(3);
+    EXPECT_EQ(win->currentFrame(), 16);
+    tap(*child(*win, "nxBtn"));
+    EXPECT_TRUE(tickUntil([win] { return win->currentFrame() == 1 && !win->isPlaying(); }, 120));
+}
+
+TEST_F(OsvResultsTest, EachTimeOutReplaysTheLevelAndCountsOneMoreLoss) {
+    withoutAds();
+    services->settings.TEST_FAST_FAIL = true;
+    startLevelOne();
+    auto* fail = osvFaild();
+    ASSERT_NE(fail, nullptr);
+    for (int loss = 1; loss <= 2; ++loss) {
+        ASSERT_TRUE(tickUntil([this, loss] { return logged("lose number is : " + std::to_string(loss)); }, 600))
+            << "loss " << loss;
+        EXPECT_EQ(fail->currentFrame(), 1);
+        EXPECT_EQ(game()->level(), 1) << "the same level again";
+        EXPECT_FALSE(osvLoading()->visible()) << "without level selection";
+    }
+    EXPECT_EQ(OsvFaild::loseNumber, 2);
+}
+
+TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelection) {
+    withoutAds();
+    startLevelOne();
+    auto room = std::make_shared<WinRoom>();
+    game()->addChild(room);
+    room->gotoAndPlay(2);
+    ticks(3);
+    rt::MouseEvent early(rt::MouseEvent::MOUSE_DOWN, true, 0, 0);
+    room->getChildByName("mrgBtn")->dispatchEvent(early);
+    EXPECT_EQ(moreGamesOpened(), 0) << "before frame 10";
+    ASSERT_TRUE(tickUntil([&room] { return room->currentFrame() >= 12; }, 20));
+    ticks(8);
+    tap(*child(*room, "mrgBtn"));
+    EXPECT_EQ(moreGamesOpened(), 1);
+    EXPECT_NE(text(*room, "txt"), "");
+    // The party as the player sees it, for the record.
+    std::filesystem::create_directories("screenshots");
+    render::Renderer picture(1280, 768);
+    picture.render(runtime.stage());
+    EXPECT_TRUE(picture.writePng("screenshots/winroom.png"));
+    int before = clicks();
+    tap(*child(*room, "plyBtn"));
+    EXPECT_EQ(clicks(), before + 1);
+    tap(*child(*room, "mrgBtn"));
+    EXPECT_EQ(moreGamesOpened(), 1) << "unhooked by Replay";
+    tap(*child(*room, "btnLogo"));
+    EXPECT_EQ(moreGamesOpened(), 2) << "the logo stays hooked";
+    ASSERT_TRUE(tickUntil([&room] { return room->parent() == nullptr; }, 400));
+    EXPECT_TRUE(osvLoading()->visible());
+    EXPECT_EQ(osvLoading()->currentFrame(), 2) << "level selection";
+}
+
+}  // namespace
