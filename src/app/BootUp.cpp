@@ -54,6 +54,8 @@ BootUp& BootUp::instance() {
     return *slot();
 }
 
+bool BootUp::initialised() { return slot() != nullptr; }
+
 void BootUp::resetForTests() {
     if (auto& s = slot()) {
         AdId::removeEventListener(AdId::IDFA_RECEIVED, s.get(), &BootUp::receivedAdId);

@@ -109,7 +109,14 @@ TEST_F(ConsentEndToEnd, FirstStartAsksSecondStartRemembers) {
         Game game(server, dir.file("data"), dir.file("log1.txt"));
         answerAsAParent(game);
         if (HasFatalFailure()) return;
-        EXPECT_FALSE(game.until(atMenu).empty()) << "start-up goes on to the menu";
+        Dump menu = game.until([](const Dump& d) { return atMenu(d) && has(d, "\"btnMainConsent\""); });
+        ASSERT_FALSE(menu.empty()) << "start-up goes on to the menu, with the settings button";
+        EXPECT_TRUE(has(menu, "BtnConfig:BtnConfigMc"));
+        // The consent button reopens the settings, which a grown-up closes again.
+        game.tap("btnMainConsent");
+        EXPECT_FALSE(game.until([](const Dump& d) { return has(d, "\"prtask_settings\""); }, 100).empty());
+        game.tap("btn_close");
+        EXPECT_FALSE(game.until([](const Dump& d) { return !has(d, "\"prtask_settings\""); }, 100).empty());
         std::string err;
         EXPECT_EQ(game.quit(&err), 0) << err;
     }
