@@ -109,6 +109,52 @@ TEST_F(AdsEndToEnd, PlayShowsTheCoverAndATestAdAndClosingItStartsTheGameOnce) {
     EXPECT_NE(pixel(cover, 640, 20), pixel(card, 640, 20)) << "the cover is not the card";
 }
 
+TEST_F(AdsEndToEnd, TheThirdLevelSelectOccasionShowsTheAdAgain) {
+    const std::string card = shots() + "/ads-level-select-card.png";
+    const std::string cardTree = dir.file("card.txt"), after = dir.file("after.txt");
+    // Play's ad, then on level select a press on the locked level 2 (occasion 2) and on level 1
+    // (occasion 3): the loading view comes with the network's ad.
+    auto o =
+        run("wait-log \"[Platform]\" 2000\n"
+            "tap plyBtn\n"
+            "wait-log \"[AdMob] Interstitial Opened\" 200\n"
+            "wait 2\n"
+            "tap closeBtn\n"
+            "wait 90\n"  // the black rectangle fades out two seconds after the close
+
+            "tap b2\n"
+            "wait 5\n"
+            "tap b1\n"
+            "wait-log \"launch admob in state loading\" 300\n"
+            "wait-log \"[AdMob] Interstitial Opened\" 200\n"
+            "wait 2\n"
+            "screenshot " +
+                card +
+                "\n"
+                "dump " +
+                cardTree +
+                "\n"
+                "tap closeBtn\n"
+                "wait 90\n"
+                "dump " +
+                after +
+                "\n"
+                "quit\n",
+            {"--ads", "simulated"});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const auto logged = lines(testproc::readFile(log));
+    EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 2);
+    EXPECT_EQ(count(logged, "[AdMob] Interstitial Closed."), 2);
+    EXPECT_EQ(count(logged, "admob counter : 3"), 1);
+    EXPECT_EQ(count(logged, "closed ad"), 1);
+    EXPECT_EQ(countContaining(lines(testproc::readFile(cardTree)), "TestAdCardMc \"testAdCard\" frame=1/3 visible=1"),
+              1);
+    const auto game = lines(testproc::readFile(after));
+    EXPECT_EQ(countContaining(game, "testAdCard"), 0);
+    EXPECT_EQ(countContaining(game, "loadingMessageAd"), 0);
+    EXPECT_EQ(pixel(card, 40, 40), 0x2E2340);
+}
+
 TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
     const std::string after = dir.file("after.txt");
     auto o =

@@ -154,7 +154,8 @@ TEST_F(GameTest, GroomingLevelHandsOverAndComesBackToTheNextNurseryLevel) {
     EXPECT_NE(game->groming().parent(), nullptr);
     // Five steps, each ended by the win screen and a new start of the level.
     for (int step = 0; step < 5; ++step) {
-        ticks(61);
+        ticks(2);
+        ASSERT_TRUE(game->groming().proPlus(100));  // the running mini-game completes
         ASSERT_EQ(game->groming().numActNow(), step + 1);
         game->osvWin().gotoAndStop(1);
         game->newLevel(game->level() - 1);

@@ -8,6 +8,7 @@
 
 #include "art/Art.h"
 #include "art/Draw.h"
+#include "art/grooming/GroomingArt.h"
 #include "art/pets/PetDraw.h"
 
 namespace art {
@@ -444,6 +445,11 @@ std::shared_ptr<Timeline> hintVidTimeline() {
     const double paths[5][4] = {
         {40, 70, 150, 66}, {40, 58, 160, 76}, {28, 66, 100, 74}, {28, 66, 100, 74}, {40, 76, 168, 60}};
     for (int f = 1; f <= 12; ++f) {
+        // Frames 6 to 12 are the grooming games' pictures.
+        if (auto groom = groomingHintAnm(f)) {
+            t->place("anm", groom, f, f);
+            continue;
+        }
         t->place("pic", shape([f](Graphics& g) { hintScene(g, f); }), f, f);
         const double* p = paths[std::min(f, 5) - 1];
         t->place("anm", clipOf(hintAnimTimeline(p[0], p[1], p[2], p[3]), "HintAnmMc", false, false), f, f);
@@ -1003,14 +1009,18 @@ std::shared_ptr<Timeline> guiTimeline() {
     t->place("btnRes", clipOf(toggleTimeline(3), "BtnResMc"), 1, 2, Placement{40, 43});
     t->place("btnPas", clipOf(toggleTimeline(2), "BtnPasMc"), 1, 2, Placement{94, 43});
     t->place("vis1", clipOf(progressTimeline(190, false), "Vis1Mc", false, false), 1, 1, Placement{150, 43});
-    t->place("vis1", clipOf(progressTimeline(390, false), "Vis1Mc", false, false), 2, 2, Placement{150, 43});
+    t->place("vis1", clipOf(progressTimeline(270, false), "Vis1Mc", false, false), 2, 2, Placement{150, 43});
     t->place("vis2", clipOf(progressTimeline(170, true), "Vis2Mc", false, false), 1, 1, Placement{380, 43});
-    t->place("btnMus", clipOf(toggleTimeline(0), "BtnMusMc"), 1, 2, Placement{584, 43});
-    t->place("btnSfx", clipOf(toggleTimeline(1), "BtnSfxMc"), 1, 2, Placement{636, 43});
+    // Frame 2, grooming: no timer; the hint picture sits over the bar from x = 551 to 701.
+    int mus = t->place("btnMus", clipOf(toggleTimeline(0), "BtnMusMc"), 1, 2, Placement{584, 43});
+    t->key(mus, 2, Placement{470, 43});
+    int sfx = t->place("btnSfx", clipOf(toggleTimeline(1), "BtnSfxMc"), 1, 2, Placement{636, 43});
+    t->key(sfx, 2, Placement{520, 43});
     auto mg = std::make_shared<Timeline>(1);
     mg->place("face", shape([](Graphics& g) { panel(g, -44, -20, 88, 40, 20, color::lilac, color::plum); }), 1, 1);
     mg->place("txt", label(80, 30, 13, color::white, "MORE GAMES"), 1, 1, Placement{-40, -12});
-    t->place("btnMg", clipOf(mg, "BtnMgMc"), 1, 2, Placement{712, 43});
+    int btnMg = t->place("btnMg", clipOf(mg, "BtnMgMc"), 1, 2, Placement{712, 43});
+    t->key(btnMg, 2, Placement{750, 58, 0.9, 0.8});
     auto logo = std::make_shared<Timeline>(1);
     logo->place("face", shape([](Graphics& g) {
                     g.lineStyle(2.5, OUTLINE);
@@ -1021,7 +1031,8 @@ std::shared_ptr<Timeline> guiTimeline() {
                     paw(g, 0, 3, 4.5, color::rose);
                 }),
                 1, 1);
-    t->place("btnLogo", clipOf(logo, "BtnLogoMc"), 1, 2, Placement{776, 43});
+    int btnLogo = t->place("btnLogo", clipOf(logo, "BtnLogoMc"), 1, 2, Placement{776, 43});
+    t->key(btnLogo, 2, Placement{750, 22, 0.9, 0.9});
     return t;
 }
 

@@ -1,0 +1,160 @@
+#include "game/grooming/MgAvoid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/GM.h"
+#include "game/grooming/Groming.h"
+
+namespace {
+constexpr double DEG = 57.4;  // the game's own degrees-to-radians divisor
+std::int32_t whole(double v) { return static_cast<std::int32_t>(v); }
+}  // namespace
+
+MgAvoid::~MgAvoid() { unsubscribe(); }
+
+void MgAvoid::start(Groming& mc, std::int32_t) {
+    _mc = &mc;
+    mc.gotoAndStop(7);
+    _fox = groom::clip(mc, "fox");
+    _cur = mc.getChildByName("cur");
+    _obs = groom::clip(mc, "obs");
+    _egg = groom::clip(mc, "egg");
+    _spook = groom::clip(mc, "spook");
+    _contFox = mc.getChild<rt::DisplayObjectContainer>("contFox");
+    if (_cur) _cur->setVisible(false);
+    if (_fox) {
+        _startX = whole(_fox->x());
+        _startY = whole(_fox->y());
+    }
+    std::shared_ptr<rt::DisplayObject> ahead = _fox;
+    for (auto& cub : groom::takePieces(_contFox.get())) {
+        _units.push_back({cub, ahead});
+        ahead = cub;
+    }
+    if (_fox) _units.push_back({_fox, _cur});
+    if (auto markers = mc.getChild<rt::DisplayObjectContainer>("contEgg")) {
+        for (int i = markers->numChildren(); i-- > 0;) {
+            auto m = markers->getChildAt(i);
+            _eggSpots.push_back({m->x(), m->y()});
+            markers->removeChild(m);
+        }
+    }
+    _stage = groom::pointerStage();
+    if (_stage) {
+        _stage->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &MgAvoid::onDown);
+        _stage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &MgAvoid::onUp);
+    }
+}
+
+void MgAvoid::onDown(rt::MouseEvent&) { _pressed = true; }
+void MgAvoid::onUp(rt::MouseEvent&) { _pressed = false; }
+
+groom::StagePoint MgAvoid::onStage(const rt::DisplayObject& d) const { return groom::designToStage(d.x(), d.y()); }
+
+void MgAvoid::upd() {
+    if (!_mc || !_fox) return;
+    if (_cur) {
+        rt::Point p = groom::localPointer(*_mc);
+        _cur->setPosition(p.x, p.y);
+    }
+    for (std::size_t i = _units.size(); i-- > 0;) moveUnit(_units[i]);
+    if (_egg && groom::hit(*_egg, onStage(*_fox), true)) {
+        groom::sfx(33, 5);
+        if (_mc->proPlus(EGG_PROGRESS)) return;
+        nextEgg();
+    }
+    if (_spook) {
+        std::int32_t d = GM::pdir(whole(_spook->x()), whole(_spook->y()), whole(_fox->x()), whole(_fox->y()));
+        _spook->setPosition(_spook->x() + SPOOK_SPEED * std::cos(d / DEG),
+                            _spook->y() - SPOOK_SPEED * std::sin(d / DEG));
+    }
+    depthSort();
+}
+
+void MgAvoid::moveUnit(Unit& u) {
+    auto* clip = dynamic_cast<rt::MovieClip*>(u.mc.get());
+    const auto& t = u.target;
+    if (t && _pressed && GM::pdis(whole(u.mc->x()), whole(u.mc->y()), whole(t->x()), whole(t->y())) > FOLLOW_DISTANCE) {
+        double aimY = t->y() + AIM_WOBBLE - 2 * AIM_WOBBLE * groom::random();
+        std::int32_t h = GM::pdir(whole(u.mc->x()), whole(u.mc->y()), whole(t->x()), whole(aimY));
+        double dx = FOX_SPEED * std::cos(h / DEG);
+        double dy = -FOX_SPEED * std::sin(h / DEG);
+        u.mc->setPosition(u.mc->x() + dx, u.mc->y() + dy);
+        double sx = u.mc->scaleX();
+        if ((dx >= 0 && sx < 0) || (dx < 0 && sx > 0)) u.mc->setScaleX(-sx);
+        groom::StagePoint at = onStage(*u.mc);
+        if (_obs && groom::hit(*_obs, at, true)) {
+            sendAllBack();
+        } else if (_spook && groom::hit(*_spook, at, true)) {
+            sendAllBack();
+            spookAway();
+        }
+        if (clip && clip->currentFrame() != 2) clip->gotoAndStop(2);
+    } else if (clip && clip->currentFrame() != 1) {
+        clip->gotoAndStop(1);
+    }
+}
+
+void MgAvoid::sendAllBack() {
+    groom::sfx(3, 5);
+    if (auto osv = groom::clip(*_mc, "osv")) osv->gotoAndPlay(2);
+    for (auto& u : _units) {
+        double rx = groom::random(), ry = groom::random();
+        u.mc->setPosition(_startX + (1 - 2 * rx) * SCATTER, _startY + (1 - 2 * ry) * SCATTER);
+    }
+}
+
+void MgAvoid::spookAway() {
+    if (!_spook || _eggSpots.empty()) return;
+    const auto& p = _eggSpots[static_cast<std::size_t>(groom::random() * static_cast<double>(_eggSpots.size()))];
+    _spook->setPosition(p.x, p.y);
+}
+
+void MgAvoid::nextEgg() {
+    _startX = whole(_egg->x());
+    _startY = whole(_egg->y());
+    if (_eggSpots.empty()) return;
+    const auto& p = _eggSpots[static_cast<std::size_t>(groom::random() * static_cast<double>(_eggSpots.size()))];
+    _egg->setPosition(p.x, p.y);
+}
+
+void MgAvoid::depthSort() {
+    if (_sortTick < SORT_EVERY - 1) {
+        ++_sortTick;
+        return;
+    }
+    _sortTick = 0;
+    std::stable_sort(_units.begin(), _units.end(), [](const Unit& a, const Unit& b) {
+        return a.mc->y() * 100 + a.mc->x() > b.mc->y() * 100 + b.mc->x();
+    });
+    if (_contFox) {
+        for (std::size_t i = _units.size(); i-- > 0;) _contFox->addChild(_units[i].mc);
+        if (_spook) _contFox->addChild(_spook);
+    }
+    if (_spook && groom::hit(*_spook, onStage(*_fox), true)) {
+        sendAllBack();
+        spookAway();
+    }
+}
+
+void MgAvoid::unsubscribe() {
+    if (_stage) {
+        _stage->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &MgAvoid::onDown);
+        _stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &MgAvoid::onUp);
+    }
+    _stage = nullptr;
+}
+
+void MgAvoid::dispose() {
+    unsubscribe();
+    _units.clear();
+    _eggSpots.clear();
+    _fox.reset();
+    _egg.reset();
+    _spook.reset();
+    _obs.reset();
+    _cur.reset();
+    _contFox.reset();
+    _mc = nullptr;
+}
