@@ -76,8 +76,9 @@ struct PlayEndToEnd : ::testing::Test {
         std::filesystem::create_directories(dir.file("data/store"));
         testproc::writeFile(dir.file("data/store/Purrwick.json"), "{\"levelMax\":\"" + v + "\"}");
     }
-    // From the start to the level-selection view.
-    static std::string toLevelSelect() { return "wait-log [Platform] 400\nwait 30\ntap plyBtn\nwait 5\n"; }
+    // From the start to the level-selection view. Offline, the menu is up on tick 182 (the consent
+    // controller's own "[Platform]" line comes long before it, so the log cannot tell).
+    static std::string toLevelSelect() { return "wait 212\ntap plyBtn\nwait 5\n"; }
 };
 
 }  // namespace
