@@ -76,9 +76,11 @@ struct PlayEndToEnd : ::testing::Test {
         std::filesystem::create_directories(dir.file("data/store"));
         testproc::writeFile(dir.file("data/store/Purrwick.json"), "{\"levelMax\":\"" + v + "\"}");
     }
-    // From the start to the level-selection view. Offline, the menu is up on tick 182 (the consent
-    // controller's own "[Platform]" line comes long before it, so the log cannot tell).
-    static std::string toLevelSelect() { return "wait 212\ntap plyBtn\nwait 5\n"; }
+    // From the start to the level-selection view: the consent probe's "[Platform]" line comes
+    // first, the main container's when the menu is up.
+    static std::string toLevelSelect() {
+        return "wait-log APP_ID: 400\nwait-log [Platform] 400\nwait 30\ntap plyBtn\nwait 5\n";
+    }
 };
 
 }  // namespace
