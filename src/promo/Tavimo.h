@@ -1,29 +1,162 @@
 #pragma once
-// The promotion service client: its event source and the entry points start-up uses.
+// The client of the house cross-promotion service: authorises the device, receives the banner
+// set, the more-games list and the house interstitials, reports what the player sees and taps,
+// and tells the host through six events. Class state only; never instantiated.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/Http.h"
+#include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/EventDispatcher.h"
+#include "runtime/Timer.h"
+
+class InterstitialAds;
+class MoreGamesApp;
+class StorageInstalledGames;
+struct GameInfo;
+
+// The local store record "Tavimo_data". An entry that was never saved is absent (none); one
+// saved as null is present and holds null.
+class Data {
+public:
+    static constexpr const char* RECORD = "Tavimo_data";
+    static void save(const std::string& name, const nlohmann::json& value);
+    [[nodiscard]] static std::optional<nlohmann::json> load(const std::string& name);
+};
+
+// The service's URLs.
+class Path {
+public:
+    [[nodiscard]] static std::string url();  // base URL + "index.php?r="
+    [[nodiscard]] static std::string icon(const std::string& id);
+};
+
+// What the client needs of the host's boot gate.
+struct TavimoHostGate {
+    bool isIBA = false;
+    std::optional<std::string> advertiserId;
+};
 
 class Tavimo {
 public:
+    Tavimo() = delete;
+
+    static constexpr const char* VERSION = "v3.7";
     static constexpr const char* MOREAPPS_CLICKED = "moreAppsClicked";
     static constexpr const char* MOREAPPS_DISMISSED = "moreAppsDismissed";
     static constexpr const char* BANNER_CLICKED = "bannerClicked";
     static constexpr const char* INTERSTITIAL_CLICKED = "interstitialClicked";
     static constexpr const char* INTERSTITIAL_DISPLAYED = "interstitialDisplayed";
     static constexpr const char* INTERSTITIAL_DISMISSED = "interstitialDismissed";
+    static constexpr double AUTH_GATE_MS = 6000;
+    static constexpr double LIST_GATE_MS = 1500;
+    // A reply longer than this is refused before it is parsed; the real ones are a few KiB.
+    static constexpr std::size_t MAX_REPLY_BYTES = 1u << 20;
 
     static rt::EventDispatcher& DISPACHER();
-    // Stores the container and the game key; nothing starts yet.
-    static void init(const std::shared_ptr<rt::DisplayObjectContainer>& container, const std::string& gameKey);
-    // Starts the client once; later calls return at once.
+
+    // Keeps the host's root clip and the start-up values; nothing is sent yet.
+    static void init(const std::shared_ptr<rt::DisplayObjectContainer>& stg, const std::string& key,
+                     int bannerVersionA = 2, int bannerAlignA = 0);
+    // Runs start-up once, after init; the host calls it on every preloader tick once consent
+    // is settled.
     static void initByEvent();
-    static void showMoreGamesApp(const std::shared_ptr<rt::DisplayObjectContainer>& container);
-    // Shows the service's full-screen house interstitial over the container when it has one;
-    // nobody waits for an answer.
-    static void showInterstitialAds(const std::shared_ptr<rt::DisplayObjectContainer>& container);
-    [[nodiscard]] static bool started();
+    static void initWithData(const std::string& key, int bannerVersionA = 2, int bannerAlignA = 0);
+    static void showMoreGamesApp(const std::shared_ptr<rt::DisplayObject>& dsp);
+    static void showInterstitialAds(const std::shared_ptr<rt::DisplayObject>& dsp, int delayMilSec = 100);
+    [[nodiscard]] static bool started() { return inited; }
+
+    // Fetches the next banner set; the banner strip calls it after each show.
+    static void getCampaign();
+    [[nodiscard]] static std::string makeMoreGamesAppList(const nlohmann::json& list);
+
+    // Reports.
+    static void moreAppSendClick(const GameInfo& record);
+    static void moreAppSendImpressions();
+    static void interstitialClick(const nlohmann::json* game);
+    static void interstitialSendImpressions();
+    // The banner strip's impressions of the set it shows (`dataLoaded`).
+    static void impressionBannerV1(const nlohmann::json& dataLoaded);
+    static void impressionBannerV2(const nlohmann::json& dataLoaded, int a);
+    // A banner icon's tap: the event, the form POST, then its store link.
+    static void sendBannerClick(const std::string& gameId, const std::string& deviceId, const std::string& campaignId,
+                                const std::string& masterId, const std::string& marketUrl);
+    // The native bridge's package-removed notification: asks which keys went with the package.
+    static void hndPackageRemoved(const std::string& packageName);
+
+    static void log(const std::string& text);
+    static void debugLog(const std::string& text);
+
+    // Opens a store link when its scheme is http, https or an app store's; false otherwise.
+    static bool openStoreLink(const std::string& url);
+    // A query value as it goes on the wire: unreserved characters and "," as they are, every
+    // other byte percent-encoded.
+    [[nodiscard]] static std::string queryValue(std::string_view value);
+
+    // The host's boot gate; none when the host has none. Tests replace it.
+    static std::function<std::optional<TavimoHostGate>()> hostGate;
+    // The consent value "int_age"; tests replace it.
+    static std::function<int()> consentAge;
+
     static void resetForTests();
+
+    // Class state.
+    static inline std::weak_ptr<rt::DisplayObjectContainer> STAGE;
+    static inline bool inited = false;
+    static inline std::optional<std::string> _initKey;  // _initData: key, banner version, alignment
+    static inline int _initBannerVersion = 2;
+    static inline int _initBannerAlign = 0;
+    static inline std::string paramsKey;  // params.key
+    static inline bool paramsHasKey = false;
+    static inline std::int32_t age = -1;
+    static inline std::optional<std::string> udid;
+    static inline std::int32_t master_id = 0;
+    static inline std::int32_t getAuthLoaded = 0;
+    static inline std::int32_t moreGameListloaded = -1;
+    static inline bool moreGamesEnable = false;
+    static inline std::string moreGamesAppList;
+    static inline std::optional<nlohmann::json> dataNextLoaded;
+    static inline std::optional<nlohmann::json> banner_id;
+    static inline std::int32_t bannerVersion = 2;
+    static inline std::int32_t bannerAlign = 0;
+    static inline bool appDeactivatedNow = false;
+    static inline std::string testEventText;
+    static inline std::vector<std::string> bannerAlreadySendedImpressions;
+    static inline std::unique_ptr<rt::Timer> getAuthLoadTimer;
+    static inline std::unique_ptr<rt::Timer> moreGameListloadTimer;
+    static inline std::shared_ptr<InterstitialAds> interstitialAds;
+    static inline std::shared_ptr<MoreGamesApp> moreGamesApp;
+    static inline std::shared_ptr<StorageInstalledGames> storageInstalledGames;
+
+    // The reply handlers, in the client's own state (public for the fuzz targets).
+    static void getAuthReply(const platform::HttpResult& result);
+    static void moreAppsReply(const platform::HttpResult& result);
+    static void campaignReply(const platform::HttpResult& result);
+    static void interstitialImpressionReply(const platform::HttpResult& result);
+    static void packageRemoveReply(const platform::HttpResult& result);
+
+private:
+    static void getAuthHnd();
+    static void getAuth();
+    static void loadListForMoreGamesApp();
+    static void canSendRequstAgain();
+    static void canSendRequstAgainGetAuth();
+    static void hndNewWork();
+    static void keyDown(rt::Event& e);
+    static void loadBannerImages();
+    static void workOutDeviceId(bool& install);
+    [[nodiscard]] static std::string installedGamesValue();
+    [[nodiscard]] static std::string deviceIdValue();
+    // Sends a GET whose reply goes to handler (nothing when null); a failure is logged.
+    static void send(const std::string& url, void (*handler)(const platform::HttpResult&));
+    // Refuses an HTTP failure or an oversized reply; otherwise the parsed JSON (discarded when
+    // the text is not JSON).
+    [[nodiscard]] static std::optional<nlohmann::json> replyJson(const platform::HttpResult& result);
 };

@@ -1,0 +1,12 @@
+// Arbitrary bytes as the interstitial impression reply: never a crash; the set changes only for
+// an "ok" result, and the next impression and click read whatever set it left.
+#include "PromoReplyFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    promofuzz::startOnce();
+    Tavimo::interstitialAds->DATA.reset();
+    Tavimo::interstitialImpressionReply(promofuzz::reply(data, size));
+    Tavimo::interstitialSendImpressions();
+    Tavimo::interstitialAds->pictureClicked();
+    return 0;
+}

@@ -1,0 +1,12 @@
+// Arbitrary bytes as the more-games list reply: never a crash, the list gate closes for good, and
+// the list never switches the view on.
+#include "PromoReplyFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    promofuzz::startOnce();
+    Tavimo::moreGameListloaded = -1;
+    const bool enabled = Tavimo::moreGamesEnable;
+    Tavimo::moreAppsReply(promofuzz::reply(data, size));
+    if (Tavimo::moreGameListloaded != 1 || Tavimo::moreGamesEnable != enabled) std::abort();
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "promo/TavimoExtension.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Services.h"
+#include "promo/PackageManagerEvent.h"
+
+platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::create() {
+    if (!_shouldCreateInstance) return platform::Result<std::shared_ptr<TavimoExtension>>::failure(ERR_SINGLETON);
+    auto* s = platform::services();
+    platform::PromoBridge* bridge = s ? s->promoBridge.get() : nullptr;
+    if (!bridge || !bridge->openContext(EXT_CONTEXT_ID))
+        return platform::Result<std::shared_ptr<TavimoExtension>>::failure(ERR_CONTEXT);
+    auto ext = std::make_shared<TavimoExtension>(Token{});
+    ext->_extContext = bridge;
+    ext->_extensionId = EXT_CONTEXT_ID;
+    std::weak_ptr<TavimoExtension> weak = ext;
+    bridge->setStatusListener([weak](const std::string& code, const std::string& level) {
+        if (auto self = weak.lock()) self->onStatus(code, level);
+    });
+    return ext;
+}
+
+platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::make() {
+    if (_instance) return _instance;
+    _shouldCreateInstance = true;
+    auto made = create();
+    _shouldCreateInstance = false;
+    if (made) _instance = *made;
+    return made;
+}
+
+platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::service() { return make(); }
+
+platform::Status TavimoExtension::init(const std::string&) {
+    auto made = make();
+    return made ? platform::Status::success() : platform::Status::failure(made.error());
+}
+
+std::optional<bool> TavimoExtension::isSupported() {
+    auto made = make();
+    if (!made || !(*made)->_extContext) return std::nullopt;
+    return (*made)->_extContext->isSupported();
+}
+
+// The context is closed by dispose() only: the singleton may outlive the platform services at
+// the program's end, when the bridge is gone already.
+TavimoExtension::~TavimoExtension() = default;
+
+std::string TavimoExtension::nativeVersion() const {
+    if (!_extContext) return VERSION_DEFAULT;
+    return _extContext->version().value_or(VERSION_DEFAULT);
+}
+
+std::string TavimoExtension::implementation() const {
+    if (!_extContext) return IMPLEMENTATION_DEFAULT;
+    return _extContext->implementation().value_or(IMPLEMENTATION_DEFAULT);
+}
+
+std::optional<std::string> TavimoExtension::uniqueId(const std::string& type) const {
+    if (!_extContext) return std::nullopt;
+    return _extContext->deviceUniqueId(type);
+}
+
+void TavimoExtension::addEventListener(const std::string& type, rt::ListenerKey key, Callback fn, bool useCapture,
+                                       int priority) {
+    rt::EventDispatcher::addEventListener(type, std::move(key), std::move(fn), useCapture, priority);
+    if (type == PackageManagerEvent::PACKAGE_REMOVED && _extContext) (void)_extContext->addEventListener(type);
+}
+
+void TavimoExtension::dispose() {
+    if (_extContext) {
+        _extContext->setStatusListener({});
+        _extContext->closeContext();
+        _extContext = nullptr;
+    }
+    // The last owner may be the singleton slot: keep this object alive to the end of the call.
+    std::shared_ptr<TavimoExtension> keep;
+    if (_instance.get() == this) keep = std::move(_instance);
+}
+
+void TavimoExtension::onStatus(const std::string& code, const std::string& level) {
+    if (code == "extension:error") {
+        ExtensionErrorEvent e(level);
+        dispatchEvent(e);
+    } else if (code == PackageManagerEvent::PACKAGE_REMOVED) {
+        auto parsed = nlohmann::json::parse(level, nullptr, false);
+        if (!parsed.is_object()) return;
+        auto it = parsed.find("packageName");
+        std::optional<std::string> name;
+        if (it != parsed.end() && it->is_string())
+            name = it->get<std::string>();
+        else if (it == parsed.end() || !it->is_null())
+            return;
+        PackageManagerEvent e(PackageManagerEvent::PACKAGE_REMOVED, name);
+        dispatchEvent(e);
+    }
+}
+
+void TavimoExtension::resetForTests() {
+    if (auto keep = _instance) keep->dispose();
+    _instance.reset();
+    _shouldCreateInstance = false;
+}
