@@ -4,7 +4,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := build-essential cmake pkg-config git \
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libcurl4-openssl-dev libstb-dev \
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpixman-1-dev libpango1.0-dev libcurl4-openssl-dev libstb-dev \
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core \
   clang libclang-rt-14-dev python3
@@ -66,7 +66,7 @@ test: build-test
 	cd build-test && ctest --output-on-failure -j$(JOBS)
 
 bench: build
-	@for b in build/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/bench_*; do case $$b in *sdl_bunnymark) continue;; esac; echo "== $$b"; $$b; done
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRWICK_FUZZ=ON -DPURRWICK_TESTS=OFF -DPURRWICK_BENCH=OFF

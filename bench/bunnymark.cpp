@@ -1,14 +1,19 @@
-// Bouncing bunnies: our frame (move + render) against blitting the same image straight into a
-// Cairo surface at the same positions, the limit of the pixel engine.
+// Bouncing bunnies. The whole frame of `--scene bunnymark` (tick, render, hand-off of the dirty
+// rectangles to a window-sized surface) against a plain SDL2 program that blits the same sprites
+// with SDL's software renderer, timed turn about in one run and reported as a ratio; then the
+// parts: our render alone, and blitting straight into a Cairo surface (the pixel engine's limit).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
-#include "BunnyArt.h"
+#include "SdlBunnies.h"
+#include "app/BunnyMarkScene.h"
 #include "render/Renderer.h"
 #include "render/VectorPainter.h"
 #include "runtime/Runtime.h"
@@ -17,117 +22,103 @@
 
 namespace {
 
-constexpr double GRAVITY = 0.5;
-constexpr double MAX_X = rt::Stage::WIDTH - bench::BUNNY_W;
-constexpr double MAX_Y = rt::Stage::HEIGHT - bench::BUNNY_H;
+using Clock = std::chrono::steady_clock;
 
-struct Bunny {
-    double x = 0, y = 0, vx = 0, vy = 0;
-    std::shared_ptr<rt::Shape> shape;
-};
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-class Flock {
-public:
-    // Bunnies start spread over the stage and the flock runs a while first, so that every
-    // count is measured in its steady state rather than while leaving the corner.
-    explicit Flock(int count) {
-        std::uniform_real_distribution<double> speedX(0, 10), speedY(-5, 5), px(0, MAX_X), py(0, MAX_Y);
-        bunnies_.resize(static_cast<std::size_t>(count));
-        for (Bunny& b : bunnies_) {
-            b.x = px(rng_);
-            b.y = py(rng_);
-            b.vx = speedX(rng_);
-            b.vy = speedY(rng_);
-        }
-        for (int i = 0; i < 120; ++i) step();
+// What the window does with a finished frame on SDL's software path: the dirty rows into the
+// window's surface.
+void handOff(const render::Renderer& renderer, const std::vector<rt::Rect>& dirty, SDL_Surface* surface) {
+    const auto* from = reinterpret_cast<const std::uint8_t*>(renderer.pixels());
+    const int stride = renderer.stride();
+    for (const rt::Rect& r : dirty) {
+        const int x = static_cast<int>(r.x), y0 = static_cast<int>(r.y), w = static_cast<int>(r.width);
+        for (int y = y0; y < y0 + static_cast<int>(r.height); ++y)
+            std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
+                        from + y * stride + x * 4, static_cast<std::size_t>(w) * 4);
     }
+}
 
-    // The usual rules: gravity, bounce off the walls, damped bounce with a random kick on
-    // the floor, stop at the ceiling.
-    void step() {
-        for (Bunny& b : bunnies_) {
-            b.x += b.vx;
-            b.y += b.vy;
-            b.vy += GRAVITY;
-            if (b.x > MAX_X) {
-                b.vx = -b.vx;
-                b.x = MAX_X;
-            } else if (b.x < 0) {
-                b.vx = -b.vx;
-                b.x = 0;
-            }
-            if (b.y > MAX_Y) {
-                b.vy *= -0.85;
-                b.y = MAX_Y;
-                if (unit_(rng_) > 0.5) b.vy -= unit_(rng_) * 6;
-            } else if (b.y < 0) {
-                b.vy = 0;
-                b.y = 0;
-            }
-            if (b.shape) b.shape->setPosition(b.x, b.y);
-        }
-    }
-
-    std::vector<Bunny>& bunnies() { return bunnies_; }
-
-private:
-    std::vector<Bunny> bunnies_;
-    std::mt19937 rng_{20260101};
-    std::uniform_real_distribution<double> unit_{0, 1};
-};
-
-void BM_BunnyFrame(benchmark::State& state) {
+// Arguments: bunnies, compositing threads (0: sized to the machine).
+void BM_WholeFrameVsSdl(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     rt::Runtime runtime;
-    Flock flock(static_cast<int>(state.range(0)));
-    for (Bunny& b : flock.bunnies()) {
-        b.shape = std::make_shared<rt::Shape>();
-        bench::drawBunny(b.shape->graphics());
-        b.shape->setPosition(b.x, b.y);
-        runtime.stage().addChild(b.shape);
+    auto scene = std::make_shared<app::BunnyMarkScene>(count);
+    runtime.stage().addChild(scene);
+    render::Renderer renderer(rt::Stage::WIDTH, rt::Stage::HEIGHT, static_cast<int>(state.range(1)));
+    SDL_Surface* ours =
+        SDL_CreateRGBSurfaceWithFormat(0, rt::Stage::WIDTH, rt::Stage::HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
+    runtime.tick();
+    handOff(renderer, renderer.render(runtime.stage()), ours);
+
+    SDL_Surface* theirs =
+        SDL_CreateRGBSurfaceWithFormat(0, rt::Stage::WIDTH, rt::Stage::HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(theirs);
+    bench::SdlBunnies blitter(soft, count);
+    blitter.frame();
+
+    double oursMs = 0, theirsMs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        runtime.tick();
+        handOff(renderer, renderer.render(runtime.stage()), ours);
+        const double a = msSince(t0);
+        t0 = Clock::now();
+        blitter.frame();
+        SDL_RenderPresent(soft);
+        const double b = msSince(t0);
+        oursMs += a;
+        theirsMs += b;
+        state.SetIterationTime(a / 1000.0);
     }
-    render::Renderer renderer(rt::Stage::WIDTH, rt::Stage::HEIGHT);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["threads"] = renderer.threads();
+    state.counters["ours_ms"] = oursMs / n;
+    state.counters["sdl_ms"] = theirsMs / n;
+    state.counters["ratio"] = oursMs / theirsMs;
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(theirs);
+    SDL_FreeSurface(ours);
+}
+
+void BM_BunnyRender(benchmark::State& state) {
+    rt::Runtime runtime;
+    auto scene = std::make_shared<app::BunnyMarkScene>(static_cast<int>(state.range(0)));
+    runtime.stage().addChild(scene);
+    render::Renderer renderer(rt::Stage::WIDTH, rt::Stage::HEIGHT, static_cast<int>(state.range(1)));
     renderer.render(runtime.stage());  // the one rasterisation of the shared picture
-    int rasterised = 0;
     double composited = 0, dirty = 0;
     for (auto _ : state) {
-        flock.step();
+        scene->step();
         renderer.render(runtime.stage());
-        rasterised = std::max(rasterised, renderer.lastStats().rasterised);
         composited += renderer.lastStats().composited;
         dirty += renderer.lastStats().dirtyArea;
     }
-    auto n = static_cast<double>(state.iterations());
-    state.counters["rasterised"] = rasterised;  // most in any frame
+    const auto n = static_cast<double>(state.iterations());
     state.counters["composited"] = composited / n;
     state.counters["dirty_px"] = dirty / n;
 }
 
-cairo_surface_t* bunnyImage() {
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(bench::BUNNY_W) + 2,
-                                                      static_cast<int>(bench::BUNNY_H) + 2);
-    cairo_t* cr = cairo_create(img);
-    cairo_translate(cr, 1, 1);
+// Every bunny blitted by hand into a Cairo surface after a white background.
+void BM_CairoBlitFrame(benchmark::State& state) {
+    app::BunnyFlock flock(static_cast<int>(state.range(0)));
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(app::BUNNY_W) + 2,
+                                                      static_cast<int>(app::BUNNY_H) + 2);
+    cairo_t* painter = cairo_create(img);
+    cairo_translate(painter, 1, 1);
     rt::Graphics g;
-    bench::drawBunny(g);
-    render::paintGraphics(cr, g);
-    cairo_destroy(cr);
-    return img;
-}
-
-void directBlit(benchmark::State& state, bool clear) {
-    Flock flock(static_cast<int>(state.range(0)));
-    cairo_surface_t* img = bunnyImage();
+    app::drawBunny(g);
+    render::paintGraphics(painter, g);
+    cairo_destroy(painter);
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rt::Stage::WIDTH, rt::Stage::HEIGHT);
     for (auto _ : state) {
         flock.step();
         cairo_t* cr = cairo_create(frame);
-        if (clear) {
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_paint(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        }
-        for (const Bunny& b : flock.bunnies()) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        for (const auto& b : flock.bunnies()) {
             cairo_set_source_surface(cr, img, std::round(b.x) - 1, std::round(b.y) - 1);
             cairo_paint(cr);
         }
@@ -139,15 +130,15 @@ void directBlit(benchmark::State& state, bool clear) {
     cairo_surface_destroy(img);
 }
 
-// A whole frame done by hand: background, then every bunny.
-void BM_DirectBlitFrame(benchmark::State& state) { directBlit(state, true); }
-// Only the blits, with no background pass.
-void BM_DirectBlitOnly(benchmark::State& state) { directBlit(state, false); }
+void counts(benchmark::internal::Benchmark* b) {
+    for (int n : {1000, 5000, 20000})
+        for (int threads : {1, 0}) b->Args({n, threads});
+}
 
 }  // namespace
 
-BENCHMARK(BM_BunnyFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectBlitFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectBlitOnly)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrameVsSdl)->Apply(counts)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BunnyRender)->Apply(counts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoBlitFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -39,7 +39,7 @@ std::string usage() {
            "  --offline               no network: every request fails at once\n"
            "  --ads none|simulated    which ad SDK stand-in to use (default: none)\n"
            "  --set NAME=VALUE        override a build setting (repeatable)\n"
-           "  --scene demo|game|strings  what the root clip shows (default: game)\n"
+           "  --scene demo|game|strings|bunnymark  what the root clip shows (default: game)\n"
            "  --screenshot-at-end FILE.png   write the last frame as a PNG\n"
            "  --help                  show this text\n";
 }
@@ -139,8 +139,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (name == "--scene") {
             if (!needValue()) return false;
-            if (value != "demo" && value != "game" && value != "strings") {
-                error = "--scene: expected demo, game or strings, got \"" + value + "\"";
+            if (value != "demo" && value != "game" && value != "strings" && value != "bunnymark") {
+                error = "--scene: expected demo, game, strings or bunnymark, got \"" + value + "\"";
                 return false;
             }
             out.scene = value;

@@ -18,6 +18,8 @@ BuildSettings::BuildSettings()
       consentBaseUrl("http://127.0.0.1:47100/consent/"),
       promoBaseUrl("http://127.0.0.1:47100/promo/"),
       frameRate(30),
+      bunnies(5000),
+      renderThreads(0),
       TEST_FAST_WIN(false),
       TEST_FAST_FAIL(false),
       TEST_UNLOCK_ALL_LEVELS(false),
@@ -126,8 +128,10 @@ bool BuildSettings::set(std::string_view name, std::string_view value, std::stri
         int* target;
         int low, high;
     };
-    const std::array<Whole, 4> wholes{{
+    const std::array<Whole, 6> wholes{{
         {"frameRate", &frameRate, 1, 240},
+        {"bunnies", &bunnies, 1, 200000},
+        {"renderThreads", &renderThreads, 0, 16},
         {"simulatedAdFill", &simulatedAdFill, 0, 100},
         {"simulatedAdError", &simulatedAdError, 0, 3},
         {"simulatedAdDelayMs", &simulatedAdDelayMs, 0, 60000},

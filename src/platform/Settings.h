@@ -25,6 +25,10 @@ struct BuildSettings {
     std::string promoBaseUrl;
     // Ticks per second of the stage, 1..240.
     int frameRate;
+    // Bunnies of `--scene bunnymark`, 1..200000.
+    int bunnies;
+    // Threads that compose a frame, 0..16 (0: as many as suit the machine).
+    int renderThreads;
     // Test switches of the game controller.
     bool TEST_FAST_WIN;
     bool TEST_FAST_FAIL;

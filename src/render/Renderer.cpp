@@ -1,12 +1,14 @@
 #include "render/Renderer.h"
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <variant>
 
+#include "render/BandPool.h"
 #include "render/ContentHash.h"
 #include "render/DirtyRegion.h"
 #include "render/FilterPainter.h"
@@ -29,6 +31,11 @@ constexpr std::int64_t LARGE_RASTER_PIXELS = 512LL * 512LL;
 constexpr std::uint64_t EVICT_AFTER = 8;
 constexpr std::uint64_t SWEEP_EVERY = 32;
 constexpr double SCALE_STEPS = 4096.0;  // scale/rotation precision of the cache key
+// Frames with at least this many pixels to fill and blend are shared out in bands to the worker
+// threads; below it waking them costs more than it saves.
+constexpr std::int64_t BAND_MIN_PIXELS = 3LL * 1024LL * 1024LL;
+constexpr int BAND_MIN_ROWS = 16;
+constexpr std::uint32_t BACKGROUND = 0xFFFFFFFF;  // opaque white
 
 enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
 
@@ -50,9 +57,27 @@ struct StoreKeyHash {
     }
 };
 
+// A pixman view of an ARGB32 image surface's pixels. Pixman works out an image's properties on
+// first use and caches them in the image: that first use happens here, on one thread, so that
+// band workers only ever read the images they share.
+pixman_image_t* pixmanView(cairo_surface_t* surface) {
+    pixman_image_t* image = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+        cairo_image_surface_get_stride(surface));
+    if (!image) return nullptr;
+    std::uint32_t scratch = 0;
+    pixman_image_t* probe = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &scratch, 4);
+    pixman_image_composite32(PIXMAN_OP_OVER, image, nullptr, probe, 0, 0, 0, 0, 0, 0, 1, 1);
+    pixman_image_composite32(PIXMAN_OP_OVER, probe, nullptr, image, 0, 0, 0, 0, 0, 0, 0, 0);
+    pixman_image_unref(probe);
+    return image;
+}
+
 // One cached picture: pixels plus where its top-left sits relative to the object's origin.
 struct Raster {
     cairo_surface_t* surface = nullptr;
+    pixman_image_t* image = nullptr;  // the same pixels, for compositing
     int ox = 0, oy = 0, w = 0, h = 0;
     std::uint64_t serial = 0;
     std::uint64_t lastUse = 0;
@@ -61,6 +86,7 @@ struct Raster {
     Raster(const Raster&) = delete;
     Raster& operator=(const Raster&) = delete;
     ~Raster() {
+        if (image) pixman_image_unref(image);
         if (surface) cairo_surface_destroy(surface);
     }
 };
@@ -242,6 +268,9 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     double sx = 1, sy = 1;
     cairo_surface_t* frame = nullptr;
+    pixman_image_t* frameImage = nullptr;
+    std::unique_ptr<BandPool> pool;
+    std::vector<const Item*> live;  // this frame's items that touch the dirty region
     std::uint64_t lastRevision = 0;
     bool fullRedraw = true;
     std::uint64_t frameNo = 1;  // slots start at drawnFrame 0: never "drawn last frame"
@@ -259,10 +288,11 @@ struct Renderer::Impl {
     std::vector<std::pair<std::shared_ptr<rt::BitmapData>, std::uint64_t>> shownPictures, nextPictures;
     int maxOrder = -1;
 
-    Impl(int w, int h) { setSize(w, h); }
+    Impl(int w, int h, int threads) : pool(std::make_unique<BandPool>(threads)) { setSize(w, h); }
     ~Impl() {
         entries.clear();
         store.clear();
+        if (frameImage) pixman_image_unref(frameImage);
         if (frame) cairo_surface_destroy(frame);
     }
 
@@ -271,8 +301,10 @@ struct Renderer::Impl {
         height = std::max(1, h);
         sx = width / static_cast<double>(rt::Stage::WIDTH);
         sy = height / static_cast<double>(rt::Stage::HEIGHT);
+        if (frameImage) pixman_image_unref(frameImage);
         if (frame) cairo_surface_destroy(frame);
         frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        frameImage = pixmanView(frame);
         entries.clear();
         store.clear();
         lastItems.clear();
@@ -441,6 +473,8 @@ struct Renderer::Impl {
             r->surface = filtered;
         }
         cairo_surface_flush(r->surface);
+        r->image = pixmanView(r->surface);
+        if (!r->image) return nullptr;
         ++stats.rasterised;
         return r;
     }
@@ -575,36 +609,61 @@ struct Renderer::Impl {
             if (li.slot->drawnFrame != frameNo) dirty.push_back(li.visible);
     }
 
+    // Background, then every item that touches the region, back to front, each blended straight
+    // by pixman at its whole-pixel place. A large region is cut into bands of rows that the pool
+    // composes side by side: each pixel sees the same operations in the same order whatever
+    // the cut, so the picture does not depend on the number of threads.
     void composite(const std::vector<IRect>& region) {
-        cairo_t* cr = cairo_create(frame);
-        bool whole = region.size() == 1 && region[0] == IRect{0, 0, width, height};
-        if (!whole) {
-            for (const IRect& r : region) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-            cairo_clip(cr);
-        }
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        live.clear();
+        std::int64_t work = 0;  // pixels filled and blended
         for (const Item& it : items) {
-            if (!whole) {
-                bool touches = false;
-                for (const IRect& r : region)
-                    if (r.intersects(it.rect)) {
-                        touches = true;
-                        break;
-                    }
-                if (!touches) continue;
-            }
-            cairo_set_source_surface(cr, it.raster->surface, it.rect.x, it.rect.y);
-            if (it.alpha >= 1)
-                cairo_paint(cr);
-            else
-                cairo_paint_with_alpha(cr, it.alpha);
-            ++stats.composited;
+            std::int64_t covered = 0;
+            for (const IRect& r : region) covered += r.intersected(it.visible).area();
+            if (covered == 0) continue;
+            live.push_back(&it);
+            work += covered;
         }
-        cairo_destroy(cr);
-        cairo_surface_flush(frame);
+        stats.composited = static_cast<int>(live.size());
+
+        int top = height, bottom = 0;
+        for (const IRect& r : region) {
+            work += r.area();
+            top = std::min(top, r.y);
+            bottom = std::max(bottom, r.bottom());
+        }
+        int bands = 1;
+        if (pool->threads() > 1 && work >= BAND_MIN_PIXELS)
+            bands = std::clamp((bottom - top) / BAND_MIN_ROWS, 1, pool->threads() * 2);
+        const int rows = bottom - top;
+        pool->run(bands, [&](int band) {
+            const int y0 = top + rows * band / bands, y1 = top + rows * (band + 1) / bands;
+            for (const IRect& r : region) {
+                IRect piece = r.intersected(IRect{0, y0, width, y1 - y0});
+                if (!piece.empty()) composePiece(piece);
+            }
+        });
+        cairo_surface_mark_dirty(frame);
+    }
+
+    void composePiece(const IRect& piece) {
+        auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frame));
+        const std::size_t rowPixels = static_cast<std::size_t>(cairo_image_surface_get_stride(frame)) / 4;
+        for (int y = piece.y; y < piece.bottom(); ++y)
+            std::fill_n(px + static_cast<std::size_t>(y) * rowPixels + static_cast<std::size_t>(piece.x),
+                        static_cast<std::size_t>(piece.w), BACKGROUND);
+        for (const Item* it : live) {
+            const IRect part = it->rect.intersected(piece);
+            if (part.empty()) continue;
+            pixman_image_t* mask = nullptr;
+            if (it->alpha < 1) {
+                // The alpha as a 16-bit colour, as Cairo hands it to pixman.
+                const pixman_color_t shade{0, 0, 0, static_cast<std::uint16_t>(it->alpha * 65535.0 + 0.5)};
+                mask = pixman_image_create_solid_fill(&shade);
+            }
+            pixman_image_composite32(PIXMAN_OP_OVER, it->raster->image, mask, frameImage, part.x - it->rect.x,
+                                     part.y - it->rect.y, 0, 0, part.x, part.y, part.w, part.h);
+            if (mask) pixman_image_unref(mask);
+        }
     }
 
     void sweep() {
@@ -652,9 +711,13 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(int outputWidth, int outputHeight) : impl_(std::make_unique<Impl>(outputWidth, outputHeight)) {
+Renderer::Renderer(int outputWidth, int outputHeight, int threads)
+    : impl_(std::make_unique<Impl>(outputWidth, outputHeight,
+                                   threads > 0 ? threads : BandPool::sizeFor(std::thread::hardware_concurrency()))) {
     PangoTextEngine::shared();
 }
+
+int Renderer::threads() const { return impl_->pool->threads(); }
 
 Renderer::~Renderer() = default;
 

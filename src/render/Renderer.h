@@ -22,8 +22,9 @@ struct FrameStats {
 
 class Renderer {
 public:
-    // The 1280 x 768 stage is stretched to the output on both axes.
-    Renderer(int outputWidth, int outputHeight);
+    // The 1280 x 768 stage is stretched to the output on both axes. Large dirty areas are
+    // composed by `threads` threads, the caller's included (0: as many as suit the machine).
+    Renderer(int outputWidth, int outputHeight, int threads = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -38,6 +39,7 @@ public:
     [[nodiscard]] int height() const;
     [[nodiscard]] int stride() const;  // bytes per row
     [[nodiscard]] const FrameStats& lastStats() const;
+    [[nodiscard]] int threads() const;
     bool writePng(const std::string& path) const;
 
 private:

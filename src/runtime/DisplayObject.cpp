@@ -25,7 +25,7 @@ double normaliseDegrees(double d) {
 // Bounds of o's subtree mapped by m (o's local space -> target space).
 Rect subtreeBounds(const DisplayObject& o, const Matrix& m) {
     Rect r = m.apply(o.contentBounds());
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (auto* c = o.asContainer())
         for (const auto& ch : c->children()) r = r.united(subtreeBounds(*ch, m * ch->transform()));
     return r;
 }
@@ -36,7 +36,7 @@ bool singular(const Matrix& m) { return m.a * m.d - m.b * m.c == 0; }
 bool subtreeHit(const DisplayObject& o, const Matrix& fromStage, Point stage, bool shape) {
     if (singular(fromStage)) return false;  // scaled to nothing
     if (o.hitTestContent(fromStage.apply(stage), shape)) return true;
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    if (auto* c = o.asContainer())
         for (const auto& ch : c->children())
             if (subtreeHit(*ch, ch->inverseTransform() * fromStage, stage, shape)) return true;
     return false;
@@ -110,15 +110,22 @@ DisplayObject* DisplayObject::root() {
 const Matrix& DisplayObject::transform() const {
     if (transformDirty_) {
         transform_ = Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_);
-        inverse_ = transform_.inverted();
         transformDirty_ = false;
     }
     return transform_;
 }
 
 const Matrix& DisplayObject::inverseTransform() const {
-    (void)transform();
+    if (transformDirty_ || inverseDirty_) {
+        inverse_ = transform().inverted();
+        inverseDirty_ = false;
+    }
     return inverse_;
+}
+
+bool DisplayObject::degenerate() const {
+    const Matrix& m = transform();
+    return m.a * m.d - m.b * m.c == 0;
 }
 
 void DisplayObject::setTransform(const Matrix& m) {
@@ -130,8 +137,8 @@ void DisplayObject::setTransform(const Matrix& m) {
     rotation_ = scaleX_ != 0 ? normaliseDegrees(std::atan2(m.b, m.a) * 180.0 / M_PI) : 0;
     // Keep the exact matrix (skew included) until a component is set again.
     transform_ = m;
-    inverse_ = m.inverted();
     transformDirty_ = false;
+    inverseDirty_ = true;
     invalidate();
 }
 
@@ -208,6 +215,7 @@ void DisplayObject::invalidate() {
 
 void DisplayObject::transformChanged() {
     transformDirty_ = true;
+    inverseDirty_ = true;
     invalidate();
 }
 

@@ -11,6 +11,7 @@
 namespace rt {
 
 class DisplayObjectContainer;
+class InteractiveObject;
 class Stage;
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
@@ -55,6 +56,8 @@ public:
     [[nodiscard]] Matrix concatenatedMatrix() const;
     // Inverse of transform(), cached behind the same dirty flag; all zero when it has none.
     [[nodiscard]] const Matrix& inverseTransform() const;
+    // True when the transform scales to nothing (it has no inverse).
+    [[nodiscard]] bool degenerate() const;
     // Inverse of concatenatedMatrix() (stage to local), from the cached inverses: no inversion
     // per pointer event. All zero when some object of the chain is scaled to nothing.
     [[nodiscard]] Matrix concatenatedInverse() const;
@@ -100,6 +103,13 @@ public:
     // Monotonic id, stable for the object's life; renderer cache key.
     [[nodiscard]] std::uint64_t id() const { return id_; }
 
+    // Cheap type tests for the walks of every tick (no dynamic_cast per object).
+    [[nodiscard]] virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+    [[nodiscard]] virtual InteractiveObject* asInteractive() { return nullptr; }
+    // Clips in this subtree, this object included; kept as children come and go.
+    [[nodiscard]] std::uint32_t clipsInSubtree() const { return clipsInSubtree_; }
+
     bool dispatchEvent(Event& event) override;
     [[nodiscard]] bool willTrigger(const std::string& type) const override;
 
@@ -118,6 +128,11 @@ private:
     virtual void setStageInternal(Stage* s);  // containers recurse
     void transformChanged();
 
+protected:
+    // Set by MovieClip for itself.
+    std::uint32_t clipsInSubtree_ = 0;
+
+private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
     std::string name_;
@@ -128,6 +143,7 @@ private:
     mutable Matrix transform_;
     mutable Matrix inverse_;
     mutable bool transformDirty_ = false;
+    mutable bool inverseDirty_ = false;
     std::uint64_t contentVersion_ = 1;
     std::uint64_t id_ = 0;
 };
@@ -138,6 +154,7 @@ public:
     [[nodiscard]] bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
     [[nodiscard]] std::string typeName() const override { return "InteractiveObject"; }
+    [[nodiscard]] InteractiveObject* asInteractive() override { return this; }
 
 private:
     bool mouseEnabled_ = true;

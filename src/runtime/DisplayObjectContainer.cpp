@@ -11,7 +11,7 @@ namespace rt {
 namespace {
 void collectSubtree(const DisplayObjectPtr& o, std::vector<DisplayObjectPtr>& out) {
     out.push_back(o);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get()))
+    if (auto* c = o->asContainer())
         for (const auto& ch : c->children()) collectSubtree(ch, out);
 }
 
@@ -21,7 +21,7 @@ void collectSubtree(const DisplayObjectPtr& o, std::vector<DisplayObjectPtr>& ou
 void sendStageEvent(const DisplayObjectPtr& root, const char* type, bool onStage) {
     std::vector<DisplayObjectPtr> all;
     collectSubtree(root, all);
-    auto* container = dynamic_cast<DisplayObjectContainer*>(root.get());
+    auto* container = root->asContainer();
     for (auto& o : all) {
         if ((o->stage() != nullptr) != onStage) continue;
         if (o != root && !(container && container->contains(o.get()))) continue;
@@ -45,7 +45,7 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
     if (!child) throw std::invalid_argument("addChild: null child");
     if (dynamic_cast<Stage*>(child.get())) throw std::invalid_argument("addChild: the stage cannot be a child");
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()); c && c->contains(this))
+    if (auto* c = child->asContainer(); c && c->contains(this))
         throw std::invalid_argument("addChild: a container cannot be added to itself or a descendant");
 
     if (child->parent_ == this) {
@@ -59,6 +59,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->setParentInternal(this);
+    countClips(*child, 1);
     invalidate();
 
     Event added(Event::ADDED, true);
@@ -83,6 +84,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child)
     it = std::find(children_.begin(), children_.end(), keep);
     if (it != children_.end()) {
         children_.erase(it);
+        countClips(*keep, -1);
         keep->setParentInternal(nullptr);
         keep->setStageInternal(nullptr);
         invalidate();
@@ -128,6 +130,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
     DisplayObjectPtr keep = children_[static_cast<std::size_t>(from)];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(keep));
+    clipOrderChanged();
     invalidate();
 }
 
@@ -135,6 +138,7 @@ void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayO
     int ia = getChildIndex(a), ib = getChildIndex(b);
     if (ia < 0 || ib < 0 || ia == ib) return;
     std::swap(children_[static_cast<std::size_t>(ia)], children_[static_cast<std::size_t>(ib)]);
+    clipOrderChanged();
     invalidate();
 }
 
@@ -142,6 +146,17 @@ bool DisplayObjectContainer::contains(const DisplayObject* obj) const {
     for (const DisplayObject* o = obj; o; o = o->parent())
         if (o == this) return true;
     return false;
+}
+
+void DisplayObjectContainer::countClips(const DisplayObject& child, int sign) {
+    const std::uint32_t n = child.clipsInSubtree();
+    if (n == 0) return;
+    for (DisplayObject* o = this; o; o = o->parent()) o->clipsInSubtree_ += sign > 0 ? n : -n;
+    if (stage_) stage_->clipsChanged();
+}
+
+void DisplayObjectContainer::clipOrderChanged() {
+    if (stage_ && clipsInSubtree_ > 0) stage_->clipsChanged();
 }
 
 void DisplayObjectContainer::setStageInternal(Stage* s) {

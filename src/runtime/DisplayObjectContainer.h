@@ -42,9 +42,15 @@ public:
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
     [[nodiscard]] std::string typeName() const override { return "DisplayObjectContainer"; }
+    [[nodiscard]] DisplayObjectContainer* asContainer() override { return this; }
+    [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
 
 private:
     void setStageInternal(Stage* s) override;
+    // A child's clips join or leave this subtree (n may be negative).
+    void countClips(const DisplayObject& child, int sign);
+    // The order of clips on the stage may have changed.
+    void clipOrderChanged();
     std::vector<DisplayObjectPtr> children_;
     bool mouseChildren_ = true;
 };

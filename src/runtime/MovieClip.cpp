@@ -64,9 +64,12 @@ bool inFramePhase() {
 }
 }  // namespace
 
-MovieClip::MovieClip() = default;
+MovieClip::MovieClip() { clipsInSubtree_ = 1; }
 
-MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline) { setTimeline(std::move(timeline)); }
+MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline) {
+    clipsInSubtree_ += 1;
+    setTimeline(std::move(timeline));
+}
 
 MovieClip::~MovieClip() = default;
 

@@ -17,54 +17,55 @@ Runtime* currentRuntime = nullptr;
 std::atomic<TimerId> nextTimerId{1};
 constexpr double TIME_EPSILON = 1e-6;
 
-// A subtree scaled to nothing covers no point (its inverse would map every point onto 0,0).
-bool degenerate(const Matrix& m) { return m.a * m.d - m.b * m.c == 0; }
-
-// inv: stage to o's local space, the product of the cached inverses down the path.
-bool visibleHit(DisplayObject& o, const Matrix& inv, Point sp) {
-    if (!o.visible() || degenerate(inv)) return false;
-    if (o.hitTestContent(inv.apply(sp), true)) return true;
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
+// Hit tests carry the point down the tree through each object's cached inverse, so no matrix
+// is multiplied or inverted per object. A subtree scaled to nothing covers no point.
+bool visibleHit(DisplayObject& o, Point local) {
+    if (!o.visible()) return false;
+    if (o.hitTestContent(local, true)) return true;
+    if (auto* c = o.asContainer()) {
         const auto& kids = c->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (visibleHit(**it, (*it)->inverseTransform() * inv, sp)) return true;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            DisplayObject& ch = **it;
+            if (!ch.degenerate() && visibleHit(ch, ch.inverseTransform().apply(local))) return true;
+        }
     }
     return false;
 }
 
-// Topmost object in c (visible, inv = the inverse of c's concatenated matrix) that takes the
-// pointer at sp.
-InteractiveObject* findTarget(DisplayObjectContainer& c, const Matrix& inv, Point sp) {
+// Topmost object in c (visible; `local` the point in c's coordinates) that takes the pointer.
+InteractiveObject* findTarget(DisplayObjectContainer& c, Point local) {
     const auto& kids = c.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         DisplayObject& ch = **it;
-        // A zero factor leaves the product singular: the child is scaled to nothing.
-        Matrix cinv = ch.inverseTransform() * inv;
-        if (!ch.visible() || degenerate(cinv)) continue;
-        if (auto* d = dynamic_cast<DisplayObjectContainer*>(&ch)) {
+        if (!ch.visible() || ch.degenerate()) continue;
+        const Point p = ch.inverseTransform().apply(local);
+        if (auto* d = ch.asContainer()) {
             if (!d->mouseChildren()) {
-                if (d->mouseEnabled() && visibleHit(*d, cinv, sp)) return d;
+                if (d->mouseEnabled() && visibleHit(*d, p)) return d;
                 continue;
             }
-            if (auto* r = findTarget(*d, cinv, sp)) return r;
+            if (auto* r = findTarget(*d, p)) return r;
             continue;
         }
-        if (!ch.hitTestContent(cinv.apply(sp), true)) continue;
-        if (auto* io = dynamic_cast<InteractiveObject*>(&ch)) {
+        if (!ch.hitTestContent(p, true)) continue;
+        if (auto* io = ch.asInteractive()) {
             if (io->mouseEnabled()) return io;
             continue;
         }
         // Shapes and bitmaps do not take the pointer; their container does.
         if (c.mouseEnabled()) return &c;
     }
-    if (c.mouseEnabled() && c.hitTestContent(inv.apply(sp), true)) return &c;
+    if (c.mouseEnabled() && c.hitTestContent(local, true)) return &c;
     return nullptr;
 }
 
-void collectClips(DisplayObject& o, std::vector<std::shared_ptr<MovieClip>>& out) {
+// Clips of the subtree in drawing order (parents before children); subtrees without clips are
+// skipped whole.
+void collectClips(DisplayObject& o, std::vector<std::weak_ptr<MovieClip>>& out) {
+    if (o.clipsInSubtree() == 0) return;
     if (auto* mc = dynamic_cast<MovieClip*>(&o))
-        if (auto sp = std::static_pointer_cast<MovieClip>(mc->weak_from_this().lock())) out.push_back(std::move(sp));
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+        if (auto sp = mc->weak_from_this().lock()) out.push_back(std::static_pointer_cast<MovieClip>(sp));
+    if (auto* c = o.asContainer())
         for (const auto& ch : c->children()) collectClips(*ch, out);
 }
 
@@ -231,17 +232,30 @@ void Runtime::runFrames() {
     } phase(inFramePhase_);
 
     std::vector<std::shared_ptr<MovieClip>> clips;
-    collectClips(*stage_, clips);
+    takeClips(clips);
     for (auto& c : clips)
         if (c->stage()) c->advancePlayhead();
-    clips.clear();
-    collectClips(*stage_, clips);
+    takeClips(clips);
     for (auto& c : clips)
         if (c->stage()) c->runPendingScript();
 }
 
+void Runtime::takeClips(std::vector<std::shared_ptr<MovieClip>>& out) {
+    out.clear();
+    if (stage_->clipsChanged_) {
+        // Taken before the walk: a clip that joins during it is seen the next time.
+        stage_->clipsChanged_ = false;
+        clips_.clear();
+        collectClips(*stage_, clips_);
+    }
+    out.reserve(clips_.size());
+    for (const auto& w : clips_)
+        if (auto c = w.lock()) out.push_back(std::move(c));
+}
+
 InteractiveObject* Runtime::pointerTarget(double x, double y) const {
-    return findTarget(*stage_, stage_->inverseTransform(), {x, y});
+    if (stage_->degenerate()) return nullptr;
+    return findTarget(*stage_, stage_->inverseTransform().apply(Point{x, y}));
 }
 
 void Runtime::handleInput(const InputEvent& e) {
@@ -280,6 +294,7 @@ void Runtime::pointerEvent(const InputEvent& e) {
     stage_->mouseX_ = e.x;
     stage_->mouseY_ = e.y;
     pointerKnown_ = true;
+    hoverRevision_ = stage_->revision();
     DisplayObject* hit = pointerTarget(e.x, e.y);
     DisplayObject* t = hit ? static_cast<DisplayObject*>(hit) : stage_.get();
     std::shared_ptr<DisplayObject> target = keepAlive(t);

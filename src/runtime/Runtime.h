@@ -16,6 +16,7 @@ class Stage;
 class DisplayObject;
 class InteractiveObject;
 class AudioSink;
+class MovieClip;
 
 using TimerId = std::uint64_t;
 
@@ -78,6 +79,11 @@ public:
     void registerEnterFrame(DisplayObject* obj);
     void unregisterEnterFrame(DisplayObject* obj);
 
+    // Ticks as fast as frames can be made and shown, for measuring; game time still moves one
+    // frame per tick.
+    void setUnpaced(bool v) { unpaced_ = v; }
+    [[nodiscard]] bool unpaced() const { return unpaced_; }
+
     // The topmost visible object that takes the pointer at a stage point; null means the stage.
     [[nodiscard]] InteractiveObject* pointerTarget(double x, double y) const;
 
@@ -106,6 +112,8 @@ private:
     void runTimers();
     void broadcastEnterFrame();
     void runFrames();
+    // The clips on the stage, in drawing order, as they are now.
+    void takeClips(std::vector<std::shared_ptr<MovieClip>>& out);
 
     std::shared_ptr<Stage> stage_;
     EventDispatcher application_;
@@ -114,6 +122,9 @@ private:
     std::vector<std::pair<int, std::function<void()>>> pollHooks_;
     int nextHook_ = 1;
     std::vector<DisplayObject*> enterFrame_;
+    // Clips on the stage in drawing order, taken again only when clips join, leave or move.
+    std::vector<std::weak_ptr<MovieClip>> clips_;
+    bool unpaced_ = false;
     AudioSink* audio_ = nullptr;
     double nowMs_ = 0;
     std::uint64_t ticks_ = 0;
@@ -129,8 +140,9 @@ private:
     std::weak_ptr<DisplayObject> pressed_;
     std::vector<std::weak_ptr<DisplayObject>> hovered_;  // target and its ancestors
     bool buttonDown_ = false;
-    // Once the pointer has been anywhere, what lies under it is checked again whenever the
-    // picture changes, so a still pointer notices objects moving under it or going away.
+    // Once the pointer has been anywhere, what lies under it is checked again when the stage
+    // changed since the last hit test, so a still pointer notices objects moving under it or
+    // going away; a tick where nothing changed and the pointer stood still tests nothing.
     bool pointerKnown_ = false;
     std::uint64_t hoverRevision_ = 0;
     Runtime* previous_ = nullptr;

@@ -48,6 +48,10 @@ public:
 
 private:
     friend class Runtime;
+    friend class DisplayObjectContainer;
+    // Clips joined, left or changed places: the tick's list of clips is taken again.
+    void clipsChanged() { clipsChanged_ = true; }
+    bool clipsChanged_ = false;
     Runtime& runtime_;
     double frameRate_ = 30;
     double mouseX_ = 0, mouseY_ = 0;

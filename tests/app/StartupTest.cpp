@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/Platform.h"
 #include "app/ScreenSizer.h"
+#include "app/SoundManager.h"
 #include "game/Game.h"
 #include "runtime/TextField.h"
 #include "screens/MainMenu.h"
@@ -158,6 +159,52 @@ TEST_F(StartupFixture, PlayLeadsFromTheMenuToTheGame) {
     EXPECT_FALSE(Main::INS->mainMenu()->parent());
     ASSERT_TRUE(Main::INS->game());
     EXPECT_EQ(Main::INS->game()->parent(), Main::INS);
+}
+
+class SoundSwitchTest : public StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        runtime.setAudioSink(&audio);
+    }
+    void TearDown() override {
+        StartupFixture::TearDown();
+        runtime.setAudioSink(nullptr);
+    }
+    [[nodiscard]] std::vector<std::uint64_t> musicChannels() const {
+        std::vector<std::uint64_t> out;
+        for (auto& p : audio.plays())
+            if (p.asset == "Sfx_bgMusic") out.push_back(p.channel);
+        return out;
+    }
+    rt::RecordingAudioSink audio;
+};
+
+// Interruptions switch the real sound manager's music: off stops every sound, on comes back only
+// when the player had the music on.
+TEST_F(SoundSwitchTest, ActivateSoundReachesTheSoundManager) {
+    start();
+    ticks(2);
+    root->activateSound(false);  // frame 1: no sound manager yet, nothing happens
+    ASSERT_NE(tickUntilFrame2(), 0u);
+    ASSERT_TRUE(SoundManager::INS);
+    ASSERT_EQ(musicChannels().size(), 1u);
+    SoundManager::INS->sfx(2);
+    const auto fanfare = audio.plays().back().channel;
+    root->activateSound(false);
+    EXPECT_FALSE(SoundManager::INS->musEnabled());
+    EXPECT_FALSE(audio.isPlaying(musicChannels()[0]));
+    EXPECT_FALSE(audio.isPlaying(fanfare));
+    root->activateSound(true);
+    EXPECT_TRUE(SoundManager::INS->musEnabled());
+    ASSERT_EQ(musicChannels().size(), 2u);
+    EXPECT_TRUE(audio.isPlaying(musicChannels()[1]));
+    // Music the player switched off stays off after an interruption.
+    SoundManager::INS->setMusEnabled(false);
+    root->activateSound(false);
+    root->activateSound(true);
+    EXPECT_FALSE(SoundManager::INS->musEnabled());
+    EXPECT_EQ(musicChannels().size(), 2u);
 }
 
 TEST(ScreenSizerTest, MapsDesignAndStagePoints) {

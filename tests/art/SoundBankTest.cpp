@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -222,6 +223,94 @@ TEST_F(SoundBankTest, MusicLoopsWithoutASeam) {
 TEST_F(SoundBankTest, SynthesisIsRepeatable) {
     for (const char* name : {"Sfx_kormEat", "Sfx_wtrPour", "Sfx_foam2"})
         EXPECT_EQ(art::synthesize(name)->samples, sound(name).samples) << name;
+}
+
+// Loudness as a listener hears it: K-weighted (a high shelf and a low cut), 400 ms blocks on a
+// 100 ms hop, gated at -70 LUFS and 10 LU under the ungated mean. A sound shorter than a block
+// is one block.
+double loudnessLufs(const art::PcmSound& s) {
+    struct Biquad {
+        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double run(double x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    } shelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585},
+        lowCut{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
+    std::vector<double> k;
+    for (int16_t v : s.samples) k.push_back(lowCut.run(shelf.run(v / 32768.0)));
+    const size_t block = std::min(k.size(), static_cast<size_t>(0.4 * s.sampleRate));
+    const size_t hop = static_cast<size_t>(0.1 * s.sampleRate);
+    std::vector<double> power;
+    for (size_t at = 0; at + block <= k.size(); at += hop) {
+        double e = 0.0;
+        for (size_t i = at; i < at + block; ++i) e += k[i] * k[i];
+        power.push_back(e / static_cast<double>(block));
+    }
+    const auto lufs = [](double e) { return -0.691 + 10.0 * std::log10(e + 1e-12); };
+    const auto gatedMean = [&](double gate) {
+        double sum = 0.0;
+        int n = 0;
+        for (double e : power)
+            if (lufs(e) > gate) sum += e, ++n;
+        return n ? sum / n : 0.0;
+    };
+    return lufs(gatedMean(std::max(-70.0, lufs(gatedMean(-70.0)) - 10.0)));
+}
+
+struct Spectrum {
+    double centroidHz = 0, above8k = 0;  // share of energy above 8 kHz
+};
+
+Spectrum spectrumOf(const art::PcmSound& s) {
+    constexpr long kWindow = 4096;
+    double weighted = 0.0, total = 0.0, high = 0.0;
+    const long n = std::min<long>(static_cast<long>(s.samples.size()), 30L * s.sampleRate);
+    for (long from = 0; from < n; from += kWindow) {
+        std::vector<std::complex<double>> buf(kWindow);
+        for (long i = 0; i < kWindow && from + i < n; ++i)
+            buf[i] = (0.5 - 0.5 * std::cos(2.0 * M_PI * i / (kWindow - 1))) * s.samples[from + i];
+        fft(buf);
+        for (long bin = 1; bin < kWindow / 2; ++bin) {
+            const double hz = static_cast<double>(bin) * s.sampleRate / kWindow, e = std::norm(buf[bin]);
+            weighted += hz * e;
+            total += e;
+            if (hz > 8000) high += e;
+        }
+    }
+    return {weighted / total, high / total};
+}
+
+// Gentle on a phone's speaker: peaks at least 6 dB under full scale, loudness within 4 LU of the
+// set's median so no effect jumps out, and the energy where small speakers turn shrill (above
+// 8 kHz) a small share. The table of figures goes to the test's output.
+TEST_F(SoundBankTest, EveryEffectIsLevelWithTheRestAndSoftOnTop) {
+    std::vector<double> loud;
+    for (size_t i = 0; i + 1 < art::soundNames().size(); ++i) loud.push_back(loudnessLufs(sound(art::soundNames()[i])));
+    std::vector<double> sorted = loud;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    std::printf("%-15s %7s %8s %8s %9s %6s\n", "sound", "peak", "rms", "LUFS", "centroid", ">8k");
+    for (const std::string& name : art::soundNames()) {
+        SCOPED_TRACE(name);
+        const art::PcmSound& s = sound(name);
+        double sum = 0.0;
+        for (int16_t v : s.samples) sum += static_cast<double>(v) * v;
+        const double peakDb = 20.0 * std::log10(peakOf(s) / 32768.0);
+        const double rmsDb = 10.0 * std::log10(sum / static_cast<double>(s.samples.size()) / (32768.0 * 32768.0));
+        const double lufs = loudnessLufs(s);
+        const Spectrum sp = spectrumOf(s);
+        std::printf("%-15s %7.1f %8.1f %8.1f %8.0f %5.1f%%\n", name.c_str(), peakDb, rmsDb, lufs, sp.centroidHz,
+                    100.0 * sp.above8k);
+        EXPECT_LE(peakDb, -6.0);
+        EXPECT_LT(sp.above8k, 0.25);
+        EXPECT_LT(sp.centroidHz, 6000.0);
+        if (name == kMusic)
+            EXPECT_LE(lufs, median);  // a bed under the effects, before its own 0.7 channel volume
+        else
+            EXPECT_NEAR(lufs, median, 4.0);
+    }
 }
 
 TEST(SoundBank, UnknownNameGivesNothing) {

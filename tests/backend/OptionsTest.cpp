@@ -88,7 +88,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--seed", "1e3"}, "expected a whole number"},
         {{"--headless=1"}, "takes no value"},
         {{"--ads", "lots"}, "expected none or simulated"},
-        {{"--scene", "menu"}, "expected demo, game or strings"},
+        {{"--scene", "menu"}, "expected demo, game, strings or bunnymark"},
         {{"--lang", "en US"}, "expected a language code"},
         {{"--lang", ""}, "expected a language code"},
         {{"--script", ""}, "non-empty"},

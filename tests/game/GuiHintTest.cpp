@@ -16,6 +16,102 @@ TEST_F(GameTest, MusicOffAtCreationStartsTheToggleOffAndOnePressTurnsItOn) {
     EXPECT_EQ(mus->currentFrame(), 2);
 }
 
+namespace {
+void press(rt::Runtime& runtime, const rt::DisplayObject& o) {
+    const auto at = GameTest::centre(o);
+    runtime.queuePointerMove(at.x, at.y);
+    runtime.queuePointerDown(at.x, at.y);
+    runtime.queuePointerUp(at.x, at.y);
+    runtime.tick();
+}
+}  // namespace
+
+// The music toggle stops the track; its second press starts it again from the beginning.
+TEST_F(GameTest, MusicToggleStopsTheTrackAndRestartsItFromTheBeginning) {
+    startLevel(2);
+    ticks(1);
+    auto mus = game->gui().getChild<rt::MovieClip>("btnMus");
+    auto musicPlays = [&] {
+        std::vector<rt::RecordingAudioSink::Play> out;
+        for (auto& p : sink.plays())
+            if (p.asset == "Sfx_bgMusic") out.push_back(p);
+        return out;
+    };
+    ASSERT_EQ(musicPlays().size(), 1u);
+    const auto first = musicPlays()[0].channel;
+    ASSERT_TRUE(sink.isPlaying(first));
+    press(runtime, *mus);
+    EXPECT_FALSE(SoundManager::INS->musEnabled());
+    EXPECT_FALSE(sink.isPlaying(first));
+    EXPECT_EQ(mus->currentFrame(), 4);  // off, pointed at
+    EXPECT_EQ(musicPlays().size(), 1u);
+    press(runtime, *mus);
+    EXPECT_TRUE(SoundManager::INS->musEnabled());
+    EXPECT_EQ(mus->currentFrame(), 2);
+    ASSERT_EQ(musicPlays().size(), 2u);
+    const auto again = musicPlays()[1];
+    EXPECT_NE(again.channel, first);
+    EXPECT_TRUE(sink.isPlaying(again.channel));
+    EXPECT_EQ(again.loops, 5000);
+    EXPECT_DOUBLE_EQ(again.volume, SoundManager::MUSIC_VOLUME);
+}
+
+TEST_F(GameTest, EffectsToggleClicksOnlyWhenSwitchingOnAndHoverFollowsThePointer) {
+    startLevel(2);
+    ticks(1);
+    auto& gui = game->gui();
+    auto sfx = gui.getChild<rt::MovieClip>("btnSfx");
+    sink.clear();
+    press(runtime, *sfx);
+    EXPECT_FALSE(SoundManager::INS->sfxEnabled());
+    EXPECT_FALSE(played(0));
+    press(runtime, *sfx);
+    EXPECT_TRUE(SoundManager::INS->sfxEnabled());
+    EXPECT_TRUE(played(0));
+    // Pointed at and left: 1 <-> 2 and 3 <-> 4, for each toggle and the levels button.
+    for (const char* n : {"btnMus", "btnSfx", "btnPas", "btnRes"}) {
+        auto b = gui.getChild<rt::MovieClip>(n);
+        for (int off : {0, 2}) {
+            b->gotoAndStop(1 + off);
+            const auto c = centre(*b);
+            runtime.queuePointerMove(c.x, c.y);
+            ticks(1);
+            EXPECT_EQ(b->currentFrame(), 2 + off) << n;
+            runtime.queuePointerMove(5, 5);
+            ticks(1);
+            EXPECT_EQ(b->currentFrame(), 1 + off) << n;
+        }
+    }
+}
+
+TEST_F(GameTest, ToolbarSitsAtTheBottomOnTopWithItsLabelAndPauses) {
+    startLevel(2);
+    ticks(1);
+    auto& gui = game->gui();
+    EXPECT_EQ(gui.y(), 395);
+    EXPECT_EQ(gui.currentFrame(), 1);
+    EXPECT_GT(game->getChildIndex(&gui), game->getChildIndex(&game->osvPause()));
+    EXPECT_EQ(gui.vis1()->totalFrames(), 100);
+    EXPECT_EQ(gui.vis2()->totalFrames(), 100);
+    for (const char* n : {"btnMus", "btnSfx", "btnPas"}) EXPECT_EQ(gui.getChild<rt::MovieClip>(n)->totalFrames(), 4);
+    for (const char* n : {"btnRes", "btnMg", "btnLogo"}) EXPECT_TRUE(gui.getChildByName(n)) << n;
+    EXPECT_EQ(gui.getChild<rt::MovieClip>("btnMg")->getChild<rt::TextField>("txt")->text(), "MORE GAMES");
+    // Level start again: the same toolbar, still on top of the overlay.
+    startLevel(3);
+    EXPECT_EQ(&game->gui(), &gui);
+    EXPECT_GT(game->getChildIndex(&gui), game->getChildIndex(&game->osvPause()));
+    auto pas = gui.getChild<rt::MovieClip>("btnPas");
+    sink.clear();
+    press(runtime, *pas);
+    EXPECT_TRUE(game->pause());
+    EXPECT_EQ(pas->currentFrame(), 4);
+    EXPECT_GE(game->osvPause().currentFrame(), 2);
+    EXPECT_FALSE(played(0));
+    press(runtime, *pas);
+    EXPECT_FALSE(game->pause());
+    EXPECT_EQ(pas->currentFrame(), 2);
+}
+
 TEST_F(GameTest, PauseToggleDuringAResultPausesWithoutTheOverlay) {
     startLevel(1);
     caredTicks(781);

@@ -191,3 +191,58 @@ TEST_F(PlayEndToEnd, ScreenshotsOfTheThreeRooms) {
     for (auto* f : {"nursery_kitten.png", "nursery_puppy.png", "nursery_fox.png"})
         EXPECT_GT(std::filesystem::file_size(at + "/" + f), 10000u) << f;
 }
+
+namespace {
+
+// The text of the first text field under the node named `name`.
+std::string textUnder(const std::vector<std::string>& lines, const std::string& name) {
+    bool inside = false;
+    for (auto& l : lines) {
+        if (l.find(" \"" + name + "\" ") != std::string::npos) inside = true;
+        auto at = l.find(" text=\"");
+        if (inside && at != std::string::npos) return l.substr(at + 7, l.rfind('"') - at - 7);
+    }
+    return "";
+}
+
+int frameOf(const std::vector<std::string>& lines, const std::string& name) {
+    for (auto& n : parseDump(lines))
+        if (n.name == name) return n.frame;
+    return 0;
+}
+
+}  // namespace
+
+// The toolbar in German: music off and on again, pause freezing the clock while the overlay
+// opens, and the more-games label in the chosen language.
+TEST_F(PlayEndToEnd, ToolbarTogglesMusicAndPauseInGerman) {
+    testproc::Driven run(args({"--lang", "de", "--script", "-"}));
+    std::vector<std::string> out;
+    auto step = [&](const std::string& cmd) {
+        out.clear();
+        run.send(cmd + "dump -\n");
+        return run.readUntilDot(out);
+    };
+    ASSERT_TRUE(step(toLevelSelect() + "tap b1\nwait 240\n"));
+    EXPECT_EQ(textUnder(out, "btnMg"), "MEHR SPIELE");
+    EXPECT_EQ(frameOf(out, "btnMus"), 1);
+    ASSERT_TRUE(step("tap btnMus\nwait 1\n"));
+    EXPECT_EQ(frameOf(out, "btnMus"), 4);  // off, still pointed at
+    ASSERT_TRUE(step("tap btnMus\nwait 1\n"));
+    EXPECT_EQ(frameOf(out, "btnMus"), 2);  // on again
+    ASSERT_TRUE(step("tap btnPas\nwait 2\n"));
+    const std::string paused = textUnder(out, "vis2");
+    const int opening = frameOf(out, "osvPause");
+    EXPECT_EQ(frameOf(out, "btnPas"), 4);
+    EXPECT_GE(opening, 2);
+    ASSERT_TRUE(step("wait 60\n"));
+    EXPECT_EQ(textUnder(out, "vis2"), paused);
+    EXPECT_NE(paused, "");
+    EXPECT_GT(frameOf(out, "osvPause"), opening) << "the overlay plays its opening";
+    ASSERT_TRUE(step("tap btnPas\nwait 60\n"));
+    EXPECT_NE(textUnder(out, "vis2"), paused);
+    EXPECT_EQ(frameOf(out, "osvPause"), 1);
+    run.send("quit\n");
+    std::string err;
+    EXPECT_EQ(run.finish(&err), 0) << err;
+}

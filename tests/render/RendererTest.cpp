@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "render/Renderer.h"
 #include "runtime/Bitmap.h"
@@ -200,6 +202,43 @@ TEST_F(RendererTest, GlowDrawsOutsideTheShapeOnLeavesAndOnContainers) {
         EXPECT_EQ(inside.r, 255);
         EXPECT_EQ(inside.b, 0);
         EXPECT_TRUE(isWhite(pixelAt(r, left - 30, 120)));
+    }
+}
+
+// Bands composed by several threads give the very pixels one thread does, frame after frame:
+// full frames, partial dirty regions, overlapping and translucent items, edges of the output.
+TEST_F(RendererTest, BandsOnManyThreadsGiveTheSamePixelsAsOne) {
+    std::vector<std::shared_ptr<rt::Shape>> shapes;
+    for (int i = 0; i < 300; ++i) {
+        auto s = std::make_shared<rt::Shape>();
+        auto& g = s->graphics();
+        g.lineStyle(1, 0x203040);
+        g.beginFill(0x102030u * static_cast<std::uint32_t>(i % 7 + 1), i % 5 == 0 ? 0.5 : 1.0);
+        g.drawCircle(20, 20, 18 + i % 9);
+        g.endFill();
+        s->setPosition((i * 97) % 1300 - 20, (i * 53) % 800 - 20);
+        if (i % 11 == 0) s->setAlpha(0.3 + 0.05 * (i % 7));
+        stage.addChild(s);
+        shapes.push_back(s);
+    }
+    render::Renderer one(1280, 768, 1);
+    std::vector<std::unique_ptr<render::Renderer>> many;
+    for (int threads : {2, 3, 4, 7}) many.push_back(std::make_unique<render::Renderer>(1280, 768, threads));
+    EXPECT_EQ(one.threads(), 1);
+    EXPECT_EQ(many.back()->threads(), 7);
+    const std::size_t bytes = static_cast<std::size_t>(one.stride()) * 768;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        // Frame 0 is whole; then many shapes move (one large region), then only a few (small ones).
+        const int step = frame < 3 ? 2 : 60;
+        for (std::size_t i = 0; i < shapes.size(); i += static_cast<std::size_t>(step))
+            shapes[i]->setPosition(shapes[i]->x() + 7 * (frame + 1), shapes[i]->y() + 3);
+        one.render(stage);
+        for (auto& r : many) {
+            r->render(stage);
+            ASSERT_EQ(r->lastStats().dirtyArea, one.lastStats().dirtyArea);
+            ASSERT_EQ(std::memcmp(r->pixels(), one.pixels(), bytes), 0) << r->threads() << " threads";
+        }
     }
 }
 

@@ -139,3 +139,77 @@ TEST_F(PointerTest, KeysGoToTheStage) {
     runtime.tick();
     EXPECT_EQ(keys, (std::vector<std::uint32_t>{rt::Keys::BACK, rt::Keys::MENU}));
 }
+
+namespace {
+// A box that counts how often the pointer is tested against it.
+class CountingBox : public rt::Sprite {
+public:
+    CountingBox() {
+        graphics().beginFill(0x808080);
+        graphics().drawRect(0, 0, 100, 100);
+    }
+    bool hitTestContent(rt::Point local, bool shape) const override {
+        ++tests;
+        return rt::Sprite::hitTestContent(local, shape);
+    }
+    mutable int tests = 0;
+};
+}  // namespace
+
+TEST_F(PointerTest, HoverIsTestedAgainOnlyWhenThePointerMovedOrTheStageChanged) {
+    auto probe = std::make_shared<CountingBox>();
+    stage.addChild(probe);
+    watch(*probe, "probe");
+    EXPECT_EQ(probe->tests, 0);  // the pointer was never over the window
+
+    runtime.queuePointerMove(50, 50);
+    runtime.tick();
+    EXPECT_EQ(probe->tests, 1);  // one test for the move, none more in the same tick
+    EXPECT_EQ(trace, (std::vector<std::string>{"probe:rollOver", "probe:mouseOver", "probe:mouseMove"}));
+
+    ticks(3);
+    EXPECT_EQ(probe->tests, 1);  // still pointer, still stage
+
+    trace.clear();
+    probe->setX(200);  // moves away from under the still pointer
+    runtime.tick();
+    EXPECT_EQ(probe->tests, 2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"probe:mouseOut", "probe:rollOut"}));
+
+    trace.clear();
+    probe->setX(0);
+    runtime.tick();
+    EXPECT_EQ(trace, (std::vector<std::string>{"probe:rollOver", "probe:mouseOver"}));
+    ticks(2);
+    EXPECT_EQ(probe->tests, 3);
+}
+
+TEST_F(PointerTest, HitTestsFollowTransformChangesThroughTheCachedInverse) {
+    auto outer = std::make_shared<rt::Sprite>();
+    auto inner = box(0, 0, 10, 10, "inner");
+    outer->addChild(inner);
+    stage.addChild(outer);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        double x, y;
+        bool hit;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [&] { outer->setPosition(100, 100); }, 105, 105, true},
+        {"old place", [] {}, 5, 5, false},
+        {"scaled", [&] { inner->setScale(4); }, 135, 135, true},
+        {"rotated", [&] { inner->setRotation(90); }, 65, 135, true},
+        {"rotated, old side", [] {}, 135, 135, false},
+        {"matrix set",
+         [&] {
+             inner->setTransform(rt::Matrix{2, 0, 0, 2, 0, 0});
+         },
+         115, 115, true},
+        {"scaled to nothing", [&] { outer->setScaleX(0); }, 100, 105, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(targetAt(c.x, c.y) == inner.get(), c.hit) << c.what;
+    }
+}

@@ -378,6 +378,8 @@ private:
 constexpr double kSoft = 0.32;
 constexpr double kMedium = 0.40;
 constexpr double kFull = 0.48;
+// Voices and rubs are dense in harmonics: a lower peak keeps them level with the rest.
+constexpr double kDense = 0.22;
 
 PcmSound toPcm(const std::vector<float>& data, double peakFraction) {
     float peak = 0.0f;
@@ -575,7 +577,7 @@ PcmSound miau() {
              .attack = 0.03,
              .release = 0.12,
              .maxHarm = 10});
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kDense);
 }
 
 PcmSound miau2() {
@@ -592,7 +594,7 @@ PcmSound miau2() {
              .attack = 0.025,
              .release = 0.1,
              .maxHarm = 8});
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kDense);
 }
 
 PcmSound miau3() {
@@ -616,7 +618,7 @@ PcmSound miau3() {
                  const double d = (u - 0.45) / 0.06;
                  return 1.0 - 0.9 * std::exp(-d * d);
              }});
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kDense);
 }
 
 // Puppies: lower (230-650 Hz), short and percussive with a breathy onset.
@@ -715,7 +717,7 @@ PcmSound f1() {
              .decay = 0.15,
              .release = 0.05,
              .maxHarm = 5});
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kDense);
 }
 
 PcmSound f2() {
@@ -753,7 +755,7 @@ PcmSound f3() {
                  .release = 0.03,
                  .maxHarm = 4});
     }
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kDense);
 }
 
 PcmSound wtrDrink() {
@@ -977,7 +979,7 @@ PcmSound suck() {
                 .decay = 0.05,
                 .release = 0.04});
     }
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kMedium);
 }
 
 PcmSound kitnLay() {
@@ -1048,7 +1050,7 @@ PcmSound polish1() {
              .release = 0.08,
              .crackle = 0.5,
              .seed = 170});
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kDense);
 }
 
 PcmSound polish2() {
@@ -1077,7 +1079,7 @@ PcmSound polish2() {
              .attack = 0.02,
              .release = 0.05,
              .maxHarm = 4});
-    return finishEffect(t, kSoft);
+    return finishEffect(t, kDense);
 }
 
 PcmSound water() {
@@ -1214,7 +1216,7 @@ PcmSound spqUnpress() {
             .attack = 0.004,
             .decay = 0.025,
             .release = 0.03});
-    return finishEffect(t, kMedium);
+    return finishEffect(t, kFull);
 }
 
 // ---- music ----

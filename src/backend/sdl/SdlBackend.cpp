@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -65,12 +66,17 @@ private:
     void pumpEvents();
     void fitOutput();
     void draw();
+    void present(const std::vector<rt::Rect>& dirty);
+    void presentToSurface(const std::vector<rt::Rect>& dirty);
 
     const Options& options_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> canvas_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     std::unique_ptr<render::Renderer> renderer_;
+    // SDL's software path: frames go straight into the window's surface (the X server's shared
+    // memory), dirty rectangles only, with no renderer or texture in between. Set by open().
+    bool toSurface_ = false;
     bool opened_;
     SdlAudioSink audio_;  // outlives the session, whose objects may stop sounds
     // Made only once the window is open: without one the caller runs headless, and the game must
@@ -79,7 +85,22 @@ private:
     std::unique_ptr<InputTranslator> input_;
     bool resized_ = false;
     bool exposed_ = true;
+    std::vector<SDL_Rect> updates_;
 };
+
+// Whole output pixels of a dirty rect, clipped to w x h; empty when nothing is left.
+SDL_Rect pixelRect(const rt::Rect& r, int w, int h) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(r.y)), 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(r.right())), 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(r.bottom())), 0, h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
+}
 
 Window::Window(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds)
     : options_(options), opened_(open()), audio_(sounds) {
@@ -95,17 +116,24 @@ bool Window::open() {
     if (!window_) return false;
     SDL_StopTextInput();  // keys only: no input method window, no on-screen keyboard
     canvas_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    // A renderer the user picked is kept.
-    if (canvas_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onSoftwareGl(canvas_.get())) {
+    // A renderer the user picked is kept, unless it is SDL's own software one, which would only
+    // copy our pixels once more on their way to the same window surface.
+    const bool picked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!canvas_ || (!picked && onSoftwareGl(canvas_.get())) || isSoftwareRenderer(canvas_.get())) {
         canvas_.reset();
         // Straight to the X server's shared memory, not through the same CPU rasteriser again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        canvas_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        toSurface_ = SDL_GetWindowSurface(window_.get()) != nullptr;
+        if (!toSurface_) return false;
     }
-    if (!canvas_) return false;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(canvas_.get(), &w, &h);
-    renderer_ = std::make_unique<render::Renderer>(std::max(w, 1), std::max(h, 1));
+    if (toSurface_) {
+        const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        w = surface->w;
+        h = surface->h;
+    } else
+        SDL_GetRendererOutputSize(canvas_.get(), &w, &h);
+    renderer_ = std::make_unique<render::Renderer>(std::max(w, 1), std::max(h, 1), options_.settings.renderThreads);
     return true;
 }
 
@@ -115,6 +143,16 @@ void Window::fitOutput() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     input_->setWindowSize(w, h);
+    if (toSurface_) {
+        // The surface is made again for the new size on first use.
+        const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        w = surface ? surface->w : 1;
+        h = surface ? surface->h : 1;
+        if (renderer_->width() != std::max(w, 1) || renderer_->height() != std::max(h, 1))
+            renderer_->resize(std::max(w, 1), std::max(h, 1));
+        exposed_ = true;
+        return;
+    }
     SDL_GetRendererOutputSize(canvas_.get(), &w, &h);
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -148,18 +186,23 @@ void Window::pumpEvents() {
 
 void Window::draw() {
     // Nothing to see: the renderer catches up with every change once the window shows again.
-    if (!texture_ || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) return;
+    if ((!toSurface_ && !texture_) || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
+        return;
     const std::vector<rt::Rect>& dirty = renderer_->render(session_->runtime().stage());
+    if (toSurface_)
+        presentToSurface(dirty);
+    else
+        present(dirty);
+}
+
+void Window::present(const std::vector<rt::Rect>& dirty) {
     const int w = renderer_->width(), h = renderer_->height(), stride = renderer_->stride();
     const auto* pixels = reinterpret_cast<const Uint8*>(renderer_->pixels());
     for (const rt::Rect& r : dirty) {
-        const int x0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, w);
-        const int y0 = std::clamp(static_cast<int>(std::floor(r.y)), 0, h);
-        const int x1 = std::clamp(static_cast<int>(std::ceil(r.right())), 0, w);
-        const int y1 = std::clamp(static_cast<int>(std::ceil(r.bottom())), 0, h);
-        if (x1 <= x0 || y1 <= y0) continue;
-        const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-        SDL_UpdateTexture(texture_.get(), &area, pixels + static_cast<std::ptrdiff_t>(y0) * stride + x0 * 4, stride);
+        const SDL_Rect area = pixelRect(r, w, h);
+        if (area.w <= 0 || area.h <= 0) continue;
+        SDL_UpdateTexture(texture_.get(), &area, pixels + static_cast<std::ptrdiff_t>(area.y) * stride + area.x * 4,
+                          stride);
     }
     if (dirty.empty() && !exposed_) return;
     exposed_ = false;
@@ -167,8 +210,53 @@ void Window::draw() {
     SDL_RenderPresent(canvas_.get());
 }
 
+void Window::presentToSurface(const std::vector<rt::Rect>& dirty) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return;
+    if (surface->w != renderer_->width() || surface->h != renderer_->height()) {
+        // Resized since the last frame: the next one is drawn at the new size.
+        fitOutput();
+        return;
+    }
+    const int w = renderer_->width(), h = renderer_->height(), stride = renderer_->stride();
+    auto* source = const_cast<std::uint32_t*>(renderer_->pixels());
+    updates_.clear();
+    if (exposed_) {
+        updates_.push_back({0, 0, w, h});
+    } else {
+        for (const rt::Rect& r : dirty) {
+            const SDL_Rect area = pixelRect(r, w, h);
+            if (area.w > 0 && area.h > 0) updates_.push_back(area);
+        }
+    }
+    if (updates_.empty()) return;
+    exposed_ = false;
+    // Our pixels are opaque XRGB, the layout of a 24- or 32-bit X window: rows are copied as they
+    // are; any other layout goes through SDL's converter.
+    const Uint32 format = surface->format->format;
+    const bool same = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> wrapped(nullptr, SDL_FreeSurface);
+    if (!same) wrapped.reset(SDL_CreateRGBSurfaceWithFormatFrom(source, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888));
+    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    for (SDL_Rect area : updates_) {
+        if (same) {
+            const auto* from = reinterpret_cast<const Uint8*>(source) + static_cast<std::ptrdiff_t>(area.y) * stride;
+            auto* to = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch;
+            for (int y = 0; y < area.h; ++y)
+                std::memcpy(to + static_cast<std::ptrdiff_t>(y) * surface->pitch + area.x * 4,
+                            from + static_cast<std::ptrdiff_t>(y) * stride + area.x * 4,
+                            static_cast<std::size_t>(area.w) * 4);
+        } else if (wrapped) {
+            SDL_Rect target = area;
+            SDL_BlitSurface(wrapped.get(), &area, surface, &target);
+        }
+    }
+    if (locked) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window_.get(), updates_.data(), static_cast<int>(updates_.size()));
+}
+
 int Window::run() {
-    if (!opened_ || !texture_) {
+    if (!opened_ || (!toSurface_ && !texture_)) {
         std::cerr << "purrwick: cannot open a window: " << SDL_GetError() << std::endl;
         return EXIT_NO_DISPLAY;
     }
@@ -179,7 +267,7 @@ int Window::run() {
     rt::Runtime& runtime = session_->runtime();
     FramePacer pacer(FramePacer::Clock::now());
     for (;;) {
-        std::this_thread::sleep_until(pacer.due());
+        if (!runtime.unpaced()) std::this_thread::sleep_until(pacer.due());
         pacer.ticked(FramePacer::Clock::now(), runtime.stage().frameRate());
         pumpEvents();
         input_->flush();
