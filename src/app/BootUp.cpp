@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ads/AdId.h"
+#include "privacy/BtnConfig.h"
 #include "privacy/PrivacyPolicy.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Log.h"
@@ -52,6 +53,8 @@ BootUp& BootUp::instance() {
     if (!slot()) throw std::logic_error("Call init method first");
     return *slot();
 }
+
+bool BootUp::initialised() { return slot() != nullptr; }
 
 void BootUp::resetForTests() {
     if (auto& s = slot()) {
@@ -140,6 +143,4 @@ std::string BootUp::getContentRating() const {
     return "";
 }
 
-void BootUp::addConfigBtn(rt::MovieClip&) {
-    // The consent-settings button arrives with the privacy bar.
-}
+void BootUp::addConfigBtn(rt::MovieClip& container) { container.addChild(std::make_shared<BtnConfig>()); }

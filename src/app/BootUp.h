@@ -22,6 +22,7 @@ public:
 
     static std::shared_ptr<BootUp> init();
     static BootUp& instance();  // throws before init()
+    [[nodiscard]] static bool initialised();
 
     [[nodiscard]] bool isInit() const { return _isInit; }
     [[nodiscard]] bool isIBA() const { return _isIBA; }

@@ -1,5 +1,7 @@
 #include "screens/MainMenu.h"
 
+#include "app/BootUp.h"
+
 #include "ads/AdMobAsV3.h"
 #include "ads/RateBoxExample.h"
 #include "app/AppRoot.h"
@@ -19,6 +21,11 @@ AppRoot* MainMenu::root() { return Main::INS ? dynamic_cast<AppRoot*>(Main::INS-
 MainMenu::MainMenu() {
     rt::ArtLibrary::instance().apply(*this, "MainMenuMc");
     setScale(Main::SCALE);
+    // The holder of the consent settings button asks the boot gate for it from its first frame.
+    if (auto holder = getChild<rt::MovieClip>("privacyTxtMc"))
+        holder->addFrameScript(1, [h = holder.get()] {
+            if (BootUp::initialised()) BootUp::instance().addConfigBtn(*h);
+        });
     auto play = getChild<rt::MovieClip>("plyBtn");
     if (play) play->addEventListener(rt::MouseEvent::CLICK, this, &MainMenu::onPlay);
     for (const char* name : SWITCHES) {

@@ -55,21 +55,24 @@ TEST_F(StartRun, ReachesTheMenuWithTheStartUpLog) {
               0)
         << readLines(dir / "err.txt").size();
     auto log = readLines(dir / "log.txt");
-    std::vector<std::string> order = {"AdId called Constructor",    "IDFA not supported", "initRoot",
-                                      " +++[CONSENT_ACQUIRE]:!!!!", std::string(54, '='), "int_iba: 1",
-                                      "str_content_rating: null"};
+    // Offline, the settings request fails on the next tick and the defaults settle consent.
+    std::vector<std::string> order = {
+        "AdId called Constructor",    "IDFA not supported", "initRoot",   "[PrivacyPolicy] loadDefaultGlobVar()",
+        " +++[CONSENT_ACQUIRE]:!!!!", std::string(54, '='), "int_iba: 1", "str_content_rating: null"};
     std::size_t at = 0;
     for (const auto& want : order) {
         while (at < log.size() && log[at] != want) ++at;
         ASSERT_LT(at, log.size()) << "missing or out of order: " << want;
     }
-    auto platformLine = findLine(log, "[Platform]   ");
-    EXPECT_TRUE(platformLine.ends_with("DESKTOP, LNX")) << platformLine;
+    EXPECT_NE(findLine(log, "[Platform]   INSTALLED, DESKTOP, LNX, APP_ID:"), "") << "the consent probe";
+    bool mainProbe = false;
+    for (const auto& l : log) mainProbe = mainProbe || l == "[Platform]   INSTALLED, DESKTOP, LNX";
+    EXPECT_TRUE(mainProbe);
 
     auto d120 = readLines(dir / "d120.txt");
     EXPECT_NE(findLine(d120, "PreloaderPanelMc \"bar_content\" frame=1/2 visible=1"), "");
     EXPECT_NE(findLine(d120, "TextField \"Loader_txt\" visible=1 alpha=1 bounds="), "");
-    EXPECT_NE(findLine(d120, "text=\"79%\""), "") << "119 of 150 bar ticks";
+    EXPECT_NE(findLine(d120, "text=\"78%\""), "") << "118 of 150 bar ticks: consent settles on tick 3";
     auto d240 = readLines(dir / "d240.txt");
     EXPECT_NE(findLine(d240, "AppRoot:AppRootMc \"\" frame=2/2"), "");
     EXPECT_NE(findLine(d240, "  Main \"main\""), "");

@@ -21,8 +21,10 @@ std::shared_ptr<rt::TextField> percentText(AppRoot& root) {
 TEST_F(StartupFixture, LogsTheStartUpSequenceInOrder) {
     start();
     ticks(240);
-    const std::vector<std::string> expected = {"AdId called Constructor", "IDFA not supported", "initRoot",
-                                               " +++[CONSENT_ACQUIRE]:!!!!", std::string(54, '=')};
+    // The fake server knows no settings request: the error brings the offline defaults.
+    const std::vector<std::string> expected = {
+        "AdId called Constructor",    "IDFA not supported", "initRoot", "[PrivacyPolicy] loadDefaultGlobVar()",
+        " +++[CONSENT_ACQUIRE]:!!!!", std::string(54, '=')};
     long at = -1;
     for (const auto& line : expected) {
         long found = indexOf(line, static_cast<std::size_t>(at + 1));
@@ -40,10 +42,11 @@ TEST_F(StartupFixture, LogsTheStartUpSequenceInOrder) {
 
 TEST_F(StartupFixture, LeavesFrameOneAtTheFirstSecondCheckAfterTheBarIsFull) {
     start();
-    // Tick 1 runs the frame script and receives the identifier, tick 2 settles consent and
-    // counts the first of 150 bar ticks; the bar is full on tick 151, which starts the
+    // Tick 1 runs the frame script and receives the identifier, tick 2 starts the consent
+    // controller, whose settings request fails on tick 3: the offline defaults settle consent
+    // and the bar counts the first of 150 ticks; it is full on tick 152, which starts the
     // 1000 ms check; its first call, 30 ticks later, finds the 5 s timer fired.
-    EXPECT_EQ(tickUntilFrame2(), 181u);
+    EXPECT_EQ(tickUntilFrame2(), 182u);
     auto main = root->getChild<Main>("main");
     ASSERT_TRUE(main);
     EXPECT_EQ(Main::INS, main.get());
@@ -57,6 +60,8 @@ TEST_F(StartupFixture, PercentageRunsFromZeroToOneHundred) {
     ticks(1);
     ASSERT_TRUE(root->bar_content());
     EXPECT_EQ(root->bar_content()->currentFrame(), 2) << "waiting look before consent";
+    ticks(1);
+    EXPECT_EQ(root->bar_content()->currentFrame(), 2) << "the settings request is on its way";
     ticks(1);
     EXPECT_EQ(root->bar_content()->currentFrame(), 1) << "bar look after consent";
     EXPECT_EQ(percentText(*root)->text(), "0%");
@@ -85,7 +90,7 @@ TEST_F(StartupFixture, BackgroundHoldsTheRootClipUntilActive) {
 
 TEST_F(StartupFixture, BootGateFlagsBeforeAndAfterSettlement) {
     start();
-    ticks(1);
+    ticks(2);
     EXPECT_FALSE(BootUp::instance().isInit());
     EXPECT_TRUE(BootUp::instance().isIBA());
     ticks(1);
@@ -104,7 +109,7 @@ TEST_F(StartupFixture, IsInitStillFalseWhileConsentAcquireIsDispatched) {
                                             seen = true;
                                             initDuring = BootUp::instance().isInit();
                                         });
-    ticks(1);
+    ticks(2);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(initDuring);
 }
@@ -121,7 +126,7 @@ TEST_F(StartupFixture, LimitedAdTrackingForcesIbaOff) {
 
 TEST_F(StartupFixture, IbaWithoutValueAtSettlementIsFalse) {
     start();
-    ticks(2);
+    ticks(3);
     PrivacyPolicy::INS().setGlobalValue("int_iba", GlobalValue{});
     BootUp::instance().hndFormsClosed();
     EXPECT_FALSE(BootUp::instance().isIBA());
@@ -129,7 +134,7 @@ TEST_F(StartupFixture, IbaWithoutValueAtSettlementIsFalse) {
 
 TEST_F(StartupFixture, PromotionClickOnFrameOneSetsFlagsOnly) {
     start();
-    ticks(2);
+    ticks(3);
     rt::Event click(Tavimo::BANNER_CLICKED);
     Tavimo::DISPACHER().dispatchEvent(click);
     EXPECT_TRUE(root->TavimoOutClick);
@@ -241,4 +246,28 @@ TEST(PlatformProbeTest, NamesThePlatformAndItsKind) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], c.line);
     }
+}
+
+TEST_F(StartupFixture, SlowConsentServerSettlesWithTheDefaultsAfter150Ticks) {
+    platform::fakeHttp(*services).holdUnscripted(true);
+    start();
+    ticks(2);  // tick 2 starts the controller and its time-out
+    ticks(150);
+    EXPECT_FALSE(BootUp::instance().isInit());
+    ticks(1);
+    EXPECT_TRUE(BootUp::instance().isInit()) << "the 151st tick applies the offline defaults";
+    EXPECT_GE(indexOf("[PrivacyPolicy] loadDefaultGlobVar()"), 0);
+}
+
+TEST_F(StartupFixture, ReturningUserSettlesOnTheTickAfterTheIdentifier) {
+    auto& store = platform::fakeStore(*services);
+    store.set("tavEU", "defaultSettingsData", "btnMainConsent.scaleX:'1', onStart:' int_coppa=0;'");
+    store.set("tavEU", "level", nlohmann::json::array({{"int_agree", 1}, {"int_iba", 1}, {"int_btn_consent", 1}}));
+    start();
+    ticks(2);
+    EXPECT_TRUE(BootUp::instance().isInit());
+    EXPECT_GE(indexOf("[ccccccccccccccccccccc LOADPOPUPSETTINGS]:"), 0);
+    for (const auto& url : platform::fakeHttp(*services).urls())
+        EXPECT_EQ(url.find("application_id"), std::string::npos) << "no settings request: " << url;
+    EXPECT_EQ(root->bar_content()->currentFrame(), 1);
 }

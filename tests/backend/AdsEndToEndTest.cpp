@@ -64,7 +64,7 @@ TEST_F(AdsEndToEnd, PlayShowsTheCoverAndATestAdAndClosingItStartsTheGameOnce) {
     const std::string cover = shots() + "/ads-cover.png", card = shots() + "/ads-test-card.png";
     const std::string cardTree = dir.file("card.txt"), after = dir.file("after.txt");
     auto o =
-        run("wait-log \"[Platform]\" 2000\n"
+        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
             "tap plyBtn\n"
             "wait 45\n"
             "screenshot " +
@@ -115,7 +115,7 @@ TEST_F(AdsEndToEnd, TheThirdLevelSelectOccasionShowsTheAdAgain) {
     // Play's ad, then on level select a press on the locked level 2 (occasion 2) and on level 1
     // (occasion 3): the loading view comes with the network's ad.
     auto o =
-        run("wait-log \"[Platform]\" 2000\n"
+        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
             "tap plyBtn\n"
             "wait-log \"[AdMob] Interstitial Opened\" 200\n"
             "wait 2\n"
@@ -158,7 +158,7 @@ TEST_F(AdsEndToEnd, TheThirdLevelSelectOccasionShowsTheAdAgain) {
 TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
     const std::string after = dir.file("after.txt");
     auto o =
-        run("wait-log \"[Platform]\" 2000\n"
+        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
             "tap plyBtn\n"
             "wait 100\n"
             "dump " +
@@ -176,7 +176,7 @@ TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
 TEST_F(AdsEndToEnd, DesktopDefaultHasNoAdsAndPlayGoesStraightOn) {
     const std::string after = dir.file("after.txt");
     auto o =
-        run("wait-log \"[Platform]\" 2000\n"
+        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
             "tap plyBtn\n"
             "wait 2\n"
             "dump " +

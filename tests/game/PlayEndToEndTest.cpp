@@ -76,8 +76,11 @@ struct PlayEndToEnd : ::testing::Test {
         std::filesystem::create_directories(dir.file("data/store"));
         testproc::writeFile(dir.file("data/store/Purrwick.json"), "{\"levelMax\":\"" + v + "\"}");
     }
-    // From the start to the level-selection view.
-    static std::string toLevelSelect() { return "wait-log [Platform] 400\nwait 30\ntap plyBtn\nwait 5\n"; }
+    // From the start to the level-selection view: the consent probe's "[Platform]" line comes
+    // first, the main container's when the menu is up.
+    static std::string toLevelSelect() {
+        return "wait-log APP_ID: 400\nwait-log [Platform] 400\nwait 30\ntap plyBtn\nwait 5\n";
+    }
 };
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "privacy/TavEf.h"
+
+#include "privacy/CtrlEU.h"
+
+void TavPopup::dispose() {
+    while (numChildren() > 0) removeChildAt(numChildren() - 1);
+}
+
+TavEf::TavEf() { addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TavEf::hndDown); }
+
+TavEf::~TavEf() { removeListenersOf(this); }
+
+void TavEf::dispose() {
+    _disposed = true;
+    removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TavEf::hndDown);
+}
+
+void TavEf::hndDown(rt::MouseEvent&) {
+    // A command may end the popup and with it this element: keep it alive until done.
+    auto self = shared_from_this();
+    clicked = true;
+    if (!onPress.empty())
+        if (auto* ctrl = CtrlEU::INS()) ctrl->parseCmdList(onPress);
+}
+
+bool TavEf::setProperty(const std::string& name, const GlobalValue& value) {
+    if (name == "onStart") {
+        auto self = shared_from_this();
+        if (auto* ctrl = CtrlEU::INS()) ctrl->parseCmdList(popupprops::asText(value));
+        return true;
+    }
+    if (name == "onPress") {
+        onPress = popupprops::asText(value);
+        return true;
+    }
+    if (name == "onEf") {
+        _onEf = popupprops::asText(value);
+        return true;
+    }
+    if (name == "clicked") {
+        clicked = popupprops::asBool(value);
+        return true;
+    }
+    return false;
+}
+
+std::optional<GlobalValue> TavEf::getProperty(const std::string& name) {
+    if (name == "clicked") return someValue(clicked);
+    if (name == "onEf") return someValue(_onEf);
+    if (name == "onPress") return someValue(onPress);
+    return std::nullopt;
+}

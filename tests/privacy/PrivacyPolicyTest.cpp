@@ -1,0 +1,209 @@
+#include <fstream>
+#include <sstream>
+
+#include "PrivacyFixture.h"
+#include "privacy/LengthPrefixedText.h"
+#include "privacy/PrivacyBottomBar.h"
+
+namespace {
+
+std::string readText(const char* path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string BASE = "http://127.0.0.1:47100/consent/";
+const std::string SETTINGS = BASE + "consent.php?&application_id=com.purrwick.nursery&os=LNX";
+const char* const AGE_GATE =
+    "popup_group:{ popup_age:{ txt_title:{ text:'How old are you?' }, agebtns9_1:{ y:'40' } } }";
+
+class Policy : public PrivacyFixture {
+protected:
+    void start() {
+        root = std::make_shared<rt::MovieClip>();
+        runtime.stage().addChild(root);
+        auto& policy = PrivacyPolicy::INS();
+        policy.allFormsClosedFun = [this] { ++closed; };
+        policy.severStringLoaded = [this] { ++loaded; };
+        policy.init(root, 1280, 768);
+    }
+    [[nodiscard]] std::vector<std::string> callbacks() {
+        std::vector<std::string> out;
+        for (const auto& u : http().urls())
+            if (u.find("consent.php") != std::string::npos && u.find("application_id") == std::string::npos)
+                out.push_back(u);
+        return out;
+    }
+    std::shared_ptr<rt::MovieClip> root;
+    int closed = 0;
+    int loaded = 0;
+};
+
+TEST_F(Policy, FirstStartWithoutNetwork) {
+    start();
+    ticks(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(loaded, 0);
+    auto& policy = PrivacyPolicy::INS();
+    EXPECT_EQ(policy.getGlobalValue("int_iba"), GlobalValue{std::int32_t{1}});
+    EXPECT_EQ(policy.getGlobalValue("int_coppa"), GlobalValue{std::int32_t{0}});
+    EXPECT_EQ(policy.getGlobalValue("int_coppa_eu"), GlobalValue{std::int32_t{0}});
+    EXPECT_FALSE(hasValue(policy.getGlobalValue("int_agree")));
+    EXPECT_FALSE(hasValue(policy.getGlobalValue("int_age")));
+    EXPECT_EQ(policy.btnMainConsent()->scaleX(), 0);
+    EXPECT_TRUE(logged("\t!!!!\tERROR [PrivacyPolice] loadPopupData: " + SETTINGS));
+    auto sent = callbacks();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], BASE +
+                           "consent.php?int_callback=0&int_iba=1&int_age=null&str_country=null&int_agree=null&"
+                           "int_coppa=0&int_coppa_eu=0&int_parental_check=0");
+    ticks(10);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(Policy, SlowServerGetsTheDefaultsAtTick151AndItsLateReplyChangesNothing) {
+    http().holdUnscripted(true);
+    start();
+    ticks(150);
+    EXPECT_EQ(closed, 0);
+    ticks(1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(count("[PrivacyPolicy] loadDefaultGlobVar()"), 1);
+    for (auto id : http().heldIds()) {
+        platform::HttpResult reply;
+        reply.ok = true;
+        reply.status = 200;
+        reply.body = AGE_GATE;
+        http().complete(id, reply);
+    }
+    ticks(2);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(PrivacyPolicy::INS().ctrl()->element("txt_title"));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(Policy, ServerDescriptionShowsTheFirstPopup) {
+    http().respond(SETTINGS, AGE_GATE);
+    start();
+    ticks(1);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(closed, 0);
+    auto ctrl = PrivacyPolicy::INS().ctrl();
+    EXPECT_TRUE(ctrl->element("txt_title"));
+    EXPECT_EQ(ctrl->parent(), root.get());
+    EXPECT_EQ(ctrl->x(), 640);
+    ticks(200);
+    EXPECT_EQ(closed, 0) << "a description in force ends the time-out";
+}
+
+TEST_F(Policy, StoredAgreementSendsNoSettingsRequest) {
+    auto& store = platform::fakeStore(*services);
+    store.set("tavEU", "defaultSettingsData", "onStart:' int_coppa=1; '");
+    store.set("tavEU", "level", nlohmann::json::array({{"int_agree", 1}, {"int_btn_consent", 1}}));
+    start();
+    ticks(3);
+    EXPECT_TRUE(logged("[ccccccccccccccccccccc LOADPOPUPSETTINGS]:"));
+    for (const auto& u : http().urls()) EXPECT_EQ(u.find("application_id"), std::string::npos) << u;
+    EXPECT_EQ(PrivacyPolicy::INS().getGlobalValue("int_coppa"), GlobalValue{std::int32_t{1}});
+    EXPECT_EQ(PrivacyPolicy::INS().btnMainConsent()->scaleX(), 1);
+}
+
+TEST_F(Policy, CallbackRequestRules) {
+    auto ctrl = interpreter();
+    ctrl->setVal("int_callback", std::int32_t{0});
+    ctrl->makeCallbackToServer();
+    EXPECT_TRUE(callbacks().empty()) << "int_callback 0 sends nothing";
+    ctrl->setVal("int_from_menu", std::int32_t{1});
+    ctrl->setVal("int_age", GlobalValue{});
+    ctrl->setVal("str_country", std::string("A B&C"));
+    EXPECT_EQ(ctrl->callbackPath(), "consent.php?int_callback=0&int_age=null&str_country=A%20B%26C");
+    ctrl->setVal("int_callback", std::int32_t{1});
+    http().respond(BASE + "consent.php?*", "");
+    ctrl->makeCallbackToServer();
+    ticks(1);
+    EXPECT_EQ(callbacks().size(), 1u);
+    EXPECT_EQ(ctrl->getVal("int_callback"), GlobalValue{std::int32_t{0}}) << "success clears the flag";
+    EXPECT_TRUE(platform::fakeStore(*services).get("tavEU", "level"));
+    EXPECT_EQ(CtrlEU(false).callbackPath(), "consent.php");
+}
+
+std::string longPage(std::size_t n) {
+    std::string body = "<html><head><title>x</title><script>steal()</script></head><body><h1>Privacy</h1><p>";
+    while (body.size() < n) body += "We keep your data safe. ";
+    body += "<a href=\"https://example.org/more\">More</a><a href=\"javascript:bad()\">Bad</a></p></body></html>";
+    return body;
+}
+
+TEST_F(Policy, PrivacyTextDisplayAndCache) {
+    auto& policy = PrivacyPolicy::INS();
+    auto tf = policy.txt();
+    ASSERT_TRUE(tf);
+    EXPECT_EQ(tf->text(), PrivacyPolicy::TXT_PLEASE_CONNECT);
+    policy.updText(std::string(2999, 'a'));
+    EXPECT_EQ(tf->text(), PrivacyPolicy::TXT_PLEASE_CONNECT);
+    policy.updText(longPage(4000));
+    EXPECT_EQ(tf->text().find("steal"), std::string::npos) << "scripts are no text";
+    EXPECT_NE(tf->text().find("We keep your data safe."), std::string::npos);
+    EXPECT_EQ(tf->htmlText().find("javascript"), std::string::npos);
+    EXPECT_NE(tf->htmlText().find("https://example.org/more"), std::string::npos);
+    EXPECT_EQ(tf->y(), -340);
+    EXPECT_LT(policy.txtYm(), 0);
+    auto cached = ptx::readPrivate(*services->files, "privacyPolicyHolvane/privacypolicy.ptx");
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(*cached, tf->htmlText());
+    policy.updText(longPage(70000));
+    EXPECT_TRUE(logged("too long to cache"));
+    EXPECT_EQ(*ptx::readPrivate(*services->files, "privacyPolicyHolvane/privacypolicy.ptx"), *cached);
+}
+
+TEST_F(Policy, PrivacyTextRetriesFiveTimes) {
+    (void)PrivacyPolicy::INS();
+    auto requests = [&] {
+        int n = 0;
+        for (const auto& u : http().urls()) n += u == BASE + "privacy.mobile.html";
+        return n;
+    };
+    EXPECT_EQ(requests(), 1);
+    ticks(240);
+    EXPECT_EQ(requests(), 2);
+    ticks(240 * 6);
+    EXPECT_EQ(requests(), 6);
+    EXPECT_TRUE(logged("[errorPrivacyLoad]:" + BASE + "privacy.mobile.html"));
+}
+
+TEST_F(Policy, CookieBarFollowsTheAnswerAndTheStoredAgreement) {
+    http().respond(
+        BASE + "cookie.privacy.php",
+        R"({"ans":true,"text_msg":"We use cookies <b>only</b> to count plays.","learn_more_msg":"Read more",)"
+        R"("learn_more_link":"http://127.0.0.1:47100/consent/privacy.mobile.html","okay_button_msg":"Fine"})");
+    start();
+    auto& policy = PrivacyPolicy::INS();
+    policy.EUzone(root);
+    ticks(1);
+    auto bar = policy.bar();
+    ASSERT_TRUE(bar->parent());
+    EXPECT_EQ(bar->message(), "We use cookies <b>only</b> to count plays.");
+    auto msg = bar->getChild<rt::TextField>("txt");
+    EXPECT_NE(msg->text().find("We use cookies <b>only</b>"), std::string::npos) << "server text is shown, not parsed";
+    bar->pressOk();
+    EXPECT_FALSE(bar->parent());
+    EXPECT_EQ(*ptx::readPrivate(*services->files, "privacyPolicyHolvane/agree.ptx"), "1");
+    policy.EUzone(root);
+    ticks(1);
+    EXPECT_FALSE(bar->parent()) << "agreed before: no bar";
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Policy, ServerPrivacyPageIsShown) {
+    http().respond(BASE + "privacy.mobile.html",
+                   readText(PURRWICK_SOURCE_DIR "/tools/devserver/data/pages/privacy.mobile.html"));
+    auto& policy = PrivacyPolicy::INS();
+    ticks(1);
+    EXPECT_NE(policy.txt()->text(), PrivacyPolicy::TXT_PLEASE_CONNECT);
+    EXPECT_NE(policy.txt()->text().find("Privacy Rules of Purrwick Games"), std::string::npos);
+}
+}  // namespace
