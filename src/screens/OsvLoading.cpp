@@ -1,5 +1,7 @@
 #include "screens/OsvLoading.h"
 
+#include "app/BootUp.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -7,6 +9,7 @@
 
 #include "ads/AdMobAsV3.h"
 #include "app/AppRoot.h"
+#include "app/BootUp.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
 #include "game/Game.h"
@@ -81,6 +84,9 @@ void OsvLoading::stateChooseLevel() {
     leaveView();
     gotoAndStop(2);
     _initedChooseLevel = true;
+    // The settings button's holder appears with this frame; it asks the boot gate for its button once.
+    if (auto holder = getChild<rt::MovieClip>("privacyTxtMc"))
+        if (holder->numChildren() == 0 && BootUp::initialised()) BootUp::instance().addConfigBtn(*holder);
     for (const char* name : MORE_GAMES_BUTTONS)
         if (auto b = getChildByName(name))
             b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvLoading::hndMoreGames);

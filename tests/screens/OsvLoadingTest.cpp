@@ -36,6 +36,17 @@ TEST_F(OsvLoadingTest, FirstRunOpensOnlyLevelOneAndALockedPressOnlyCounts) {
     EXPECT_TRUE(osv->visible());
 }
 
+TEST_F(OsvLoadingTest, TheSelectionViewHoldsOneConsentSettingsButton) {
+    withoutAds();
+    bootToLevelSelect();
+    auto* holder = child(*osvLoading(), "privacyTxtMc");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->numChildren(), 1);
+    EXPECT_EQ(holder->getChildAt(0)->typeName(), "BtnConfig");
+    osvLoading()->stateChooseLevel();
+    EXPECT_EQ(holder->numChildren(), 1) << "showing the view again adds no second button";
+}
+
 TEST_F(OsvLoadingTest, LabelsNumberTheNurseryLevelsAndNameTheBonusLevels) {
     withoutAds();
     bootToLevelSelect();

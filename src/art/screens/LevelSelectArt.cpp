@@ -426,6 +426,9 @@ std::shared_ptr<Timeline> osvLoadingLevelTimeline() {
     }
     t->place("btnLogo", clipFactory(logoTimeline(), "BtnLogoMc", true, true), 2, 2, Placement{62, 436});
     t->place("btnMg", clipFactory(moreGamesButtonTimeline(), "BtnMgMc", true, true), 2, 2, Placement{672, 440});
+    // The consent settings button lives in this holder.
+    t->place("privacyTxtMc", clipFactory(std::make_shared<Timeline>(1), "PrivacyTxtMc", true), 2, 2,
+             Placement{744, 36});
     auto curtain = curtainTimeline();
     t->place(
         "osv", [curtain] { return std::static_pointer_cast<rt::DisplayObject>(curtainClip(curtain)); }, 2, 2);
