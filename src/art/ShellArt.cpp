@@ -139,7 +139,8 @@ std::shared_ptr<Timeline> switchTimeline(bool music) {
     return t;
 }
 
-// A soft ring that keeps swelling out of the Play button, inviting a tap.
+// A soft ring that keeps glowing around the Play button, inviting a tap. Only its transparency
+// changes, so the menu never draws the ring again while it waits.
 std::shared_ptr<Timeline> playPulseTimeline() {
     constexpr int frames = 36;
     auto t = std::make_shared<Timeline>(frames);
@@ -151,8 +152,7 @@ std::shared_ptr<Timeline> playPulseTimeline() {
                         1, frames);
     animate(*t, ring, 1, frames, [](int f) {
         double p = progress(f, 1, frames);
-        double s = 1 + 0.16 * p;
-        return Placement{0, 0, s, s, 0, 1 - p};
+        return Placement{0, 0, 1.1, 1.1, 0, 0.5 - 0.5 * std::cos(p * 2 * M_PI)};
     });
     return t;
 }
@@ -181,16 +181,14 @@ std::shared_ptr<Timeline> playButtonTimeline() {
 }
 
 // The title picture: a mother cat on her cushion, kittens bobbing around her, hearts rising.
+// Everything moves by whole steps of position and transparency, never by scale or rotation, so
+// the cached pictures serve every frame of the loop and the waiting menu stays cheap.
 std::shared_ptr<Timeline> familyTimeline() {
     constexpr int frames = 60;
     auto t = std::make_shared<Timeline>(frames);
     t->place("cushion", shape([](Graphics& g) { cushion(g, 480, 400, 360, 90, color::lilac); }), 1, frames);
-    int mom = t->place("mom", shape([](Graphics& g) { motherPet(g, 0, 0, 118, Kind::Cat, color::orange); }), 1, frames,
-                       Placement{500, 372});
-    animate(*t, mom, 1, frames, [](int f) {
-        double breathe = 1 + 0.015 * std::sin(f * 2 * M_PI / frames);
-        return Placement{500, 372, 1, breathe};
-    });
+    t->place("mom", shape([](Graphics& g) { motherPet(g, 0, 0, 118, Kind::Cat, color::orange); }), 1, frames,
+             Placement{500, 372});
     struct Baby {
         double x, y, r;
         std::uint32_t fur;
@@ -207,8 +205,7 @@ std::shared_ptr<Timeline> familyTimeline() {
                          Placement{b.x, b.y});
         animate(*t, i, 1, frames, [b](int f) {
             double hop = std::abs(std::sin((f + b.phase) * 2 * M_PI / 30));
-            double tilt = 6 * std::sin((f + b.phase) * 2 * M_PI / frames);
-            return Placement{b.x, b.y - 12 * hop, 1, 1, tilt};
+            return Placement{b.x, b.y - std::round(12 * hop)};
         });
     }
     // A ball of yarn rolling to and fro at the kittens' side.
@@ -229,7 +226,7 @@ std::shared_ptr<Timeline> familyTimeline() {
                         1, frames, Placement{200, 392});
     animate(*t, yarn, 1, frames, [](int f) {
         double swing = std::sin(f * 2 * M_PI / frames);
-        return Placement{200 + 40 * swing, 392, 1, 1, swing * 76};
+        return Placement{200 + std::round(40 * swing), 392};
     });
     for (int h = 0; h < 3; ++h) {
         int i = t->place("heart" + std::to_string(h + 1),
