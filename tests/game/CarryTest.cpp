@@ -52,7 +52,9 @@ TEST_P(DropRuleTest, Row) {
     const auto timer = game->levelTimer();
     sink.clear();
     drag(from, to);
-    if (row.sound >= 0) EXPECT_TRUE(played(row.sound)) << row.name;
+    if (row.sound >= 0) {
+        EXPECT_TRUE(played(row.sound)) << row.name;
+    }
     EXPECT_EQ(game->levelTimer() - timer > 10, row.penalty) << row.name;
     EXPECT_FALSE(game->cursor().visible());
     EXPECT_EQ(game->cursor().currentFrame(), 8);

@@ -137,7 +137,9 @@ TEST_F(GameTest, DepthFollowsHeightOnTheFloor) {
     auto& pets = game->kitnArr();
     for (auto& a : pets)
         for (auto& b : pets)
-            if (a->y() > b->y() + 1) EXPECT_GT(game->getChildIndex(a.get()), game->getChildIndex(b.get()));
+            if (a->y() > b->y() + 1) {
+                EXPECT_GT(game->getChildIndex(a.get()), game->getChildIndex(b.get()));
+            }
 }
 
 TEST_F(GameTest, UpdateListHoldsTheRoomAndThisLevelsPets) {
