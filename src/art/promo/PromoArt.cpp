@@ -1,9 +1,15 @@
 // Art of the promotion views: more games, banners and interstitials.
+#include "art/promo/PromoArt.h"
+
 #include "art/Art.h"
-#include "art/Draw.h"
 
 namespace art {
 
-void registerPromoArt(rt::ArtLibrary& /*lib*/) {}
+void registerPromoArt(rt::ArtLibrary& lib) {
+    registerBannerArt(lib);
+    registerMoreGamesArt(lib);
+    registerInterstitialArt(lib);
+    registerGateArt(lib);
+}
 
 }  // namespace art
