@@ -1,14 +1,13 @@
-// Bouncing bunnies. The whole frame of `--scene bunnymark` (tick, render, hand-off of the dirty
-// rectangles to a window-sized surface) against a plain SDL2 program that blits the same sprites
-// with SDL's software renderer, timed turn about in one run and reported as a ratio; then the
-// parts: our render alone, and blitting straight into a Cairo surface (the pixel engine's limit).
+// Bouncing bunnies. The whole frame of `--scene bunnymark` (tick, render straight into a
+// window-sized surface, as the window does on SDL's software path) against a plain SDL2 program that blits the same
+// sprites with SDL's software renderer, timed turn about in one run and reported as a ratio; then the parts: our render
+// alone, and blitting straight into a Cairo surface (the pixel engine's limit).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,19 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// What the window does with a finished frame on SDL's software path: the dirty rows into the
-// window's surface.
-void handOff(const render::Renderer& renderer, const std::vector<rt::Rect>& dirty, SDL_Surface* surface) {
-    const auto* from = reinterpret_cast<const std::uint8_t*>(renderer.pixels());
-    const int stride = renderer.stride();
-    for (const rt::Rect& r : dirty) {
-        const int x = static_cast<int>(r.x), y0 = static_cast<int>(r.y), w = static_cast<int>(r.width);
-        for (int y = y0; y < y0 + static_cast<int>(r.height); ++y)
-            std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
-                        from + y * stride + x * 4, static_cast<std::size_t>(w) * 4);
-    }
-}
-
 // Arguments: bunnies, compositing threads (0: sized to the machine).
 void BM_WholeFrameVsSdl(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -48,8 +34,9 @@ void BM_WholeFrameVsSdl(benchmark::State& state) {
     render::Renderer renderer(rt::Stage::WIDTH, rt::Stage::HEIGHT, static_cast<int>(state.range(1)));
     SDL_Surface* ours =
         SDL_CreateRGBSurfaceWithFormat(0, rt::Stage::WIDTH, rt::Stage::HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
+    renderer.drawInto(ours->pixels, ours->pitch);
     runtime.tick();
-    handOff(renderer, renderer.render(runtime.stage()), ours);
+    renderer.render(runtime.stage());
 
     SDL_Surface* theirs =
         SDL_CreateRGBSurfaceWithFormat(0, rt::Stage::WIDTH, rt::Stage::HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
@@ -61,7 +48,7 @@ void BM_WholeFrameVsSdl(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = Clock::now();
         runtime.tick();
-        handOff(renderer, renderer.render(runtime.stage()), ours);
+        benchmark::DoNotOptimize(renderer.render(runtime.stage()).size());
         const double a = msSince(t0);
         t0 = Clock::now();
         blitter.frame();

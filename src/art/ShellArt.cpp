@@ -14,6 +14,11 @@ using rt::Graphics;
 using rt::Placement;
 using rt::Timeline;
 
+// The menu's ambient loops change their picture on every other tick (15 a second at 30 ticks):
+// smooth to the eye, and a waiting menu composes half as many frames.
+constexpr int AMBIENT_HOLD = 3;
+int ambientPose(int f) { return (f - 1) / AMBIENT_HOLD * AMBIENT_HOLD + 1; }
+
 // The bar's track holds the fill `bar`, whose origin is its left end so scaleX fills it.
 std::shared_ptr<Timeline> loadbarTimeline() {
     auto t = std::make_shared<Timeline>(1);
@@ -151,7 +156,7 @@ std::shared_ptr<Timeline> playPulseTimeline() {
                         }),
                         1, frames);
     animate(*t, ring, 1, frames, [](int f) {
-        double p = progress(f, 1, frames);
+        double p = progress(ambientPose(f), 1, frames);
         return Placement{0, 0, 1.1, 1.1, 0, 0.5 - 0.5 * std::cos(p * 2 * M_PI)};
     });
     return t;
@@ -182,7 +187,8 @@ std::shared_ptr<Timeline> playButtonTimeline() {
 
 // The title picture: a mother cat on her cushion, kittens bobbing around her, hearts rising.
 // Everything moves by whole steps of position and transparency, never by scale or rotation, so
-// the cached pictures serve every frame of the loop and the waiting menu stays cheap.
+// the cached pictures serve every frame of the loop and the waiting menu stays cheap; each pose
+// is held for two ticks.
 std::shared_ptr<Timeline> familyTimeline() {
     constexpr int frames = 60;
     auto t = std::make_shared<Timeline>(frames);
@@ -204,7 +210,7 @@ std::shared_ptr<Timeline> familyTimeline() {
                          shape([b](Graphics& g) { babyPet(g, 0, 0, b.r, Kind::Cat, b.fur); }), 1, frames,
                          Placement{b.x, b.y});
         animate(*t, i, 1, frames, [b](int f) {
-            double hop = std::abs(std::sin((f + b.phase) * 2 * M_PI / 30));
+            double hop = std::abs(std::sin((ambientPose(f) + b.phase) * 2 * M_PI / 30));
             return Placement{b.x, b.y - std::round(12 * hop)};
         });
     }
@@ -225,7 +231,7 @@ std::shared_ptr<Timeline> familyTimeline() {
                         }),
                         1, frames, Placement{200, 392});
     animate(*t, yarn, 1, frames, [](int f) {
-        double swing = std::sin(f * 2 * M_PI / frames);
+        double swing = std::sin(ambientPose(f) * 2 * M_PI / frames);
         return Placement{200 + std::round(40 * swing), 392};
     });
     for (int h = 0; h < 3; ++h) {
@@ -233,7 +239,7 @@ std::shared_ptr<Timeline> familyTimeline() {
                          shape([h](Graphics& g) { heart(g, 0, 0, 22 - h * 4, h == 1 ? color::rose : color::pink); }), 1,
                          frames);
         animate(*t, i, 1, frames, [h](int f) {
-            double p = std::fmod((f - 1) / double(frames) + h / 3.0, 1.0);
+            double p = std::fmod((ambientPose(f) - 1) / double(frames) + h / 3.0, 1.0);
             double x = 430 + h * 40 + 10 * std::sin(p * 2 * M_PI * 2);
             return Placement{x, 300 - 90 * p, 1, 1, 0, p < 0.8 ? 1.0 : (1 - p) * 5};
         });

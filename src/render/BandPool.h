@@ -1,5 +1,7 @@
 #pragma once
 // A few worker threads that compose horizontal bands of one frame side by side.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,11 @@ public:
     [[nodiscard]] int threads() const { return static_cast<int>(workers_.size()) + 1; }
     // Runs job(0) .. job(count - 1), spread over the threads; returns when all are done.
     void run(int count, const std::function<void(int)>& job);
+    // Wakes the workers ahead of a run() expected within `within`: they wait for it awake
+    // (spinning) instead of asleep, so the run does not pay for their wake-up (on a virtual
+    // machine an idle processor can take a tenth of a millisecond to answer). No run in time:
+    // they go back to sleep.
+    void warmUp(std::chrono::microseconds within);
 
     // What a machine of `cores` processors gets: one thread on two cores or fewer, otherwise
     // one less than the cores, at most four (a frame has little more to share out).
@@ -36,6 +43,9 @@ private:
     const std::function<void(int)>* job_ = nullptr;
     int next_ = 0, count_ = 0, running_ = 0;
     std::uint64_t batch_ = 0;
+    std::atomic<std::uint64_t> published_{0};  // batch_, for workers that wait awake
+    std::uint64_t warmCalls_ = 0;
+    std::chrono::steady_clock::time_point warmUntil_;
     bool stopping_ = false;
 };
 

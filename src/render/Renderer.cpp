@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 #include <variant>
@@ -32,10 +33,19 @@ constexpr std::uint64_t EVICT_AFTER = 8;
 constexpr std::uint64_t SWEEP_EVERY = 32;
 constexpr double SCALE_STEPS = 4096.0;  // scale/rotation precision of the cache key
 // Frames with at least this many pixels to fill and blend are shared out in bands to the worker
-// threads; below it waking them costs more than it saves.
-constexpr std::int64_t BAND_MIN_PIXELS = 3LL * 1024LL * 1024LL;
-constexpr int BAND_MIN_ROWS = 16;
+// threads; below it waking them costs more than it saves (a wake-up is some tens of
+// microseconds, a million pixels most of a millisecond). A waiting menu's frames stay below it:
+// one thread composes them at less cost in all than several would.
+constexpr std::int64_t BAND_MIN_PIXELS = 1024LL * 1024LL;
+constexpr int BAND_MIN_ROWS = 8;
+// Bands are taken in turn by whichever thread is free: a few per thread even out a late wake-up.
+constexpr int BANDS_PER_THREAD = 3;
+// How long woken workers wait awake for the bands of a frame before they sleep again.
+constexpr std::chrono::microseconds WARM_UP{1500};
 constexpr std::uint32_t BACKGROUND = 0xFFFFFFFF;  // opaque white
+// The bottom items of a picture that keep still this many frames in a row, under others that
+// move, are composed once into a frame-sized base that later frames copy from.
+constexpr int BASE_AFTER = 8;
 
 enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
 
@@ -146,6 +156,16 @@ public:
         }
     }
 
+    // The entry of `id` if it has one; never adds.
+    [[nodiscard]] const Entry* peek(std::uint64_t id) const {
+        std::size_t mask = cells_.size() - 1;
+        for (std::size_t i = id & mask;; i = (i + 1) & mask) {
+            const Cell& c = cells_[i];
+            if (!c.entry) return nullptr;
+            if (c.id == id) return c.entry.get();
+        }
+    }
+
     template <class Pred>
     void eraseIf(Pred pred) {
         std::vector<Cell> old;
@@ -192,6 +212,11 @@ struct Item {
     IRect visible;  // the part inside the output
     double alpha;
 };
+
+void prefetchLines(const void* p, std::size_t bytes) {
+    const auto* c = static_cast<const char*>(p);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
 
 bool finite(const rt::Matrix& m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -270,7 +295,10 @@ struct Renderer::Impl {
     cairo_surface_t* frame = nullptr;
     pixman_image_t* frameImage = nullptr;
     std::unique_ptr<BandPool> pool;
-    std::vector<const Item*> live;  // this frame's items that touch the dirty region
+    std::vector<const Item*> live;      // this frame's items that touch the dirty region
+    std::vector<std::int64_t> rowWork;  // per-row change in pixels to compose, from the region's top
+    std::vector<int> cuts;              // first row of each band, then the region's bottom
+    bool banded = false;                // the last frame was shared out
     std::uint64_t lastRevision = 0;
     bool fullRedraw = true;
     std::uint64_t frameNo = 1;  // slots start at drawnFrame 0: never "drawn last frame"
@@ -287,9 +315,19 @@ struct Renderer::Impl {
     // last frame are checked on their own.
     std::vector<std::pair<std::shared_ptr<rt::BitmapData>, std::uint64_t>> shownPictures, nextPictures;
     int maxOrder = -1;
+    // The base: the first `baseCount` items of the draw list composed over the background, the
+    // same in each frame since it was made. One frame's worth of memory, made when first wanted.
+    cairo_surface_t* base = nullptr;
+    int baseCount = 0;
+    int leading = 0;  // this frame's first items that are exactly as in the last frame
+    bool leadingOpen = true;
+    int steadyLeading = 0;  // `leading` of the last frame...
+    int steadyFrames = 0;   // ...and for how many frames in a row it has been that
+    bool useBase = false;   // this frame copies from the base
 
     Impl(int w, int h, int threads) : pool(std::make_unique<BandPool>(threads)) { setSize(w, h); }
     ~Impl() {
+        if (base) cairo_surface_destroy(base);
         entries.clear();
         store.clear();
         if (frameImage) pixman_image_unref(frameImage);
@@ -301,16 +339,37 @@ struct Renderer::Impl {
         height = std::max(1, h);
         sx = width / static_cast<double>(rt::Stage::WIDTH);
         sy = height / static_cast<double>(rt::Stage::HEIGHT);
-        if (frameImage) pixman_image_unref(frameImage);
-        if (frame) cairo_surface_destroy(frame);
-        frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        frameImage = pixmanView(frame);
+        setFrame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        if (base) cairo_surface_destroy(base);
+        base = nullptr;
+        baseCount = 0;
         entries.clear();
         store.clear();
         lastItems.clear();
         shownPictures.clear();
         fullRedraw = true;
         lastRevision = 0;
+    }
+
+    void setFrame(cairo_surface_t* surface) {
+        if (frameImage) pixman_image_unref(frameImage);
+        if (frame) cairo_surface_destroy(frame);
+        frame = surface;
+        frameImage = pixmanView(frame);
+    }
+
+    bool drawInto(void* pixels, int stride) {
+        cairo_surface_t* surface = pixels
+                                       ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                                             CAIRO_FORMAT_ARGB32, width, height, stride)
+                                       : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return false;
+        }
+        setFrame(surface);
+        fullRedraw = true;
+        return true;
     }
 
     [[nodiscard]] double filterScale() const { return (sx + sy) / 2; }
@@ -553,6 +612,12 @@ struct Renderer::Impl {
     // Compares an item with what its slot showed last frame: whatever appeared, moved,
     // changed or changed place in the order is dirty.
     void note(Slot& s, std::uint64_t serial, const IRect& now, double alpha) {
+        const bool same = s.drawnFrame + 1 == frameNo && s.serial == serial && s.rect == now && s.alpha == alpha &&
+                          s.order == static_cast<int>(items.size());
+        if (leadingOpen && same)
+            ++leading;
+        else
+            leadingOpen = false;
         if (s.drawnFrame + 1 == frameNo) {
             ++carriedOver;
             if (s.serial != serial || s.rect != now || s.alpha != alpha) {
@@ -594,9 +659,13 @@ struct Renderer::Impl {
         }
         if (isContainer(e.kind)) {
             const auto& children = static_cast<const rt::DisplayObjectContainer&>(obj).children();
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                // Big crowds are bound by memory latency: fetch a few objects ahead.
-                if (i + 4 < children.size()) __builtin_prefetch(children[i + 4].get());
+            const std::size_t n = children.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                // Big crowds are bound by memory latency: fetch objects a few steps ahead, and
+                // their entries once the objects are near.
+                if (i + 8 < n) prefetchLines(children[i + 8].get(), std::min<std::size_t>(sizeof(rt::Shape), 512));
+                if (i + 4 < n)
+                    if (const Entry* ahead = entries.peek(children[i + 4]->id())) prefetchLines(ahead, sizeof(Entry));
                 walk(*children[i], m, a);
             }
         }
@@ -612,31 +681,59 @@ struct Renderer::Impl {
     // Background, then every item that touches the region, back to front, each blended straight
     // by pixman at its whole-pixel place. A large region is cut into bands of rows that the pool
     // composes side by side: each pixel sees the same operations in the same order whatever
-    // the cut, so the picture does not depend on the number of threads.
+    // the cut, so the picture does not depend on the number of threads. The cuts fall where each
+    // band has about as many pixels to fill and blend as the next (a crowd that gathers at the
+    // bottom of the screen would otherwise leave one thread with most of the frame).
     void composite(const std::vector<IRect>& region) {
-        live.clear();
-        std::int64_t work = 0;  // pixels filled and blended
-        for (const Item& it : items) {
-            std::int64_t covered = 0;
-            for (const IRect& r : region) covered += r.intersected(it.visible).area();
-            if (covered == 0) continue;
-            live.push_back(&it);
-            work += covered;
-        }
-        stats.composited = static_cast<int>(live.size());
-
         int top = height, bottom = 0;
         for (const IRect& r : region) {
-            work += r.area();
             top = std::min(top, r.y);
             bottom = std::max(bottom, r.bottom());
         }
+        const int rows = bottom - top;
+        rowWork.assign(static_cast<std::size_t>(rows) + 1, 0);
+        auto spread = [&](const IRect& p) {
+            rowWork[static_cast<std::size_t>(p.y - top)] += p.w;
+            rowWork[static_cast<std::size_t>(p.bottom() - top)] -= p.w;
+        };
+        live.clear();
+        std::int64_t work = 0;  // pixels filled and blended
+        for (const IRect& r : region) {
+            spread(r);
+            work += r.area();
+        }
+        for (std::size_t i = useBase ? static_cast<std::size_t>(baseCount) : 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            bool touches = false;
+            for (const IRect& r : region) {
+                const IRect p = r.intersected(it.visible);
+                if (p.empty()) continue;
+                spread(p);
+                work += p.area();
+                touches = true;
+            }
+            if (touches) live.push_back(&it);
+        }
+        stats.composited = static_cast<int>(live.size());
+
         int bands = 1;
         if (pool->threads() > 1 && work >= BAND_MIN_PIXELS)
-            bands = std::clamp((bottom - top) / BAND_MIN_ROWS, 1, pool->threads() * 2);
-        const int rows = bottom - top;
-        pool->run(bands, [&](int band) {
-            const int y0 = top + rows * band / bands, y1 = top + rows * (band + 1) / bands;
+            bands = std::clamp(rows / BAND_MIN_ROWS, 1, pool->threads() * BANDS_PER_THREAD);
+        cuts.assign(1, top);
+        if (bands > 1) {
+            std::int64_t perRow = 0, done = 0;
+            for (int y = 0; y < rows && static_cast<int>(cuts.size()) < bands; ++y) {
+                perRow += rowWork[static_cast<std::size_t>(y)];
+                done += perRow;
+                if (done * bands >= work * static_cast<std::int64_t>(cuts.size())) cuts.push_back(top + y + 1);
+            }
+        }
+        cuts.push_back(bottom);
+        const int count = static_cast<int>(cuts.size()) - 1;
+        banded = count > 1;
+        pool->run(count, [&](int band) {
+            const int y0 = cuts[static_cast<std::size_t>(band)], y1 = cuts[static_cast<std::size_t>(band) + 1];
+            if (y1 <= y0) return;
             for (const IRect& r : region) {
                 IRect piece = r.intersected(IRect{0, y0, width, y1 - y0});
                 if (!piece.empty()) composePiece(piece);
@@ -648,9 +745,23 @@ struct Renderer::Impl {
     void composePiece(const IRect& piece) {
         auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(frame));
         const std::size_t rowPixels = static_cast<std::size_t>(cairo_image_surface_get_stride(frame)) / 4;
-        for (int y = piece.y; y < piece.bottom(); ++y)
-            std::fill_n(px + static_cast<std::size_t>(y) * rowPixels + static_cast<std::size_t>(piece.x),
-                        static_cast<std::size_t>(piece.w), BACKGROUND);
+        if (useBase) {
+            const auto* from = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(base));
+            const std::size_t fromRow = static_cast<std::size_t>(cairo_image_surface_get_stride(base)) / 4;
+            for (int y = piece.y; y < piece.bottom(); ++y)
+                std::copy_n(from + static_cast<std::size_t>(y) * fromRow + static_cast<std::size_t>(piece.x),
+                            static_cast<std::size_t>(piece.w),
+                            px + static_cast<std::size_t>(y) * rowPixels + static_cast<std::size_t>(piece.x));
+        } else {
+            for (int y = piece.y; y < piece.bottom(); ++y)
+                std::fill_n(px + static_cast<std::size_t>(y) * rowPixels + static_cast<std::size_t>(piece.x),
+                            static_cast<std::size_t>(piece.w), BACKGROUND);
+        }
+        blendLive(piece, frameImage);
+    }
+
+    // Every live item over one piece of `target`, back to front.
+    void blendLive(const IRect& piece, pixman_image_t* target) {
         for (const Item* it : live) {
             const IRect part = it->rect.intersected(piece);
             if (part.empty()) continue;
@@ -660,10 +771,52 @@ struct Renderer::Impl {
                 const pixman_color_t shade{0, 0, 0, static_cast<std::uint16_t>(it->alpha * 65535.0 + 0.5)};
                 mask = pixman_image_create_solid_fill(&shade);
             }
-            pixman_image_composite32(PIXMAN_OP_OVER, it->raster->image, mask, frameImage, part.x - it->rect.x,
+            pixman_image_composite32(PIXMAN_OP_OVER, it->raster->image, mask, target, part.x - it->rect.x,
                                      part.y - it->rect.y, 0, 0, part.x, part.y, part.w, part.h);
             if (mask) pixman_image_unref(mask);
         }
+    }
+
+    // Keeps the base while its items stay as they were; makes it anew once the bottom of the
+    // picture has kept still a while with something moving above it (a menu's backdrop under its
+    // ambient loops, a room under its pets).
+    void chooseBase() {
+        steadyFrames = leading == steadyLeading ? steadyFrames + 1 : 0;
+        steadyLeading = leading;
+        if (baseCount > 0 && leading < baseCount) baseCount = 0;
+        const bool moving = leading < static_cast<int>(items.size());
+        if (baseCount == 0 && leading > 0 && moving && steadyFrames >= BASE_AFTER) makeBase(leading);
+        useBase = baseCount > 0;
+    }
+
+    // Composes the first `count` items over the background for the whole output, in bands as a
+    // frame would be.
+    void makeBase(int count) {
+        if (!base) {
+            base = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            if (cairo_surface_status(base) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(base);
+                base = nullptr;
+                return;
+            }
+        }
+        pixman_image_t* target = pixmanView(base);
+        if (!target) return;
+        live.clear();
+        for (int i = 0; i < count; ++i) live.push_back(&items[static_cast<std::size_t>(i)]);
+        auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(base));
+        const std::size_t rowPixels = static_cast<std::size_t>(cairo_image_surface_get_stride(base)) / 4;
+        const int bands = pool->threads() > 1 ? pool->threads() * BANDS_PER_THREAD : 1;
+        pool->run(bands, [&](int band) {
+            const int y0 = height * band / bands, y1 = height * (band + 1) / bands;
+            if (y1 <= y0) return;
+            std::fill_n(px + static_cast<std::size_t>(y0) * rowPixels, static_cast<std::size_t>(y1 - y0) * rowPixels,
+                        BACKGROUND);
+            blendLive(IRect{0, y0, width, y1 - y0}, target);
+        });
+        pixman_image_unref(target);
+        cairo_surface_mark_dirty(base);
+        baseCount = count;
     }
 
     void sweep() {
@@ -682,12 +835,17 @@ struct Renderer::Impl {
             return changed;
         }
         stats = {};
+        // A frame like the last will want the workers once the walk is done: wake them now.
+        if (banded) pool->warmUp(WARM_UP);
+        banded = false;
         ++frameNo;
         items.clear();
         dirty.clear();
         nextPictures.clear();
         carriedOver = 0;
         maxOrder = -1;
+        leading = 0;
+        leadingOpen = true;
         rt::Matrix stretch{sx, 0, 0, sy, 0, 0};
         walk(stage, stretch, 1.0);
         vanished();
@@ -696,6 +854,7 @@ struct Renderer::Impl {
             dirty.push_back({0, 0, width, height});
         }
         std::vector<IRect> region = simplifyRegion(dirty, width, height);
+        chooseBase();
         changed.clear();
         if (!region.empty()) composite(region);
         for (const IRect& r : region) {
@@ -722,6 +881,8 @@ int Renderer::threads() const { return impl_->pool->threads(); }
 Renderer::~Renderer() = default;
 
 void Renderer::resize(int outputWidth, int outputHeight) { impl_->setSize(outputWidth, outputHeight); }
+
+bool Renderer::drawInto(void* pixels, int stride) { return impl_->drawInto(pixels, stride); }
 
 const std::vector<rt::Rect>& Renderer::render(rt::Stage& stage) { return impl_->render(stage); }
 

@@ -30,6 +30,12 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void resize(int outputWidth, int outputHeight);
+    // Draws into memory the caller owns from the next frame on (width() x height() pixels, 32
+    // bits each in this renderer's layout, `stride` bytes a row), e.g. a window's surface, so
+    // no frame is copied on its way to the screen. That frame is drawn whole. Null goes back to
+    // the renderer's own buffer; resize() does too. The memory must stay valid until then. False
+    // (and the own buffer kept) when the layout does not suit.
+    bool drawInto(void* pixels, int stride);
     // Brings the frame buffer up to date; returns the output regions that changed (empty when
     // nothing did).
     const std::vector<rt::Rect>& render(rt::Stage& stage);

@@ -209,12 +209,10 @@ void Runtime::registerEnterFrame(DisplayObject* obj) {
 void Runtime::unregisterEnterFrame(DisplayObject* obj) { std::erase(enterFrame_, obj); }
 
 void Runtime::broadcastEnterFrame() {
-    struct Item {
-        DisplayObject* raw;
-        std::shared_ptr<DisplayObject> keep;
-    };
-    std::vector<Item> items;
-    items.reserve(enterFrame_.size());
+    // The list's memory is kept from tick to tick (taken out while in use, in case a listener
+    // ticks the runtime itself).
+    std::vector<EnterFrameItem> items = std::move(enterFrameScratch_);
+    items.clear();
     for (auto* o : enterFrame_) items.push_back({o, keepAlive(o)});
     for (auto& item : items) {
         // An object not held by a shared_ptr may have died meanwhile; it left the registry then.
@@ -222,6 +220,8 @@ void Runtime::broadcastEnterFrame() {
         Event e(Event::ENTER_FRAME);
         item.raw->EventDispatcher::dispatchEvent(e);  // a broadcast: no capture or bubble
     }
+    items.clear();
+    enterFrameScratch_ = std::move(items);
 }
 
 void Runtime::runFrames() {
@@ -231,13 +231,15 @@ void Runtime::runFrames() {
         ~Phase() { flag = false; }
     } phase(inFramePhase_);
 
-    std::vector<std::shared_ptr<MovieClip>> clips;
+    std::vector<std::shared_ptr<MovieClip>> clips = std::move(clipScratch_);
     takeClips(clips);
     for (auto& c : clips)
         if (c->stage()) c->advancePlayhead();
     takeClips(clips);
     for (auto& c : clips)
         if (c->stage()) c->runPendingScript();
+    clips.clear();
+    clipScratch_ = std::move(clips);
 }
 
 void Runtime::takeClips(std::vector<std::shared_ptr<MovieClip>>& out) {

@@ -122,6 +122,12 @@ private:
     std::vector<std::pair<int, std::function<void()>>> pollHooks_;
     int nextHook_ = 1;
     std::vector<DisplayObject*> enterFrame_;
+    struct EnterFrameItem {
+        DisplayObject* raw;
+        std::shared_ptr<DisplayObject> keep;
+    };
+    std::vector<EnterFrameItem> enterFrameScratch_;
+    std::vector<std::shared_ptr<MovieClip>> clipScratch_;
     // Clips on the stage in drawing order, taken again only when clips join, leave or move.
     std::vector<std::weak_ptr<MovieClip>> clips_;
     bool unpaced_ = false;

@@ -243,3 +243,44 @@ TEST_F(RendererTest, BandsOnManyThreadsGiveTheSamePixelsAsOne) {
 }
 
 }  // namespace
+
+// A renderer drawing into memory it does not own (a window's surface, with a wider row than
+// the picture's) gives the pixels its own buffer would, starting with a whole frame, and keeps
+// them in step as things move; going back to its own buffer draws whole again.
+TEST_F(RendererTest, DrawsIntoCallersMemoryAsIntoItsOwn) {
+    auto a = rectShape(100, 50, 40, 30);
+    auto b = rectShape(600, 400, 80, 20, 0x00AA00);
+    stage.addChild(a);
+    stage.addChild(b);
+    render::Renderer own(1280, 768, 1), into(1280, 768, 2);
+    own.render(stage);
+    into.render(stage);
+    const int pitch = 1280 * 4 + 64;
+    std::vector<std::uint8_t> memory(static_cast<std::size_t>(pitch) * 768, 0x5A);
+    ASSERT_TRUE(into.drawInto(memory.data(), pitch));
+    EXPECT_EQ(into.stride(), pitch);
+    auto sameRows = [&] {
+        for (int y = 0; y < 768; ++y)
+            if (std::memcmp(
+                    memory.data() + static_cast<std::ptrdiff_t>(y) * pitch,
+                    reinterpret_cast<const std::uint8_t*>(own.pixels()) + static_cast<std::ptrdiff_t>(y) * own.stride(),
+                    1280 * 4) != 0)
+                return false;
+        return true;
+    };
+    const std::vector<rt::Rect>& whole = into.render(stage);  // nothing moved, yet all is drawn
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].width * whole[0].height, 1280.0 * 768.0);
+    EXPECT_TRUE(sameRows());
+    for (int step = 1; step <= 3; ++step) {
+        a->setPosition(100 + 50 * step, 50 + 20 * step);
+        own.render(stage);
+        into.render(stage);
+        EXPECT_LT(into.lastStats().dirtyArea, 1280.0 * 768.0);
+        EXPECT_TRUE(sameRows()) << step;
+    }
+    EXPECT_FALSE(into.drawInto(memory.data(), 3));  // rows too short for the picture
+    ASSERT_TRUE(into.drawInto(nullptr, 0));
+    EXPECT_EQ(into.render(stage).size(), 1u);
+    EXPECT_EQ(std::memcmp(into.pixels(), own.pixels(), static_cast<std::size_t>(own.stride()) * 768), 0);
+}

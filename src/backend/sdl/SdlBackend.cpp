@@ -67,7 +67,7 @@ private:
     void fitOutput();
     void draw();
     void present(const std::vector<rt::Rect>& dirty);
-    void presentToSurface(const std::vector<rt::Rect>& dirty);
+    void presentToSurface(SDL_Surface* surface, const std::vector<rt::Rect>& dirty);
 
     const Options& options_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
@@ -77,6 +77,7 @@ private:
     // SDL's software path: frames go straight into the window's surface (the X server's shared
     // memory), dirty rectangles only, with no renderer or texture in between. Set by open().
     bool toSurface_ = false;
+    void* target_ = nullptr;  // the window surface's pixels while the renderer draws straight into them
     bool opened_;
     SdlAudioSink audio_;  // outlives the session, whose objects may stop sounds
     // Made only once the window is open: without one the caller runs headless, and the game must
@@ -144,7 +145,11 @@ void Window::fitOutput() {
     SDL_GetWindowSize(window_.get(), &w, &h);
     input_->setWindowSize(w, h);
     if (toSurface_) {
-        // The surface is made again for the new size on first use.
+        // The surface is made again for the new size on first use; the next frame finds it.
+        if (target_) {
+            renderer_->drawInto(nullptr, 0);
+            target_ = nullptr;
+        }
         const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
         w = surface ? surface->w : 1;
         h = surface ? surface->h : 1;
@@ -188,11 +193,31 @@ void Window::draw() {
     // Nothing to see: the renderer catches up with every change once the window shows again.
     if ((!toSurface_ && !texture_) || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
         return;
-    const std::vector<rt::Rect>& dirty = renderer_->render(session_->runtime().stage());
-    if (toSurface_)
-        presentToSurface(dirty);
-    else
-        present(dirty);
+    if (!toSurface_) {
+        present(renderer_->render(session_->runtime().stage()));
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return;
+    if (surface->w != renderer_->width() || surface->h != renderer_->height()) {
+        // Resized since the last frame: the next one is drawn at the new size.
+        fitOutput();
+        return;
+    }
+    // Our pixels are opaque XRGB, the layout of a 24- or 32-bit X window: such a surface is drawn
+    // into directly. SDL makes a new one when the window's size changes, so it is checked each
+    // frame before anything is drawn.
+    const Uint32 format = surface->format->format;
+    const bool same =
+        (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(surface);
+    if (same && surface->pixels != target_) {
+        target_ = renderer_->drawInto(surface->pixels, surface->pitch) ? surface->pixels : nullptr;
+        exposed_ = true;
+    } else if (!same && target_) {
+        renderer_->drawInto(nullptr, 0);
+        target_ = nullptr;
+    }
+    presentToSurface(surface, renderer_->render(session_->runtime().stage()));
 }
 
 void Window::present(const std::vector<rt::Rect>& dirty) {
@@ -210,16 +235,8 @@ void Window::present(const std::vector<rt::Rect>& dirty) {
     SDL_RenderPresent(canvas_.get());
 }
 
-void Window::presentToSurface(const std::vector<rt::Rect>& dirty) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-    if (!surface) return;
-    if (surface->w != renderer_->width() || surface->h != renderer_->height()) {
-        // Resized since the last frame: the next one is drawn at the new size.
-        fitOutput();
-        return;
-    }
+void Window::presentToSurface(SDL_Surface* surface, const std::vector<rt::Rect>& dirty) {
     const int w = renderer_->width(), h = renderer_->height(), stride = renderer_->stride();
-    auto* source = const_cast<std::uint32_t*>(renderer_->pixels());
     updates_.clear();
     if (exposed_) {
         updates_.push_back({0, 0, w, h});
@@ -231,27 +248,17 @@ void Window::presentToSurface(const std::vector<rt::Rect>& dirty) {
     }
     if (updates_.empty()) return;
     exposed_ = false;
-    // Our pixels are opaque XRGB, the layout of a 24- or 32-bit X window: rows are copied as they
-    // are; any other layout goes through SDL's converter.
-    const Uint32 format = surface->format->format;
-    const bool same = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> wrapped(nullptr, SDL_FreeSurface);
-    if (!same) wrapped.reset(SDL_CreateRGBSurfaceWithFormatFrom(source, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888));
-    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-    for (SDL_Rect area : updates_) {
-        if (same) {
-            const auto* from = reinterpret_cast<const Uint8*>(source) + static_cast<std::ptrdiff_t>(area.y) * stride;
-            auto* to = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(area.y) * surface->pitch;
-            for (int y = 0; y < area.h; ++y)
-                std::memcpy(to + static_cast<std::ptrdiff_t>(y) * surface->pitch + area.x * 4,
-                            from + static_cast<std::ptrdiff_t>(y) * stride + area.x * 4,
-                            static_cast<std::size_t>(area.w) * 4);
-        } else if (wrapped) {
+    if (target_ != surface->pixels) {
+        // Any other layout goes through SDL's converter.
+        auto* source = const_cast<std::uint32_t*>(renderer_->pixels());
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> wrapped(
+            SDL_CreateRGBSurfaceWithFormatFrom(source, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+        if (!wrapped) return;
+        for (SDL_Rect area : updates_) {
             SDL_Rect target = area;
             SDL_BlitSurface(wrapped.get(), &area, surface, &target);
         }
     }
-    if (locked) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurfaceRects(window_.get(), updates_.data(), static_cast<int>(updates_.size()));
 }
 
