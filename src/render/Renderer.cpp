@@ -685,11 +685,9 @@ struct Renderer::Impl {
     // band has about as many pixels to fill and blend as the next (a crowd that gathers at the
     // bottom of the screen would otherwise leave one thread with most of the frame).
     void composite(const std::vector<IRect>& region) {
-        int top = height, bottom = 0;
-        for (const IRect& r : region) {
-            top = std::min(top, r.y);
-            bottom = std::max(bottom, r.bottom());
-        }
+        IRect box;
+        for (const IRect& r : region) box = box.united(r);
+        const int top = box.y, bottom = box.bottom();
         const int rows = bottom - top;
         rowWork.assign(static_cast<std::size_t>(rows) + 1, 0);
         auto spread = [&](const IRect& p) {
@@ -704,6 +702,7 @@ struct Renderer::Impl {
         }
         for (std::size_t i = useBase ? static_cast<std::size_t>(baseCount) : 0; i < items.size(); ++i) {
             const Item& it = items[i];
+            if (!it.visible.intersects(box)) continue;
             bool touches = false;
             for (const IRect& r : region) {
                 const IRect p = r.intersected(it.visible);

@@ -284,3 +284,41 @@ TEST_F(RendererTest, DrawsIntoCallersMemoryAsIntoItsOwn) {
     EXPECT_EQ(into.render(stage).size(), 1u);
     EXPECT_EQ(std::memcmp(into.pixels(), own.pixels(), static_cast<std::size_t>(own.stride()) * 768), 0);
 }
+
+// A backdrop that keeps still under moving things is composed once and copied from then on: the
+// frames stay exactly what a renderer drawing everything afresh makes, also when the backdrop
+// itself changes or something new slips in under the moving parts.
+TEST_F(RendererTest, StillBackdropUnderMovingThingsGivesTheSamePixels) {
+    auto wall = rectShape(0, 0, 1280, 768, 0xF0E0C0);
+    stage.addChild(wall);
+    std::vector<std::shared_ptr<rt::Shape>> decor;
+    for (int i = 0; i < 6; ++i) {
+        auto s = std::make_shared<rt::Shape>();
+        s->graphics().beginFill(0x3060A0, i % 2 ? 0.5 : 1.0);
+        s->graphics().drawCircle(40, 40, 38);
+        s->graphics().endFill();
+        s->setPosition(100 + i * 180, 200 + (i % 3) * 90);
+        stage.addChild(s);
+        decor.push_back(s);
+    }
+    auto mover = rectShape(0, 300, 120, 90, 0xCC2244);
+    mover->setAlpha(0.7);
+    stage.addChild(mover);
+    render::Renderer one(1280, 768, 1), four(1280, 768, 4);
+    const std::size_t bytes = static_cast<std::size_t>(one.stride()) * 768;
+    int leastComposited = 1 << 30;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        mover->setPosition(20.0 * frame, 300 + (frame % 5) * 7);
+        if (frame == 20) decor[2]->setPosition(decor[2]->x() + 30, decor[2]->y());      // the backdrop moves
+        if (frame == 30) stage.addChildAt(rectShape(500, 250, 200, 200, 0x22AA66), 3);  // slips in under
+        one.render(stage);
+        four.render(stage);
+        render::Renderer fresh(1280, 768, 1);
+        fresh.render(stage);
+        ASSERT_EQ(std::memcmp(one.pixels(), fresh.pixels(), bytes), 0);
+        ASSERT_EQ(std::memcmp(four.pixels(), fresh.pixels(), bytes), 0);
+        if (frame > 10 && frame < 20) leastComposited = std::min(leastComposited, one.lastStats().composited);
+    }
+    EXPECT_EQ(leastComposited, 1);  // only the mover is blended once the backdrop is kept
+}
