@@ -140,6 +140,8 @@ public:
     static void showNextBannerRIGHT();
     static void showNextBannerLEFT();
     static void bannerMcEnterFrame();
+    // Makes the icons of the waiting set (dataNextLoaded) into iconsNext.
+    static void loadBannerImages();
     // Auth reply: the two banner backgrounds.
     static void buildBannerBackgrounds(const nlohmann::json& reply);
 
@@ -201,7 +203,6 @@ private:
     static void canSendRequstAgainGetAuth();
     static void hndNewWork();
     static void keyDown(rt::Event& e);
-    static void loadBannerImages();
     static void cleanIcons();
     static void clean();
     static void constructV1();

@@ -49,11 +49,11 @@ void carouselCard(Graphics& g) {
     // The ribbon that carries the caption.
     g.lineStyle(3, 0xD0605A);
     g.beginFill(color::coral);
-    g.drawRoundRect(-92, 8, 184, 30, 30);
+    g.drawRoundRect(-92, 5, 184, 29, 29);
     g.endFill();
     g.lineStyle();
-    heart(g, -80, 23, 10, color::pink);
-    heart(g, 80, 23, 10, color::pink);
+    heart(g, -80, 20, 10, color::pink);
+    heart(g, 80, 20, 10, color::pink);
     // The icon frame: a soft white tile with a honey rim.
     g.beginFill(honeyRim);
     g.drawRoundRect(TILE_CX - 78, TILE_CY - 74, 156, 156, 40);
@@ -258,7 +258,7 @@ std::shared_ptr<Timeline> icoContTimeline() {
 std::shared_ptr<Timeline> carouselTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("card", shape(carouselCard), 1, 1);
-    t->place("txtMG", label(170, 28, 17, color::white), 1, 1, Placement{-85, 9});
+    t->place("txtMG", label(170, 27, 17, color::white), 1, 1, Placement{-85, 6});
     auto ico = icoContTimeline();
     t->place(
         "icoCont",
@@ -282,7 +282,8 @@ std::shared_ptr<Timeline> bannerHostTimeline() {
     auto t = std::make_shared<Timeline>(1);
     auto btn = std::make_shared<Timeline>(1);
     btn->place("slot", shape([](Graphics& g) {
-                   panel(g, 0, 0, 780, 294, 40, color::peach, color::orange);
+                   // Exactly 780 x 300 with its rim.
+                   panel(g, 2, 2, 776, 292, 40, color::peach, color::orange);
                    for (int i = 0; i < 5; ++i) paw(g, 150 + i * 120, 150, 16, color::cream, 0.8);
                }),
                1, 1);
