@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "PromoFixture.h"
 #include "platform/Images.h"
@@ -457,6 +460,64 @@ TEST_F(BannerTest, EndToEndThreeIconStripScreenshot) {
         EXPECT_EQ(icon->thumb()->numChildren(), 1);
     }
     screenshot("banner-strip.png");
+}
+
+// The real program against the devserver: the back key opens the leave view with the carousel
+// inside it, every piece of it reachable by name.
+TEST(BannerEndToEnd, LeaveViewCarriesTheCarousel) {
+    testsupport::DevServer server({"--scenario", "returning"});
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/purrwick-banner-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const std::filesystem::path dir = pattern;
+    const auto shot = std::filesystem::absolute(shotDir()) / "leave-view.png";
+    const std::string cmd = std::string(PURRWICK_BINARY) + " --headless --ticks 20000 --data-dir " +
+                            (dir / "data").string() + " --log " + (dir / "log.txt").string() + " --consent-url " +
+                            server.consentUrl() + " --promo-url " + server.promoUrl() + " --script - > " +
+                            (dir / "out.txt").string() + " 2>&1";
+    FILE* run = popen(cmd.c_str(), "w");
+    ASSERT_TRUE(run);
+    auto say = [run](const std::string& line) {
+        std::fputs((line + "\n").c_str(), run);
+        std::fflush(run);
+    };
+    // The game's clock moves only on the script's waits, the server's on the wall clock: wait in
+    // small steps until the banner pictures have been served, then a little more for them to land.
+    say("wait-log [Tavimo] Registered Device 3000");
+    auto pictures = [&server] {
+        std::size_t n = 0;
+        for (const auto& r : server.requests()) n += r.route.rfind("images/uploads/", 0) == 0;
+        return n;
+    };
+    for (int i = 0; i < 500 && pictures() < 7; ++i) {
+        say("wait 2");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 20; ++i) {
+        say("wait 2");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    say("key back");
+    say("wait 30");
+    say("dump " + (dir / "dump.txt").string());
+    say("screenshot " + shot.string());
+    say("quit");
+    const int status = pclose(run);
+    std::stringstream dump;
+    dump << std::ifstream(dir / "dump.txt").rdbuf();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // Everything after the panel's line belongs to it (it stands on top of the stage).
+    const std::string text = dump.str();
+    const auto panel = text.find("LeaveUi \"leaveui\"");
+    ASSERT_NE(panel, std::string::npos) << text;
+    const std::string inside = text.substr(panel);
+    for (const char* piece : {"McTavimoBanner \"McTavimoBanner\"", "\"btnLeft\"", "\"btnRight\"", "Frame1 \"Frame1_"})
+        EXPECT_NE(inside.find(piece), std::string::npos) << piece;
+    EXPECT_NE(inside.find("Bitmap"), std::string::npos) << "the shown icon has its picture\n" << inside;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(server.requests("campaign/view").size(), 1u) << "the show fetched the next set";
 }
 
 }  // namespace
