@@ -46,6 +46,9 @@ constexpr std::uint32_t BACKGROUND = 0xFFFFFFFF;  // opaque white
 // The bottom items of a picture that keep still this many frames in a row, under others that
 // move, are composed once into a frame-sized base that later frames copy from.
 constexpr int BASE_AFTER = 8;
+// Containers with at least this many children (more than the caches hold) are walked with their
+// memory fetched ahead; smaller ones are in cache already.
+constexpr std::size_t CROWD = 1024;
 
 enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
 
@@ -612,23 +615,25 @@ struct Renderer::Impl {
     // Compares an item with what its slot showed last frame: whatever appeared, moved,
     // changed or changed place in the order is dirty.
     void note(Slot& s, std::uint64_t serial, const IRect& now, double alpha) {
-        const bool same = s.drawnFrame + 1 == frameNo && s.serial == serial && s.rect == now && s.alpha == alpha &&
-                          s.order == static_cast<int>(items.size());
-        if (leadingOpen && same)
-            ++leading;
-        else
-            leadingOpen = false;
+        bool same = false;  // exactly as last frame, in the same place of the order
         if (s.drawnFrame + 1 == frameNo) {
             ++carriedOver;
             if (s.serial != serial || s.rect != now || s.alpha != alpha) {
                 dirty.push_back(s.rect);
                 dirty.push_back(now);
-            } else if (s.order < maxOrder) {
-                dirty.push_back(now);
+            } else {
+                same = s.order == static_cast<int>(items.size());
+                if (s.order < maxOrder) dirty.push_back(now);
             }
             maxOrder = std::max(maxOrder, s.order);
         } else {
             dirty.push_back(now);
+        }
+        if (leadingOpen) {
+            if (same)
+                ++leading;
+            else
+                leadingOpen = false;
         }
         s.drawnFrame = frameNo;
         s.serial = serial;
@@ -660,6 +665,10 @@ struct Renderer::Impl {
         if (isContainer(e.kind)) {
             const auto& children = static_cast<const rt::DisplayObjectContainer&>(obj).children();
             const std::size_t n = children.size();
+            if (n < CROWD) {
+                for (const auto& child : children) walk(*child, m, a);
+                return;
+            }
             for (std::size_t i = 0; i < n; ++i) {
                 // Big crowds are bound by memory latency: fetch objects a few steps ahead, and
                 // their entries once the objects are near.
