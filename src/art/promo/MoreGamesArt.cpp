@@ -113,8 +113,7 @@ std::shared_ptr<Timeline> rowTimeline() {
     t->place("txtTitle", label(520, 56, 38, color::cocoa, "", rt::TextAlign::Left), 1, 1,
              Placement{290, 26, 1, UPRIGHT});
     t->place("featured", clipFactory(featuredTimeline(), "McMoreGamesFeatured", true), 1, 1, Placement{150, 0});
-    t->place("btnInstall", clipFactory(installTimeline(), "McMoreGamesInstall", true, true), 1, 1,
-             Placement{830, 14});
+    t->place("btnInstall", clipFactory(installTimeline(), "McMoreGamesInstall", true, true), 1, 1, Placement{830, 14});
     return t;
 }
 
@@ -205,8 +204,10 @@ void backdrop(Graphics& g) {
     g.endFill();
     for (int i = 0; i < 6; ++i) {
         paw(g, 66, 170 + i * 100, 12, i % 2 ? color::pink : color::peach, 0.8);
-        if (i % 2 == 0) heart(g, 1206, 300 + i * 60, 26, color::pink);
-        else star(g, 1206, 300 + i * 60, 16, 7, color::sun);
+        if (i % 2 == 0)
+            heart(g, 1206, 300 + i * 60, 26, color::pink);
+        else
+            star(g, 1206, 300 + i * 60, 16, 7, color::sun);
     }
 }
 
