@@ -199,8 +199,7 @@ void backdrop(Graphics& g) {
     g.drawRect(0, 0, 1280, 768);
     g.endFill();
     g.beginFill(color::mint, 0.7);
-    g.drawEllipse(-160, 690, 800, 200);
-    g.drawEllipse(640, 700, 800, 200);
+    g.drawEllipse(-240, 690, 1760, 220);
     g.endFill();
     for (int i = 0; i < 6; ++i) {
         paw(g, 66, 170 + i * 100, 12, i % 2 ? color::pink : color::peach, 0.8);
