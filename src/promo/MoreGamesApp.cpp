@@ -377,6 +377,10 @@ bool MoreGamesApp::hide() {
 
 bool MoreGamesApp::isOpen() const { return _view->isOpen(); }
 
+void MoreGamesApp::rowClicked(std::size_t index) {
+    if (auto gl = getGameInfo(static_cast<int>(index)); gl && _sendClickFun) _sendClickFun(*gl);
+}
+
 // ---------------------------------------------------------------- View
 
 namespace {
