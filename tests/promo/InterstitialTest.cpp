@@ -392,8 +392,9 @@ TEST_F(InterstitialTest, AgainstTheDevserverTheAuthSetShowsWithItsPictures) {
     settle();
     ASSERT_NE(v._mc->stage(), nullptr);
     ASSERT_TRUE(v._creativeBmp->bitmapData());
+    ASSERT_TRUE(v._frameBmp->bitmapData());
+    EXPECT_EQ(v._frameBmp->bitmapData()->width(), 1200) << "the server's frame, not the built-in";
     EXPECT_EQ(v._arrAdditionalElements.size(), 2u);
-    const auto creatives = server->requests("images/uploads/creative_*");
     EXPECT_EQ(server->requests("sendData/interstitialImpression").size(), 1u);
     const json shown = *v._currentGame;
     // The impression's reply brought the next set; it is laid out once this one closes.
