@@ -482,9 +482,9 @@ void InterstitialAds::View::hideStage() {
     if (!_expectVisibleTrue) return;
     _expectVisibleTrue = false;
     auto stage = _stage.lock();
-    if (!stage) return;
-    if (!_currentGame) {
-        // Nothing to lay out: the host heard of a show, so it hears that it is over.
+    if (!stage || !_currentGame) {
+        // Nothing laid out or nowhere to show it: the host heard of a show, so it hears that
+        // the show is over.
         fire(Tavimo::INTERSTITIAL_DISMISSED);
         return;
     }

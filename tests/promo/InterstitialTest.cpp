@@ -239,6 +239,25 @@ TEST_F(InterstitialTest, ASetWithoutGamesIsLoggedAndTheOldOneStays) {
     EXPECT_TRUE(logged(none));
 }
 
+TEST_F(InterstitialTest, ASetWithNothingToLayOutShowsNothingAndEndsTheShow) {
+    json noTemplate = setWith();
+    noTemplate.erase("frame_template");
+    json notAGame = setWith();
+    notAGame["games"] = json::array({"bunny"});
+    for (const auto& set : {noTemplate, notAGame}) {
+        dismissed = 0;
+        auto& a = make();
+        a.newGamesListFromServer(set);
+        ASSERT_TRUE(a.DATA);
+        a.show(root, 100);
+        ticks(5);
+        EXPECT_EQ(a.view()._mc->stage(), nullptr) << set.dump();
+        EXPECT_TRUE(root->visible());
+        // The host heard of a show, so it hears that it is over and its own views come back.
+        EXPECT_EQ(dismissed, 1) << set.dump();
+    }
+}
+
 TEST_F(InterstitialTest, ANewSetFromAnImpressionIsLaidOutAtTheNextClose) {
     auto& v = showUp(setWith());
     json next = setWith({{"fill_width", 50}});
