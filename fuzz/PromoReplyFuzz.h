@@ -22,6 +22,9 @@ inline void startOnce() {
     started = true;
     static auto services = platform::makeFakeServices();
     platform::setServices(services.get());
+    // As a session does at its end: the client's class state outlives these statics, and what it
+    // drops late must find no services rather than freed ones.
+    std::atexit([] { platform::setServices(nullptr); });
     static rt::Runtime runtime;
     static auto root = std::make_shared<rt::DisplayObjectContainer>();
     Tavimo::hostGate = [] { return std::optional<TavimoHostGate>(TavimoHostGate{true, "fuzz-device"}); };

@@ -298,7 +298,7 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
         log("Cant't load the Tavimo API. Put a correct game key.");
         return;
     }
-    // The banner backgrounds are built by the banner strip from banner_id.
+    buildBannerBackgrounds(reply);
     const auto* banners = field(reply, "banners");
     dataNextLoaded = banners ? std::optional<nlohmann::json>(*banners) : std::nullopt;
     loadBannerImages();
@@ -322,10 +322,6 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
 void Tavimo::hndNewWork() {
     if (paramsHasKey) getAuthHnd();
     debugLog("[NTWORK EVENT]:");
-}
-
-void Tavimo::loadBannerImages() {
-    // The banner strip makes one icon per game of dataNextLoaded; until it exists the set waits.
 }
 
 // ---------------------------------------------------------------- list and campaign
@@ -631,6 +627,7 @@ void Tavimo::log(const std::string& text) {
 void Tavimo::debugLog(const std::string& text) { testEventText = text; }
 
 void Tavimo::resetForTests() {
+    resetBannerForTests();
     ++generation();
     if (auto* s = svc(); s && s->device && networkListener()) s->device->removeNetworkChangeListener(networkListener());
     networkListener() = 0;
