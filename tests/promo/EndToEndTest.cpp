@@ -91,8 +91,6 @@ TEST(PromoEndToEnd, WithTheServerStoppedTheRunLogsFailuresAndGoesOn) {
 TEST(PromoEndToEnd, TheLoadingViewsSecondOccasionShowsTheHouseInterstitial) {
     testsupport::DevServer server({"--scenario", "returning"});
     HeadlessRun run;
-    std::filesystem::create_directories("screenshots");
-    const std::string shot = std::filesystem::absolute("screenshots/house-interstitial-devserver.png").string();
     const std::string up = run.file("up.txt"), closed = run.file("closed.txt"), after = run.file("after.txt");
     const std::string nextLevel = "wait 150\ntap nxBtn\n";
     const std::string script =
@@ -101,8 +99,8 @@ TEST(PromoEndToEnd, TheLoadingViewsSecondOccasionShowsTheHouseInterstitial) {
         // Two presses make the third occasion: the loading view with the network's ad.
         "tap b2\nwait 5\ntap b1\nwait-log \"[AdMob] Interstitial Opened\" 300\nwait 2\ntap closeBtn\n" +
         nextLevel + "wait-log [SAVE]:2 200\n" + nextLevel + "wait-log [SAVE]:3 200\n" + nextLevel +
-        "wait-log showInterstitialAds 300\nwait 45\nscreenshot " + shot + "\ndump " + up +
-        "\ntap _closeMc\nwait 60\ndump " + closed + "\nwait 200\ntap ldMc.plyBtn\nwait 40\ndump " + after + "\nquit\n";
+        "wait-log showInterstitialAds 300\nwait 45\ndump " + up + "\ntap _closeMc\nwait 60\ndump " + closed +
+        "\nwait 200\ntap ldMc.plyBtn\nwait 40\ndump " + after + "\nquit\n";
     ASSERT_EQ(run.go(server.consentUrl(), server.promoUrl(), script, "--ads simulated --set TEST_FAST_WIN=1"), 0)
         << run.log();
     const std::string log = run.log();

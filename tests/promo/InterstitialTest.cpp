@@ -402,8 +402,13 @@ TEST_F(InterstitialTest, AgainstTheDevserverTheAuthSetShowsWithItsPictures) {
     ASSERT_TRUE(a.redrawed());
     Tavimo::showInterstitialAds(root);
     auto& v = a.view();
-    for (int i = 0; i < 500 && !(v._creativeBmp->bitmapData() && v._frameBmp->bitmapData() &&
-                                 v._closeBmp->bitmapData() && v._mc->stage());
+    // The built-in close button stands in until the server's arrives.
+    auto serverClose = [&] {
+        return v._closeBmp->bitmapData() && v._closeBmp->bitmapData() != art::interstitialClose(177) &&
+               v._closeBmp->bitmapData() != art::interstitialClose(150);
+    };
+    for (int i = 0;
+         i < 1500 && !(v._creativeBmp->bitmapData() && v._frameBmp->bitmapData() && serverClose() && v._mc->stage());
          ++i) {
         runtime.tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -413,6 +418,12 @@ TEST_F(InterstitialTest, AgainstTheDevserverTheAuthSetShowsWithItsPictures) {
     ASSERT_TRUE(v._creativeBmp->bitmapData());
     ASSERT_TRUE(v._frameBmp->bitmapData());
     EXPECT_EQ(v._frameBmp->bitmapData()->width(), 1200) << "the server's frame, not the built-in";
+    EXPECT_TRUE(serverClose());
+    for (int i = 0; i < 100 && std::fabs(v._mc->y()) >= 3; ++i) runtime.tick();
+    std::filesystem::create_directories("screenshots");
+    render::Renderer picture(1280, 768, 1);
+    picture.render(runtime.stage());
+    EXPECT_TRUE(picture.writePng("screenshots/house-interstitial-devserver.png"));
     EXPECT_EQ(v._arrAdditionalElements.size(), 2u);
     EXPECT_EQ(server->requests("sendData/interstitialImpression").size(), 1u);
     const json shown = *v._currentGame;
