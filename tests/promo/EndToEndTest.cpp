@@ -58,8 +58,11 @@ TEST(PromoEndToEnd, AuthorisesOnceAfterConsentThenRegistered) {
     EXPECT_NE(auth[0].param("age"), "-1");  // interest-based adverts allowed
     EXPECT_EQ(auth[0].param("installed_games"), "null");
     // Any consent request came first.
-    for (const auto& r : server.requests())
-        if (r.route == "consent.php") EXPECT_LT(r.seq, auth[0].seq);
+    for (const auto& r : server.requests()) {
+        if (r.route == "consent.php") {
+            EXPECT_LT(r.seq, auth[0].seq);
+        }
+    }
 
     server.clearRequests();
     ASSERT_EQ(run.go(server.consentUrl(), server.promoUrl(), "wait-log +++INIT 3000\nwait 300\nquit\n"), 0);
