@@ -123,10 +123,13 @@ void ParentalGate::finish(bool right) {
         return;
     }
     gateLog("answered");
-    const bool before = passing();
-    passing() = true;
+    // Restored however the action ends, so the gate never stays open for later taps.
+    struct Passing {
+        bool before = passing();
+        Passing() { passing() = true; }
+        ~Passing() { passing() = before; }
+    } let;
     action();
-    passing() = before;
 }
 
 void ParentalGate::onKey(rt::MouseEvent& e) {
