@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/DevServer.h"
 // The pipe driver of the backend's end-to-end tests, compiled into this program too.
 #include "backend/Process.cpp"
 
@@ -87,4 +89,54 @@ TEST(GateEndToEnd, SettingOffShowsTheDialogWithoutAQuestion) {
     const std::string log = testproc::readFile(run.dir.file("off.log"));
     EXPECT_TRUE(has(log, "[RateBox] Prompt is showing")) << log;
     EXPECT_FALSE(has(log, "[ParentalGate]")) << log;
+}
+
+// Online, from level selection to the more-games list: a row's tap reports nothing and opens
+// nothing until answered; a wrong answer neither.
+TEST(GateEndToEnd, MoreGamesRowWaitsForTheAnswer) {
+    testsupport::DevServer server({"--scenario", "returning"});
+    testproc::TempDir dir;
+    testproc::Driven game({"--headless", "--seed", "3", "--data-dir", dir.file("data"), "--log", dir.file("log.txt"),
+                           "--consent-url", server.consentUrl(), "--promo-url", server.promoUrl(), "--script", "-"});
+    const auto dumped = [&game](const std::string& commands) {
+        game.send(commands + "dump -\n");
+        Dump dump;
+        EXPECT_TRUE(game.readUntilDot(dump, 60));
+        return dump;
+    };
+    // Ticks with real time between them, so that requests sent can arrive.
+    const auto settle = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            dumped("wait 1\n");
+            usleep(5000);
+        }
+    };
+    const auto clicks = [&server] { return server.requests("sendData/moreappsClick").size(); };
+    const auto opened = [&dir] { return has(testproc::readFile(dir.file("log.txt")), "open link "); };
+    const auto type = [&game](int number) {
+        for (char d : std::to_string(number)) game.send(std::string("tap ParentalGate.key") + d + "\nwait 1\n");
+    };
+
+    Dump dump =
+        dumped("wait-log +++INIT 3000\nwait 300\ntap plyBtn\nwait 20\ntap btnMg\nwait 5\ntap btnInstall\nwait 2\n");
+    ASSERT_GE(answerIn(dump), 10) << "the row's tap asks first";
+    const auto shots = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(shots);
+    dumped("screenshot " + (shots / "parental-gate-more-games.png").string() + "\n");
+    settle(20);
+    EXPECT_EQ(clicks(), 0u);
+    type(answerIn(dump) + 1);
+    settle(20);
+    EXPECT_EQ(clicks(), 0u);
+    EXPECT_FALSE(opened());
+    EXPECT_TRUE(has(testproc::readFile(dir.file("log.txt")), "[ParentalGate] wrong answer"));
+
+    dump = dumped("tap btnInstall\nwait 2\n");
+    ASSERT_GE(answerIn(dump), 10);
+    type(answerIn(dump));
+    for (int i = 0; i < 200 && clicks() == 0; ++i) settle(1);
+    EXPECT_EQ(clicks(), 1u);
+    EXPECT_TRUE(opened()) << testproc::readFile(dir.file("log.txt"));
+    game.send("quit\n");
+    EXPECT_EQ(game.finish(), 0);
 }

@@ -115,9 +115,9 @@ TEST(MoreGamesVersion, ComparesTheNewStampDigitByDigitOverItsOwnLength) {
         const char *newer, *older;
         bool expected;
     };
-    for (const auto& c : {Case{"105", "104", true}, Case{"104", "104", false}, Case{"099", "104", false},
-                          Case{"10", "105", false}, Case{"2", "", false}, Case{"", "1", false},
-                          Case{"1a", "10", false}, Case{"11", "1", true}})
+    for (const auto& c :
+         {Case{"105", "104", true}, Case{"104", "104", false}, Case{"099", "104", false}, Case{"10", "105", false},
+          Case{"2", "", false}, Case{"", "1", false}, Case{"1a", "10", false}, Case{"11", "1", true}})
         EXPECT_EQ(MoreGamesApp::isNewVersion(c.newer, c.older), c.expected) << c.newer << " over " << c.older;
 }
 
@@ -165,9 +165,9 @@ TEST_F(MoreGames, ANewerStampOrAChangedBadgeReplacesTheRecordAndFetchesItsIconAg
     make();
     ticks(2);
     auto changed = games(3);
-    changed[1].stamp = "3";     // newer
-    changed[2].featured = 1;    // badge on
-    changed[0].stamp = "1";     // older: kept
+    changed[1].stamp = "3";   // newer
+    changed[2].featured = 1;  // badge on
+    changed[0].stamp = "1";   // older: kept
     http().respond("http://icons.test/*", "", 404);
     http().clearRecord();
     app->newGamesListFromServer(listOf(changed));
@@ -323,7 +323,8 @@ TEST_F(MoreGames, TheCloseButtonAndHideFireDismissedOnlyWhenOpen) {
     app->show(root);
     ticks(1);
     EXPECT_TRUE(app->isOpen());
-    const auto close = centre(*app->view().skin()->getChild<rt::DisplayObjectContainer>("mcHead")->getChildByName("btnClose"));
+    const auto close =
+        centre(*app->view().skin()->getChild<rt::DisplayObjectContainer>("mcHead")->getChildByName("btnClose"));
     runtime.queuePointerDown(close.x, close.y);
     runtime.queuePointerUp(close.x, close.y);
     runtime.tick();
@@ -386,8 +387,7 @@ TEST(MoreGamesEndToEnd, OpensFromLevelSelectOnlineThenOfflineFromItsCache) {
     EXPECT_GE(server.requests("images/uploads/icon_bunny-garden.png").size(), 1u);
 
     // Offline: the cached list opens at once, with its icons.
-    const std::string offline =
-        "--offline --consent-url " + server.consentUrl() + " --promo-url " + server.promoUrl();
+    const std::string offline = "--offline --consent-url " + server.consentUrl() + " --promo-url " + server.promoUrl();
     ASSERT_EQ(run(offline, "wait-log +++INIT 3000\nwait 240\ntap plyBtn\nwait 20\ntap btnMg\nwait 3\ndump " +
                                (dir / "offline.txt").string() + "\nscreenshot " + (shots / "more-games.png").string() +
                                "\nquit\n"),

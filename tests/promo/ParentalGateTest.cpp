@@ -282,18 +282,28 @@ TEST_F(GateFixture, OnTopOfEverythingAndNothingUnderneathHearsTaps) {
     st.removeEventListener(rt::MouseEvent::MOUSE_DOWN, rt::ListenerKey::named(this, "stage"));
 }
 
-// Real HTTP: the devserver records no click until a grown-up has answered.
+// Real HTTP and the real list: the devserver records no click until a grown-up has answered.
 TEST_F(GateFixture, MoreGamesRowReportsToTheServerOnlyAfterTheAnswer) {
     useServer();
     start();
     awaitRequests("getAuth/index", 1);
     settle();
-    ASSERT_TRUE(Tavimo::moreGamesApp);
-    ASSERT_GT(Tavimo::moreGamesApp->gameCount(), 0u);
+    ASSERT_TRUE(Tavimo::moreGamesEnable);
     gateOn(true);
     Tavimo::showMoreGamesApp(root);
-    Tavimo::moreGamesApp->rowClicked(0);
-    ASSERT_TRUE(ParentalGate::current());
+    ticks(2);
+    const auto tapRow = [this] {
+        for (const auto& row : Tavimo::moreGamesApp->view().rows()) {
+            if (row.inx != 0) continue;
+            const auto b = row.clip->getChildByName("btnInstall")->getBounds(nullptr);
+            runtime.queuePointerDown(b.x + b.width / 2, b.y + b.height / 2);
+            runtime.tick();
+            runtime.queuePointerUp(b.x + b.width / 2, b.y + b.height / 2);
+            runtime.tick();
+        }
+    };
+    tapRow();
+    ASSERT_TRUE(ParentalGate::current()) << "the row's tap asks first";
     settle();
     EXPECT_TRUE(server->requests("sendData/moreappsClick").empty());
     answerWrong();
@@ -301,7 +311,7 @@ TEST_F(GateFixture, MoreGamesRowReportsToTheServerOnlyAfterTheAnswer) {
     EXPECT_TRUE(server->requests("sendData/moreappsClick").empty());
     EXPECT_TRUE(platform::fakeLinks(*services).opened().empty());
 
-    Tavimo::moreGamesApp->rowClicked(0);
+    tapRow();
     answerRight();
     auto clicks = awaitRequests("sendData/moreappsClick", 1);
     ASSERT_EQ(clicks.size(), 1u);
