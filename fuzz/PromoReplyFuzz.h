@@ -22,6 +22,9 @@ inline void startOnce() {
     started = true;
     static auto services = platform::makeFakeServices();
     platform::setServices(services.get());
+    // As a session does at its end: the client's class state outlives these statics, and what it
+    // drops late must find no services rather than freed ones.
+    std::atexit([] { platform::setServices(nullptr); });
     static rt::Runtime runtime;
     static auto root = std::make_shared<rt::DisplayObjectContainer>();
     Tavimo::hostGate = [] { return std::optional<TavimoHostGate>(TavimoHostGate{true, "fuzz-device"}); };
@@ -29,6 +32,12 @@ inline void startOnce() {
     Tavimo::init(root, "5f0c2a9e7d41b38c6a2e90f14d7b3c58");
     Tavimo::initByEvent();
     if (!Tavimo::inited) std::abort();
+    // The client's managers go before the services and the runtime they use.
+    std::atexit([] {
+        Tavimo::interstitialAds.reset();
+        Tavimo::moreGamesApp.reset();
+        Tavimo::storageInstalledGames.reset();
+    });
 }
 
 inline platform::HttpResult reply(const std::uint8_t* data, std::size_t size) {

@@ -6,6 +6,7 @@
 #include "app/AppRoot.h"
 #include "localization/ClassRegistry.h"
 #include "localization/LocalizationGAMETITLE.h"
+#include "promo/Tavimo.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
@@ -114,8 +115,10 @@ bool LeaveUi::adsSupported() const { return _host.adMob && _host.adMob->isSuppor
 void LeaveUi::muteHost(bool activate) { _host.activateSound(activate); }
 
 void LeaveUi::showPromoStrip() {
-    // The promotion client has no horizontal strip view yet; the card keeps the strip's frame
-    // free at stripPlace() for it.
+    const StripPlace p = stripPlace();
+    Tavimo::show("horizontal", p.x, p.y, p.width, p.height,
+                 std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()), p.innerX, p.innerY,
+                 p.innerWidth, p.innerHeight, p.thumbSize);
 }
 
 void LeaveUi::addOnTop() { _stage.addChild(shared_from_this()); }
@@ -136,6 +139,8 @@ void LeaveUi::onAdded(rt::Event& e) {
 void LeaveUi::onRemoved(rt::Event& e) {
     if (e.target() != this) return;
     setVisible(false);
+    // The strip goes with the panel, so it never stands in a closed panel.
+    Tavimo::hide();
     if (adsSupported()) _host.adMob->setVisibility(true);
 }
 

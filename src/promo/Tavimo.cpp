@@ -299,15 +299,14 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
         log("Cant't load the Tavimo API. Put a correct game key.");
         return;
     }
-    // The banner backgrounds are built by the banner strip from banner_id.
+    buildBannerBackgrounds(reply);
     const auto* banners = field(reply, "banners");
     dataNextLoaded = banners ? std::optional<nlohmann::json>(*banners) : std::nullopt;
     loadBannerImages();
     moreGameListloaded = 1;
     const auto* moreapps = field(reply, "moreapps");
     if (moreapps && moreGamesApp) moreGamesApp->newGamesListFromServer(*moreapps);
-    if (const auto* inter = field(reply, "interstitials"); inter && interstitialAds)
-        interstitialAds->newGamesListFromServer(*inter, true);
+    if (interstitialAds) interstitialAds->newGamesListFromServer(field(reply, "interstitials"), true);
     if (moreapps) {
         if (toInt(field(*moreapps, "total")) <= 0) {
             moreGamesEnable = false;
@@ -324,10 +323,6 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
 void Tavimo::hndNewWork() {
     if (paramsHasKey) getAuthHnd();
     debugLog("[NTWORK EVENT]:");
-}
-
-void Tavimo::loadBannerImages() {
-    // The banner strip makes one icon per game of dataNextLoaded; until it exists the set waits.
 }
 
 // ---------------------------------------------------------------- list and campaign
@@ -637,6 +632,7 @@ void Tavimo::log(const std::string& text) {
 void Tavimo::debugLog(const std::string& text) { testEventText = text; }
 
 void Tavimo::resetForTests() {
+    resetBannerForTests();
     ++generation();
     if (auto* s = svc(); s && s->device && networkListener()) s->device->removeNetworkChangeListener(networkListener());
     networkListener() = 0;

@@ -15,8 +15,11 @@
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/EventDispatcher.h"
+#include "runtime/MovieClip.h"
 #include "runtime/Timer.h"
 
+class Background;
+class Frame1;
 class InterstitialAds;
 class MoreGamesApp;
 class StorageInstalledGames;
@@ -42,6 +45,14 @@ public:
 struct TavimoHostGate {
     bool isIBA = false;
     std::optional<std::string> advertiserId;
+};
+
+// Where the banner strip stands, as given to show.
+struct TavimoBannerParams {
+    std::string type;
+    double x = 0, y = 0, width = 0, height = 0;
+    double cont_x = 0, cont_y = 0, cont_width = 0, cont_height = 0;
+    double thumb_size = 0;
 };
 
 class Tavimo {
@@ -107,6 +118,48 @@ public:
 
     static void resetForTests();
 
+    // Banner strip: a three-icon strip or a carousel inside a rectangle of the host.
+    using BannerParams = TavimoBannerParams;
+    static constexpr double BANNER_SHOW_DELAY_MS = 100;
+    static constexpr double CAROUSEL_SECONDS = 5;
+    static constexpr double CAROUSEL_ICON_SIZE = 140;
+    static constexpr double CAROUSEL_WIDTH = 290;
+    static constexpr double CAROUSEL_HEIGHT = 240;
+    static constexpr const char* INVALID_TYPE_ERROR =
+        "Tavimo.construct: You need enter a valid type, it can be 'horizontal' or 'vertical'.";
+    // Puts a strip of width x height at (x, y) into _this, its icons in the given container
+    // rectangle; the waiting set is shown 100 ms later and the next one fetched.
+    static void show(const std::string& type, double x, double y, double width, double height,
+                     const std::shared_ptr<rt::DisplayObjectContainer>& _this, double container_x, double container_y,
+                     double container_width, double container_height, double thumb_size = 0);
+    // Removes the strip and closes the more-games list; always false.
+    static bool hide();
+    // A banner icon's picture has arrived.
+    static void iconLoadedUpdBanner(const std::shared_ptr<Frame1>& frame);
+    static void showNextBannerIcon(int s, bool effect = true);
+    static void showNextBannerRIGHT();
+    static void showNextBannerLEFT();
+    static void bannerMcEnterFrame();
+    // Makes the icons of the waiting set (dataNextLoaded) into iconsNext.
+    static void loadBannerImages();
+    // Auth reply: the two banner backgrounds.
+    static void buildBannerBackgrounds(const nlohmann::json& reply);
+
+    static inline BannerParams params;
+    static inline std::weak_ptr<rt::DisplayObjectContainer> root;
+    static inline std::shared_ptr<rt::MovieClip> back;
+    static inline std::shared_ptr<rt::MovieClip> _thumbsContainer;
+    static inline double _thumbSeparation = 0;
+    static inline std::optional<nlohmann::json> dataLoaded;
+    static inline std::vector<std::shared_ptr<Frame1>> icons;
+    static inline std::vector<std::shared_ptr<Frame1>> iconsNext;
+    static inline std::shared_ptr<Background> bgH;
+    static inline std::shared_ptr<Background> bgV;
+    static inline std::shared_ptr<rt::MovieClip> bannerMc;
+    static inline std::int32_t iconInxNow = 0;
+    static inline double bannerPause = 0;  // seconds before the automatic advance resumes
+    static inline double bannerClock = 0;  // seconds since the last automatic advance
+
     // Class state.
     static inline std::weak_ptr<rt::DisplayObjectContainer> STAGE;
     static inline bool inited = false;
@@ -150,7 +203,13 @@ private:
     static void canSendRequstAgainGetAuth();
     static void hndNewWork();
     static void keyDown(rt::Event& e);
-    static void loadBannerImages();
+    static void cleanIcons();
+    static void clean();
+    static void constructV1();
+    static void constructV2();
+    static void setThumbDimentions();
+    static void buildBanner();
+    static void resetBannerForTests();
     static void workOutDeviceId(bool& install);
     [[nodiscard]] static std::string installedGamesValue();
     [[nodiscard]] static std::string deviceIdValue();

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "StartupFixture.h"
+#include "ads/AdMobAsV3.h"
 #include "app/LeaveUi.h"
 #include "app/SoundManager.h"
+#include "platform/extensions/AdSdk.h"
+#include "promo/Frame1.h"
 #include "runtime/TextField.h"
 
 namespace {
@@ -224,6 +227,54 @@ TEST_F(LeaveUiTest, YesExitsAndExitingMutes) {
     ticks(1);
     EXPECT_TRUE(runtime.exitRequested());
     EXPECT_FALSE(music());
+}
+
+// Records whether the simulated network's banner is in the window.
+struct BannerWatch : platform::AdPresenter {
+    bool shown = false;
+    void showCard(Card, std::function<void()>) override {}
+    void hideCard() override {}
+    void showBanner(platform::BannerPlacement, platform::PixelSize, platform::PixelSize,
+                    std::function<void()>) override {
+        shown = true;
+    }
+    void hideBanner() override { shown = false; }
+};
+
+TEST_F(LeaveUiTest, PromotionStripShowsInsideThePanelWhileTheAdBannerWaits) {
+    toMenu();
+    ASSERT_TRUE(root->adMob && root->adMob->isSupported());
+    // In place of the window's own presenter.
+    auto watch = std::make_shared<BannerWatch>();
+    platform::fakeAdSdk(*services).setPresenter(watch);
+    root->adMob->showAdBottom();
+    ticks(10);
+    ASSERT_TRUE(watch->shown);
+    Tavimo::dataNextLoaded = nlohmann::json::parse(
+        R"({"total":1,"games":[{"game_id":"4","campaign_id":"9","icon":"i.png","market_url":"https://s/4","name":"Pond"}]})");
+    Tavimo::loadBannerImages();
+
+    key(rt::Keys::BACK);
+    EXPECT_FALSE(watch->shown) << "the ad banner is hidden while the panel is up";
+    ticks(4);
+    const auto strip = ui->stripPlace();
+    const auto& p = Tavimo::params;
+    EXPECT_EQ(p.type, "horizontal");
+    EXPECT_EQ((std::array<double, 9>{p.x, p.y, p.width, p.height, p.cont_x, p.cont_y, p.cont_width, p.cont_height,
+                                     p.thumb_size}),
+              (std::array<double, 9>{strip.x, strip.y, strip.width, strip.height, strip.innerX, strip.innerY,
+                                     strip.innerWidth, strip.innerHeight, strip.thumbSize}));
+    ASSERT_TRUE(Tavimo::back);
+    EXPECT_EQ(Tavimo::back->parent(), ui.get());
+    EXPECT_EQ(Tavimo::back->getChildIndex(Tavimo::bannerMc.get()), Tavimo::back->numChildren() - 1);
+    EXPECT_EQ(ui->getChildIndex(Tavimo::back.get()), ui->numChildren() - 1) << "the strip stands over the views";
+    ASSERT_FALSE(Tavimo::icons.empty());
+    EXPECT_TRUE(ui->contains(Tavimo::icons[0].get()));
+
+    tap(*ui->leaveView()->getChildByName("leaveui_no"), false);
+    EXPECT_FALSE(ui->stage());
+    EXPECT_FALSE(Tavimo::back) << "the strip goes with the panel";
+    EXPECT_TRUE(watch->shown) << "the ad banner is back";
 }
 
 }  // namespace
