@@ -142,7 +142,8 @@ std::optional<std::string> MoreGamesApp::key2Dir(const std::string& key) {
     if (cut == std::string::npos || cut == 0 || cut + 1 >= key.size()) return std::nullopt;
     auto number = [](std::string_view s) {
         if (s.front() == '-') s.remove_prefix(1);
-        return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() && s.size() <= 10 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     const std::string campaign = key.substr(0, cut), game = key.substr(cut + 1);
     if (!number(campaign) || !number(game)) return std::nullopt;
@@ -201,14 +202,15 @@ void MoreGamesApp::loadIconFromDisk(const GameInfoPtr& gl) {
     }
     const std::uint64_t serial = _nextLoader++;
     std::weak_ptr<bool> alive = _alive;
-    const auto id = s->images->decode(std::move(*bytes), [this, alive, serial](const platform::Result<platform::Image>& img) {
-        if (!alive.lock()) return;
-        auto it = _iconLoaderLoadingNowDic.find(serial);
-        if (it == _iconLoaderLoadingNowDic.end()) return;
-        auto record = it->second.gl;
-        _iconLoaderLoadingNowDic.erase(it);
-        iconDecodedFromDisk(record, img ? toBitmapData(*img) : nullptr);
-    });
+    const auto id =
+        s->images->decode(std::move(*bytes), [this, alive, serial](const platform::Result<platform::Image>& img) {
+            if (!alive.lock()) return;
+            auto it = _iconLoaderLoadingNowDic.find(serial);
+            if (it == _iconLoaderLoadingNowDic.end()) return;
+            auto record = it->second.gl;
+            _iconLoaderLoadingNowDic.erase(it);
+            iconDecodedFromDisk(record, img ? toBitmapData(*img) : nullptr);
+        });
     _iconLoaderLoadingNowDic[serial] = Loader{gl, true, id};
 }
 
@@ -375,6 +377,10 @@ bool MoreGamesApp::hide() {
 
 bool MoreGamesApp::isOpen() const { return _view->isOpen(); }
 
+void MoreGamesApp::rowClicked(std::size_t index) {
+    if (auto gl = getGameInfo(static_cast<int>(index)); gl && _sendClickFun) _sendClickFun(*gl);
+}
+
 // ---------------------------------------------------------------- View
 
 namespace {
@@ -429,7 +435,8 @@ MoreGamesApp::View::View(Lookup lookup, SendClick click, std::function<void()> c
     auto head = child<rt::DisplayObjectContainer>(_skin, "mcHead");
     if (auto t = textOf(head)) loc.locText(t, LocTAVIMO::IDS_TR_MORE_GAMES, 1, true, LocTAVIMO::CASE_UP);
     for (const char* name : {"btnUp", "btnDown"})
-        if (auto b = _skin->getChildByName(name)) b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &View::hndArrowDown);
+        if (auto b = _skin->getChildByName(name))
+            b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &View::hndArrowDown);
     if (auto close = child<rt::DisplayObject>(head, "btnClose"))
         close->addEventListener(rt::MouseEvent::MOUSE_UP, this, &View::hndClose);
 
@@ -480,6 +487,7 @@ void MoreGamesApp::View::open() {
     stage->addChild(_skin);
     _speedY = 0;
     _press = false;
+    _objHit = nullptr;
 }
 
 void MoreGamesApp::View::close() {
@@ -569,8 +577,8 @@ void MoreGamesApp::View::hndRowUp(rt::Event& e) {
 void MoreGamesApp::View::hndArrowDown(rt::Event& e) {
     auto* target = e.currentTarget();
     auto up = _skin->getChildByName("btnUp");
-    _scrollSpeedEnterFrame = up && target == static_cast<rt::EventDispatcher*>(up.get()) ? -BTN_SCROLL_SPD
-                                                                                         : BTN_SCROLL_SPD;
+    _scrollSpeedEnterFrame =
+        up && target == static_cast<rt::EventDispatcher*>(up.get()) ? -BTN_SCROLL_SPD : BTN_SCROLL_SPD;
     e.stopPropagation();
 }
 
@@ -591,6 +599,9 @@ void MoreGamesApp::View::hndStageUp(rt::Event&) {
     _scrollSpeedEnterFrame = 0;
     _press = false;
     _scrolling = false;
+    // A row counts only for the press it took: a later press that starts elsewhere (the
+    // button that opens the list) must not end in a tap on it.
+    _objHit = nullptr;
 }
 
 void MoreGamesApp::View::update(rt::Event&) {

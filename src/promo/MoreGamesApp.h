@@ -72,6 +72,9 @@ public:
     // Closes the list; true when it was open ("moreAppsDismissed" is fired then).
     bool hide();
     [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] std::size_t gameCount() const { return _viewList.size(); }
+    // What a tap on the row of list index `index` does (hosts and tests that tap without a pointer).
+    void rowClicked(std::size_t index);
     // The icon loader's step, once per frame.
     void ef();
 

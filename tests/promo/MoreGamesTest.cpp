@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "PromoFixture.h"
@@ -362,23 +365,51 @@ TEST(MoreGamesEndToEnd, OpensFromLevelSelectOnlineThenOfflineFromItsCache) {
     const fs::path dir = tmpl;
     const fs::path shots = fs::current_path() / "screenshots";
     fs::create_directories(shots);
+    const std::string program = std::string("LSAN_OPTIONS=detect_leaks=0 '") + PURRWICK_BINARY +
+                                "' --headless --seed 3 --ticks 30000 --data-dir '" + (dir / "data").string() +
+                                "' --log '" + (dir / "log.txt").string() + "' ";
+    auto exitCode = [](int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; };
     auto run = [&](const std::string& urls, const std::string& script) {
         std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string("LSAN_OPTIONS=detect_leaks=0 '") + PURRWICK_BINARY +
-                                "' --headless --seed 3 --ticks 30000 --data-dir '" + (dir / "data").string() +
-                                "' --log '" + (dir / "log.txt").string() + "' " + urls + " --script '" +
-                                (dir / "run.txt").string() + "' > /dev/null 2>&1";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exitCode(
+            std::system((program + urls + " --script '" + (dir / "run.txt").string() + "' > /dev/null 2>&1").c_str()));
     };
+    // Every game of the cached list has its icon on disk.
+    const fs::path cache = dir / "data" / "documents" / "tavimomoreApps";
+    auto iconsCached = [&] {
+        if (!fs::is_directory(cache)) return false;
+        fs::path list;
+        for (const auto& e : fs::directory_iterator(cache))
+            if (e.path().filename().string().rfind("list_", 0) == 0) list = e.path();
+        std::ifstream in(list, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.size() <= 2) return false;
+        std::stringstream keys(text.substr(2));
+        for (std::string key; std::getline(keys, key, ',');)
+            if (!fs::exists(cache / key.replace(key.find('_'), 1, "/") / "ico.ibm")) return false;
+        return true;
+    };
+
+    // Online: the list comes with the authorisation and its icons are cached as they arrive.
+    // The commands come one by one while the icons download: the virtual clock would otherwise
+    // outrun the server and restart every slow download.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string online = "--consent-url " + server.consentUrl() + " --promo-url " + server.promoUrl();
-    // Online: the list comes with the authorisation; its icons are cached as they arrive (the
-    // virtual clock outruns the server, so slow icons are asked for again: give them time).
-    ASSERT_EQ(run(online, "wait-log +++INIT 3000\nwait 2000\ntap plyBtn\nwait 20\ntap btnMg\nwait 5\ndump " +
-                              (dir / "online.txt").string() + "\ntap btnClose\nwait 3\ndump " +
-                              (dir / "closed.txt").string() + "\nquit\n"),
-              0)
-        << readAll(dir / "log.txt");
+    FILE* pipe = popen((program + online + " --script - > /dev/null 2>&1").c_str(), "w");
+    ASSERT_TRUE(pipe);
+    auto send = [&](const std::string& lines) {
+        std::fputs(lines.c_str(), pipe);
+        std::fflush(pipe);
+    };
+    send("wait-log +++INIT 3000\n");
+    for (int i = 0; i < 3000 && !iconsCached(); ++i) {
+        send("wait 2\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    send("wait 240\ntap plyBtn\nwait 20\ntap btnMg\nwait 5\ndump " + (dir / "online.txt").string() +
+         "\ntap btnClose\nwait 3\ndump " + (dir / "closed.txt").string() + "\nquit\n");
+    ASSERT_EQ(exitCode(pclose(pipe)), 0) << readAll(dir / "log.txt");
+    EXPECT_TRUE(iconsCached());
     const std::string first = readAll(dir / "online.txt");
     EXPECT_NE(first.find("McMoreGamesAppSkin"), std::string::npos) << first;
     EXPECT_NE(first.find("text=\"Bunny Garden\""), std::string::npos);
@@ -386,16 +417,21 @@ TEST(MoreGamesEndToEnd, OpensFromLevelSelectOnlineThenOfflineFromItsCache) {
     EXPECT_GE(server.requests("sendData/moreappsImpression").size(), 1u);
     EXPECT_GE(server.requests("images/uploads/icon_bunny-garden.png").size(), 1u);
 
-    // Offline: the cached list opens at once, with its icons.
-    const std::string offline = "--offline --consent-url " + server.consentUrl() + " --promo-url " + server.promoUrl();
-    ASSERT_EQ(run(offline, "wait-log +++INIT 3000\nwait 240\ntap plyBtn\nwait 20\ntap btnMg\nwait 3\ndump " +
-                               (dir / "offline.txt").string() + "\nscreenshot " + (shots / "more-games.png").string() +
-                               "\nquit\n"),
-              0)
-        << readAll(dir / "log.txt");
+    // Offline: the cached list opens at once, with its icons, from a level's toolbar and from
+    // the win screen.
+    const std::string offline =
+        "--offline --set TEST_FAST_WIN=1 --consent-url " + server.consentUrl() + " --promo-url " + server.promoUrl();
+    const std::string script =
+        "wait-log +++INIT 3000\nwait 240\ntap plyBtn\nwait 20\ntap b1\n"
+        "wait-log _toLevel != -1 60\nwait 10\ntap btnMg\nwait 3\ndump " +
+        (dir / "offline.txt").string() + "\nscreenshot " + (shots / "more-games.png").string() +
+        "\ntap btnClose\nwait 130\ntap mgBtn\nwait 3\ndump " + (dir / "win.txt").string() + "\nquit\n";
+    ASSERT_EQ(run(offline, script), 0) << readAll(dir / "log.txt");
     const std::string second = readAll(dir / "offline.txt");
     EXPECT_NE(second.find("McMoreGamesAppSkin"), std::string::npos) << second;
     EXPECT_NE(second.find("text=\"Bunny Garden\""), std::string::npos);
     EXPECT_GE(countOf(second, "Bitmap"), 8) << second;
+    EXPECT_EQ(countOf(readAll(dir / "win.txt"), "McMoreGamesAppSkin"), 1);
+    EXPECT_EQ(countOf(readAll(dir / "log.txt"), "btnLinkHandler called"), 2);
     fs::remove_all(dir);
 }

@@ -43,7 +43,7 @@ TEST_F(PromoFixture, EveryReportReachesTheServerWithItsKeysInOrder) {
     const std::string master = std::to_string(Tavimo::master_id);
 
     for (int i = 0; i < 3; ++i) Tavimo::showMoreGamesApp(root);
-    Tavimo::moreAppSendClick(*Tavimo::moreGamesApp->getGameInfo(0));
+    Tavimo::moreGamesApp->rowClicked(0);
     Tavimo::showInterstitialAds(root);
     settle();
     Tavimo::interstitialAds->pictureClicked();

@@ -113,8 +113,7 @@ std::shared_ptr<Timeline> rowTimeline() {
     t->place("txtTitle", label(520, 56, 38, color::cocoa, "", rt::TextAlign::Left), 1, 1,
              Placement{290, 26, 1, UPRIGHT});
     t->place("featured", clipFactory(featuredTimeline(), "McMoreGamesFeatured", true), 1, 1, Placement{150, 0});
-    t->place("btnInstall", clipFactory(installTimeline(), "McMoreGamesInstall", true, true), 1, 1,
-             Placement{830, 14});
+    t->place("btnInstall", clipFactory(installTimeline(), "McMoreGamesInstall", true, true), 1, 1, Placement{830, 14});
     return t;
 }
 
@@ -200,13 +199,14 @@ void backdrop(Graphics& g) {
     g.drawRect(0, 0, 1280, 768);
     g.endFill();
     g.beginFill(color::mint, 0.7);
-    g.drawEllipse(-160, 690, 800, 200);
-    g.drawEllipse(640, 700, 800, 200);
+    g.drawEllipse(-240, 690, 1760, 220);
     g.endFill();
     for (int i = 0; i < 6; ++i) {
         paw(g, 66, 170 + i * 100, 12, i % 2 ? color::pink : color::peach, 0.8);
-        if (i % 2 == 0) heart(g, 1206, 300 + i * 60, 26, color::pink);
-        else star(g, 1206, 300 + i * 60, 16, 7, color::sun);
+        if (i % 2 == 0)
+            heart(g, 1206, 300 + i * 60, 26, color::pink);
+        else
+            star(g, 1206, 300 + i * 60, 16, 7, color::sun);
     }
 }
 
