@@ -41,7 +41,9 @@ TEST(Links, OnlyWebUrlsAreAccepted) {
         EXPECT_EQ(platform::isBrowserUrl(url), accepted);
         EXPECT_EQ(fake.open(url), accepted);
         EXPECT_EQ(reported.open(url), accepted);
-        if (accepted) EXPECT_EQ(reports.back(), "open link " + url);
+        if (accepted) {
+            EXPECT_EQ(reports.back(), "open link " + url);
+        }
         accepts += accepted ? 1 : 0;
     }
     EXPECT_EQ(fake.refused().size() + fake.opened().size(), kCases.size());
