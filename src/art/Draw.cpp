@@ -135,4 +135,30 @@ void heart(rt::Graphics& g, double x, double y, double s, std::uint32_t fill) {
     g.endFill();
 }
 
+void barTrack(rt::Graphics& g, double w, double h, double rim) {
+    g.beginFill(color::cocoa, 0.25);
+    g.drawRoundRect(-rim, -rim, w + 2 * rim, h + 2 * rim, h + 2 * rim);
+    g.endFill();
+    g.beginFill(color::white);
+    g.drawRoundRect(0, 0, w, h, h);
+    g.endFill();
+}
+
+std::shared_ptr<rt::Timeline> fillingBarTimeline(const BarLook& look) {
+    auto t = std::make_shared<rt::Timeline>(1);
+    t->place("track", shape([look](rt::Graphics& g) { barTrack(g, look.w, look.h, look.rim); }), 1, 1);
+    t->place("bar", shape([look](rt::Graphics& g) {
+                 const double w = look.w, h = look.h;
+                 g.beginGradientFill(rt::GradientType::Linear, {look.from, look.to}, {1, 1}, {0, 255},
+                                     rt::Matrix{0, h / 1638.4, -w / 1638.4, 0, w / 2, h / 2});
+                 g.drawRoundRect(0, 0, w, h, h);
+                 g.endFill();
+                 g.beginFill(color::white, look.sheenAlpha);
+                 g.drawRoundRect(look.sheenX, look.sheenY, w - 2 * look.sheenX, look.sheenH, look.sheenH);
+                 g.endFill();
+             }),
+             1, 1);
+    return t;
+}
+
 }  // namespace art

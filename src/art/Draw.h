@@ -61,4 +61,16 @@ void star(rt::Graphics& g, double x, double y, double outer, double inner, std::
 // Heart centred at (x, y).
 void heart(rt::Graphics& g, double x, double y, double size, std::uint32_t fill);
 
+// A progress bar's look: its w x h body with a soft rim of `rim` around it, a gradient from
+// `from` to `to` along it, and a light sheen inset by sheenX, sheenY and sheenH tall.
+struct BarLook {
+    double w, h, rim;
+    std::uint32_t from, to;
+    double sheenX, sheenY, sheenH, sheenAlpha;
+};
+// The empty track of a bar, (0, 0) its body's top left.
+void barTrack(rt::Graphics& g, double w, double h, double rim);
+// A one-frame bar: "track" under "bar", whose origin is its left end so scaleX fills it.
+std::shared_ptr<rt::Timeline> fillingBarTimeline(const BarLook& look);
+
 }  // namespace art
