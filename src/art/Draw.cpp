@@ -53,6 +53,21 @@ void paw(rt::Graphics& g, double x, double y, double r, std::uint32_t fill, doub
     g.endFill();
 }
 
+void eyesAndCheeks(rt::Graphics& g, double x, double y, double r) {
+    g.beginFill(color::cocoa);
+    g.drawEllipse(x - r * 0.5, y - r * 0.25, r * 0.28, r * 0.36);
+    g.drawEllipse(x + r * 0.22, y - r * 0.25, r * 0.28, r * 0.36);
+    g.endFill();
+    g.beginFill(color::white);
+    g.drawCircle(x - r * 0.32, y - r * 0.15, r * 0.07);
+    g.drawCircle(x + r * 0.4, y - r * 0.15, r * 0.07);
+    g.endFill();
+    g.beginFill(color::pink, 0.8);
+    g.drawEllipse(x - r * 0.8, y + r * 0.12, r * 0.34, r * 0.2);
+    g.drawEllipse(x + r * 0.46, y + r * 0.12, r * 0.34, r * 0.2);
+    g.endFill();
+}
+
 void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur, std::uint32_t inner) {
     g.lineStyle(r * 0.06, color::cocoa);
     // ears
@@ -78,20 +93,8 @@ void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur
     g.lineTo(x + r * 0.68, y - r * 0.95);
     g.lineTo(x + r * 0.38, y - r * 0.72);
     g.endFill();
-    // eyes with a sparkle
-    g.beginFill(color::cocoa);
-    g.drawEllipse(x - r * 0.5, y - r * 0.25, r * 0.28, r * 0.36);
-    g.drawEllipse(x + r * 0.22, y - r * 0.25, r * 0.28, r * 0.36);
-    g.endFill();
-    g.beginFill(color::white);
-    g.drawCircle(x - r * 0.32, y - r * 0.15, r * 0.07);
-    g.drawCircle(x + r * 0.4, y - r * 0.15, r * 0.07);
-    g.endFill();
-    // cheeks, nose, smile
-    g.beginFill(color::pink, 0.8);
-    g.drawEllipse(x - r * 0.8, y + r * 0.12, r * 0.34, r * 0.2);
-    g.drawEllipse(x + r * 0.46, y + r * 0.12, r * 0.34, r * 0.2);
-    g.endFill();
+    eyesAndCheeks(g, x, y, r);
+    // nose, smile
     g.beginFill(color::rose);
     g.moveTo(x - r * 0.1, y + r * 0.12);
     g.lineTo(x + r * 0.1, y + r * 0.12);

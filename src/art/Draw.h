@@ -54,6 +54,8 @@ void panel(rt::Graphics& g, double x, double y, double w, double h, double radiu
            std::uint32_t rim);
 // A paw print centred at (x, y), r the pad radius.
 void paw(rt::Graphics& g, double x, double y, double r, std::uint32_t fill, double alpha = 1.0);
+// Eyes with a sparkle and rosy cheeks of a face centred at (x, y), r its radius.
+void eyesAndCheeks(rt::Graphics& g, double x, double y, double r);
 // A round kitten face centred at (x, y).
 void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur, std::uint32_t inner);
 // Five-point star.
