@@ -32,6 +32,12 @@ inline void startOnce() {
     Tavimo::init(root, "5f0c2a9e7d41b38c6a2e90f14d7b3c58");
     Tavimo::initByEvent();
     if (!Tavimo::inited) std::abort();
+    // The client's managers go before the services and the runtime they use.
+    std::atexit([] {
+        Tavimo::interstitialAds.reset();
+        Tavimo::moreGamesApp.reset();
+        Tavimo::storageInstalledGames.reset();
+    });
 }
 
 inline platform::HttpResult reply(const std::uint8_t* data, std::size_t size) {

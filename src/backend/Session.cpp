@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "render/PangoTextEngine.h"
+#include "render/StageSnapshot.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 
@@ -29,6 +30,7 @@ Session::Session(const Options& options, const RootFactory& makeRoot, rt::AudioS
         startError_ = "cannot open log file " + options.logFile;
     // Text is measured by the engine the renderer draws with, from the first line of game code on.
     (void)render::PangoTextEngine::shared();
+    render::installStageDrawer();
     platform::PlatformConfig config = platformConfig(options);
     config.report = [](const std::string& line) { rt::log(line); };
     services_ = platform::makeDesktopServices(config);

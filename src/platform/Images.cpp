@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace platform {
@@ -45,14 +46,16 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-Result<Image> decodeImage(std::span<const std::uint8_t> bytes) {
+Result<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    const int maxSide = std::min(limits.maxSide, kMaxSide);
+    const long long maxPixels = std::min(limits.maxPixels, kMaxPixels);
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
         return Result<Image>::failure("no picture data");
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
         return Result<Image>::failure("not a PNG or JPEG picture");
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide || static_cast<long long>(w) * h > maxPixels)
         return Result<Image>::failure("picture too large");
     unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
     if (!rgba) return Result<Image>::failure(std::string("cannot decode picture: ") + stbi_failure_reason());
@@ -92,9 +95,9 @@ Result<Bytes> encodeJpeg(const Image& image, int quality) {
     return out;
 }
 
-ImageDecodeId ImageDecoder::decode(std::vector<std::uint8_t> bytes, ImageCallback callback) {
+ImageDecodeId ImageDecoder::decode(std::vector<std::uint8_t> bytes, ImageCallback callback, ImageLimits limits) {
     const ImageDecodeId id = nextId_++;
-    waiting_.emplace(id, Job{std::move(bytes), std::move(callback)});
+    waiting_.emplace(id, Job{std::move(bytes), std::move(callback), limits});
     return id;
 }
 
@@ -108,7 +111,7 @@ void ImageDecoder::poll() {
         if (it == waiting_.end()) continue;
         Job job = std::move(it->second);
         waiting_.erase(it);
-        const Result<Image> result = decodeImage(job.bytes);
+        const Result<Image> result = decodeImage(job.bytes, job.limits);
         if (job.callback) job.callback(result);
     }
 }

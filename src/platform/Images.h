@@ -20,8 +20,16 @@ struct Image {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Decodes PNG or JPEG bytes; at most 16384 pixels a side and 16 M pixels in all.
-Result<Image> decodeImage(std::span<const std::uint8_t> bytes);
+// Size limits of a decode, checked from the header before any pixel is decoded. Limits above
+// the defaults are held to the defaults.
+struct ImageLimits {
+    int maxSide = 16384;
+    long long maxPixels = 16LL << 20;
+};
+
+// Decodes PNG or JPEG bytes; at most 16384 pixels a side and 16 M pixels in all, or less as
+// limits say.
+Result<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 Result<Bytes> encodePng(const Image& image);
 // quality 1..100; JPEG has no alpha, so the picture is flattened onto black.
 Result<Bytes> encodeJpeg(const Image& image, int quality);
@@ -34,7 +42,7 @@ using ImageCallback = std::function<void(const Result<Image>&)>;
 // repeatable tick for tick.
 class ImageDecoder {
 public:
-    ImageDecodeId decode(std::vector<std::uint8_t> bytes, ImageCallback callback);
+    ImageDecodeId decode(std::vector<std::uint8_t> bytes, ImageCallback callback, ImageLimits limits = {});
     // True when the decode was still waiting; its callback will not be called.
     bool cancel(ImageDecodeId id);
     void poll();
@@ -44,6 +52,7 @@ private:
     struct Job {
         std::vector<std::uint8_t> bytes;
         ImageCallback callback;
+        ImageLimits limits;
     };
     ImageDecodeId nextId_ = 1;
     std::map<ImageDecodeId, Job> waiting_;

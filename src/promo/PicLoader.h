@@ -20,6 +20,9 @@ public:
     static constexpr const char* DIRECTORY = "tavimo/interstitialAds/images";
     static constexpr int JPEG_QUALITY = 1;
     static constexpr std::size_t MAX_PICTURE_BYTES = 4u << 20;
+    // Larger pictures are refused before they are decoded: a full-screen panel needs no more.
+    static constexpr int MAX_PICTURE_SIDE = 4096;
+    static constexpr long long MAX_PICTURE_PIXELS = 4LL << 20;
 
     explicit PicLoader(bool externalWrite);
     ~PicLoader();
@@ -35,6 +38,11 @@ public:
     // The cache file of a picture: named from a hash of its URL, so no reply text reaches a path.
     [[nodiscard]] static std::string convertUrl2File(const std::string& picUrl);
     [[nodiscard]] bool hasPicture(const std::string& name) const { return _picData.count(name) != 0; }
+    // The picture at hand under a name; null when it is not.
+    [[nodiscard]] std::shared_ptr<rt::BitmapData> picture(const std::string& name) const {
+        auto it = _picData.find(name);
+        return it == _picData.end() ? nullptr : it->second;
+    }
     [[nodiscard]] std::size_t queuedCount() const { return _objNeed.size(); }
 
 private:
@@ -59,6 +67,7 @@ private:
     void dispatchLoadEvent(const std::string& name);
     void apply(rt::Bitmap& bmp, const std::shared_ptr<rt::BitmapData>& data, Size size);
     [[nodiscard]] platform::FileRoot root() const;
+    [[nodiscard]] static platform::ImageLimits limits();
 
     bool _externalWrite;
     std::map<std::string, std::shared_ptr<rt::BitmapData>> _picData;

@@ -305,8 +305,7 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
     moreGameListloaded = 1;
     const auto* moreapps = field(reply, "moreapps");
     if (moreapps && moreGamesApp) moreGamesApp->newGamesListFromServer(*moreapps);
-    if (const auto* inter = field(reply, "interstitials"); inter && interstitialAds)
-        interstitialAds->newGamesListFromServer(*inter, true);
+    if (interstitialAds) interstitialAds->newGamesListFromServer(field(reply, "interstitials"), true);
     if (moreapps) {
         if (toInt(field(*moreapps, "total")) <= 0) {
             moreGamesEnable = false;

@@ -107,7 +107,7 @@ TEST_F(PromoFixture, InterstitialImpressionReplyReplacesTheSetWithoutRedraw) {
         ticks(1);
         EXPECT_EQ(Tavimo::interstitialAds->DATA->at("games").at(0).at("campaign_id") == 2, replaced) << reply;
     }
-    EXPECT_FALSE(Tavimo::interstitialAds->redrawn);
+    EXPECT_FALSE(Tavimo::interstitialAds->redrawed());
 }
 
 TEST_F(PromoFixture, InterstitialClickWithoutAGameOnlyFiresTheEvent) {

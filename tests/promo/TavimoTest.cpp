@@ -197,7 +197,12 @@ TEST_F(PromoFixture, FirstAuthRequestByteForByteThenSecondRunInstallFalse) {
     EXPECT_EQ(auth[0].method, "GET");
     EXPECT_EQ(auth[0].target, std::string("/promo/index.php?r=getAuth/index&key=") + KEY +
                                   "&install=true&udid=ad-7f3e-91&instantiate=true&installed_games=null&age=34");
-    settle();
+    // Until the reply is taken; the pictures of its interstitial may still be loading, past the
+    // gate's 6000 ms.
+    for (int i = 0; i < 5000 && Tavimo::master_id == 0; ++i) {
+        runtime.tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(Tavimo::getAuthLoaded, 1);
     EXPECT_NE(Tavimo::master_id, 0);
     ASSERT_TRUE(Tavimo::storageInstalledGames);
