@@ -574,32 +574,24 @@ bool AdMobAsV3::setBannerShown(bool shown) {
     return shown ? adView->show() : adView->hide();
 }
 
-void AdMobAsV3::setVisibility(bool visible) {
+bool AdMobAsV3::applyVisibility(bool visible) {
     adLog("Toggle visibility.");
     if (visible)
         addStrips();
     else
         removeStrips();
     adIsVisible = visible;
-    if (!setBannerShown(visible)) {
-        adLog("cant change visibility - do you have an ad loaded?");
-        removeStrips();
-    }
+    if (setBannerShown(visible)) return true;
+    adLog("cant change visibility - do you have an ad loaded?");
+    removeStrips();
+    return false;
 }
+
+void AdMobAsV3::setVisibility(bool visible) { applyVisibility(visible); }
 
 void AdMobAsV3::toggleAdVisibility() {
     const bool visible = !adIsVisible;
-    adLog("Toggle visibility.");
-    if (visible)
-        addStrips();
-    else
-        removeStrips();
-    adIsVisible = visible;
-    if (!setBannerShown(visible)) {
-        adLog("cant change visibility - do you have an ad loaded?");
-        removeStrips();
-        adIsVisible = !visible;
-    }
+    if (!applyVisibility(visible)) adIsVisible = !visible;
 }
 
 void AdMobAsV3::destroyAd() {

@@ -135,6 +135,8 @@ private:
     void addStrips();
     void removeStrips();
     bool setBannerShown(bool shown);
+    // Shows or hides the banner and its strips; false (strips removed) when no banner answers.
+    bool applyVisibility(bool visible);
 
     [[nodiscard]] std::shared_ptr<rt::Stage> stage() const;
 

@@ -3,6 +3,7 @@
 #include "localization/ClassRegistry.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"
+#include "privacy/ParentalGate.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 
@@ -99,14 +100,25 @@ void RateBoxExample::incrementEventCounter() {
 void RateBoxExample::showRatingDialog() {
     rateLog("Showing dialog...");
     if (!_supported) return;
-    if (_rater->isInAppReviewSupported())
+    if (_rater->isInAppReviewSupported()) {
         _rater->requestInAppReview();
-    else
-        _rater->showRatingDialog();
+        return;
+    }
+    // The extension's own dialog sends "rate now" straight to the store: a grown-up opens it.
+    if (ParentalGate::intercept([] {
+            if (auto* box = ins()) box->_rater->showRatingDialog();
+        }))
+        return;
+    _rater->showRatingDialog();
 }
 
 void RateBoxExample::ratingToStore() {
-    if (_supported) _rater->openRatingPage();
+    if (!_supported) return;
+    if (ParentalGate::intercept([] {
+            if (auto* box = ins()) box->ratingToStore();
+        }))
+        return;
+    _rater->openRatingPage();
 }
 
 void RateBoxExample::setAutoPrompt(bool useAutoPrompt) {

@@ -53,6 +53,21 @@ void paw(rt::Graphics& g, double x, double y, double r, std::uint32_t fill, doub
     g.endFill();
 }
 
+void eyesAndCheeks(rt::Graphics& g, double x, double y, double r) {
+    g.beginFill(color::cocoa);
+    g.drawEllipse(x - r * 0.5, y - r * 0.25, r * 0.28, r * 0.36);
+    g.drawEllipse(x + r * 0.22, y - r * 0.25, r * 0.28, r * 0.36);
+    g.endFill();
+    g.beginFill(color::white);
+    g.drawCircle(x - r * 0.32, y - r * 0.15, r * 0.07);
+    g.drawCircle(x + r * 0.4, y - r * 0.15, r * 0.07);
+    g.endFill();
+    g.beginFill(color::pink, 0.8);
+    g.drawEllipse(x - r * 0.8, y + r * 0.12, r * 0.34, r * 0.2);
+    g.drawEllipse(x + r * 0.46, y + r * 0.12, r * 0.34, r * 0.2);
+    g.endFill();
+}
+
 void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur, std::uint32_t inner) {
     g.lineStyle(r * 0.06, color::cocoa);
     // ears
@@ -78,20 +93,8 @@ void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur
     g.lineTo(x + r * 0.68, y - r * 0.95);
     g.lineTo(x + r * 0.38, y - r * 0.72);
     g.endFill();
-    // eyes with a sparkle
-    g.beginFill(color::cocoa);
-    g.drawEllipse(x - r * 0.5, y - r * 0.25, r * 0.28, r * 0.36);
-    g.drawEllipse(x + r * 0.22, y - r * 0.25, r * 0.28, r * 0.36);
-    g.endFill();
-    g.beginFill(color::white);
-    g.drawCircle(x - r * 0.32, y - r * 0.15, r * 0.07);
-    g.drawCircle(x + r * 0.4, y - r * 0.15, r * 0.07);
-    g.endFill();
-    // cheeks, nose, smile
-    g.beginFill(color::pink, 0.8);
-    g.drawEllipse(x - r * 0.8, y + r * 0.12, r * 0.34, r * 0.2);
-    g.drawEllipse(x + r * 0.46, y + r * 0.12, r * 0.34, r * 0.2);
-    g.endFill();
+    eyesAndCheeks(g, x, y, r);
+    // nose, smile
     g.beginFill(color::rose);
     g.moveTo(x - r * 0.1, y + r * 0.12);
     g.lineTo(x + r * 0.1, y + r * 0.12);
@@ -133,6 +136,32 @@ void heart(rt::Graphics& g, double x, double y, double s, std::uint32_t fill) {
     g.cubicCurveTo(x - s * 0.9, y - s * 0.1, x - s * 0.45, y - s * 0.75, x, y - s * 0.3);
     g.cubicCurveTo(x + s * 0.45, y - s * 0.75, x + s * 0.9, y - s * 0.1, x, y + s * 0.45);
     g.endFill();
+}
+
+void barTrack(rt::Graphics& g, double w, double h, double rim) {
+    g.beginFill(color::cocoa, 0.25);
+    g.drawRoundRect(-rim, -rim, w + 2 * rim, h + 2 * rim, h + 2 * rim);
+    g.endFill();
+    g.beginFill(color::white);
+    g.drawRoundRect(0, 0, w, h, h);
+    g.endFill();
+}
+
+std::shared_ptr<rt::Timeline> fillingBarTimeline(const BarLook& look) {
+    auto t = std::make_shared<rt::Timeline>(1);
+    t->place("track", shape([look](rt::Graphics& g) { barTrack(g, look.w, look.h, look.rim); }), 1, 1);
+    t->place("bar", shape([look](rt::Graphics& g) {
+                 const double w = look.w, h = look.h;
+                 g.beginGradientFill(rt::GradientType::Linear, {look.from, look.to}, {1, 1}, {0, 255},
+                                     rt::Matrix{0, h / 1638.4, -w / 1638.4, 0, w / 2, h / 2});
+                 g.drawRoundRect(0, 0, w, h, h);
+                 g.endFill();
+                 g.beginFill(color::white, look.sheenAlpha);
+                 g.drawRoundRect(look.sheenX, look.sheenY, w - 2 * look.sheenX, look.sheenH, look.sheenH);
+                 g.endFill();
+             }),
+             1, 1);
+    return t;
 }
 
 }  // namespace art

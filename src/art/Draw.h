@@ -54,11 +54,25 @@ void panel(rt::Graphics& g, double x, double y, double w, double h, double radiu
            std::uint32_t rim);
 // A paw print centred at (x, y), r the pad radius.
 void paw(rt::Graphics& g, double x, double y, double r, std::uint32_t fill, double alpha = 1.0);
+// Eyes with a sparkle and rosy cheeks of a face centred at (x, y), r its radius.
+void eyesAndCheeks(rt::Graphics& g, double x, double y, double r);
 // A round kitten face centred at (x, y).
 void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur, std::uint32_t inner);
 // Five-point star.
 void star(rt::Graphics& g, double x, double y, double outer, double inner, std::uint32_t fill);
 // Heart centred at (x, y).
 void heart(rt::Graphics& g, double x, double y, double size, std::uint32_t fill);
+
+// A progress bar's look: its w x h body with a soft rim of `rim` around it, a gradient from
+// `from` to `to` along it, and a light sheen inset by sheenX, sheenY and sheenH tall.
+struct BarLook {
+    double w, h, rim;
+    std::uint32_t from, to;
+    double sheenX, sheenY, sheenH, sheenAlpha;
+};
+// The empty track of a bar, (0, 0) its body's top left.
+void barTrack(rt::Graphics& g, double w, double h, double rim);
+// A one-frame bar: "track" under "bar", whose origin is its left end so scaleX fills it.
+std::shared_ptr<rt::Timeline> fillingBarTimeline(const BarLook& look);
 
 }  // namespace art

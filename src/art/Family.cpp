@@ -16,21 +16,6 @@ std::uint32_t furOf(Kind kind) {
 
 namespace {
 
-void eyes(rt::Graphics& g, double x, double y, double r) {
-    g.beginFill(color::cocoa);
-    g.drawEllipse(x - r * 0.5, y - r * 0.25, r * 0.28, r * 0.36);
-    g.drawEllipse(x + r * 0.22, y - r * 0.25, r * 0.28, r * 0.36);
-    g.endFill();
-    g.beginFill(color::white);
-    g.drawCircle(x - r * 0.32, y - r * 0.15, r * 0.07);
-    g.drawCircle(x + r * 0.4, y - r * 0.15, r * 0.07);
-    g.endFill();
-    g.beginFill(color::pink, 0.8);
-    g.drawEllipse(x - r * 0.8, y + r * 0.12, r * 0.34, r * 0.2);
-    g.drawEllipse(x + r * 0.46, y + r * 0.12, r * 0.34, r * 0.2);
-    g.endFill();
-}
-
 void smile(rt::Graphics& g, double x, double y, double r) {
     g.lineStyle(r * 0.05, color::cocoa);
     g.moveTo(x - r * 0.22, y + r * 0.34);
@@ -60,7 +45,7 @@ void puppyFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur)
     g.beginFill(lighter(fur, 0.6));
     g.drawEllipse(x - r * 0.48, y + r * 0.02, r * 0.96, r * 0.7);
     g.endFill();
-    eyes(g, x, y, r);
+    eyesAndCheeks(g, x, y, r);
     g.beginFill(color::cocoa);
     g.drawEllipse(x - r * 0.17, y + r * 0.06, r * 0.34, r * 0.22);
     g.endFill();
@@ -102,7 +87,7 @@ void foxFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur) {
     g.curveTo(x + r * 0.8, y + r * 0.5, x, y + r * 0.7);
     g.curveTo(x - r * 0.8, y + r * 0.5, x - r * 0.98, y - r * 0.05);
     g.endFill();
-    eyes(g, x, y - r * 0.05, r);
+    eyesAndCheeks(g, x, y - r * 0.05, r);
     g.beginFill(color::cocoa);
     g.drawEllipse(x - r * 0.12, y + r * 0.18, r * 0.24, r * 0.16);
     g.endFill();

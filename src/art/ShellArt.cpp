@@ -21,27 +21,7 @@ int ambientPose(int f) { return (f - 1) / AMBIENT_HOLD * AMBIENT_HOLD + 1; }
 
 // The bar's track holds the fill `bar`, whose origin is its left end so scaleX fills it.
 std::shared_ptr<Timeline> loadbarTimeline() {
-    auto t = std::make_shared<Timeline>(1);
-    t->place("track", shape([](Graphics& g) {
-                 g.beginFill(color::cocoa, 0.25);
-                 g.drawRoundRect(-6, -6, 412, 44, 44);
-                 g.endFill();
-                 g.beginFill(color::white);
-                 g.drawRoundRect(0, 0, 400, 32, 32);
-                 g.endFill();
-             }),
-             1, 1);
-    t->place("bar", shape([](Graphics& g) {
-                 g.beginGradientFill(rt::GradientType::Linear, {color::leaf, color::mint}, {1, 1}, {0, 255},
-                                     rt::Matrix{0, 32 / 1638.4, -400 / 1638.4, 0, 200, 16});
-                 g.drawRoundRect(0, 0, 400, 32, 32);
-                 g.endFill();
-                 g.beginFill(color::white, 0.4);
-                 g.drawRoundRect(10, 5, 380, 9, 9);
-                 g.endFill();
-             }),
-             1, 1);
-    return t;
+    return fillingBarTimeline({400, 32, 6, color::leaf, color::mint, 10, 5, 9, 0.4});
 }
 
 std::shared_ptr<Timeline> preloaderTimeline() {

@@ -156,6 +156,7 @@ platform::PlatformConfig platformConfig(const Options& options) {
     platform::PlatformConfig config;
     if (!options.dataDir.empty()) config.dataDir = options.dataDir;
     config.offline = options.offline;
+    config.headless = options.headless;
     config.languageOverride = options.lang;
     config.ads = options.ads;
     config.settings = options.settings;

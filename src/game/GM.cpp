@@ -64,3 +64,13 @@ std::int32_t GM::pdir(double x1, double y1, double x2, double y2) {
 }
 
 double GM::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(app::rng()); }
+
+bool flyHome(rt::DisplayObject& obj, std::int32_t xs, std::int32_t ys, double scale) {
+    auto dx = static_cast<std::int32_t>(xs - obj.x());
+    auto dy = static_cast<std::int32_t>(ys - obj.y());
+    obj.setPosition(obj.x() + dx / 3.0, obj.y() + dy / 3.0);
+    obj.setScale(obj.scaleX() + (scale - obj.scaleX()) / 3);
+    if (GM::pdis2(obj.x(), obj.y(), xs, ys) >= 25 || obj.scaleX() >= scale + 0.05) return false;
+    obj.setPosition(xs, ys);
+    return true;
+}

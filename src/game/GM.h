@@ -35,3 +35,7 @@ private:
     static const std::array<double, 361>& SIN();
     static const std::array<double, 361>& COS();
 };
+
+// One tick of a thing flying back to its place (xs, ys): a third of the way there, its scale a
+// third of the way to `scale`. True once it has landed, placed exactly there.
+bool flyHome(rt::DisplayObject& obj, std::int32_t xs, std::int32_t ys, double scale);

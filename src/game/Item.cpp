@@ -44,12 +44,7 @@ void Item::actBk(std::int32_t px, std::int32_t py, bool flag) {
 
 void Item::ef() {
     if (!_fly) return;
-    auto dx = static_cast<std::int32_t>(_xs - x());
-    auto dy = static_cast<std::int32_t>(_ys - y());
-    setPosition(x() + dx / 3.0, y() + dy / 3.0);
-    setScale(scaleX() + (1 - scaleX()) / 3);
-    if (GM::pdis2(x(), y(), _xs, _ys) < 25 && scaleX() < 1.05) {
-        setPosition(_xs, _ys);
+    if (flyHome(*this, _xs, _ys, 1)) {
         setScale(1);
         _fly = false;
     }

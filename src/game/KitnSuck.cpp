@@ -44,12 +44,7 @@ void KitnSuck::ef() {
     if (!visible()) return;
     auto* g = Game::INS;
     if (_fly) {
-        auto dx = static_cast<std::int32_t>(_xs - x());
-        auto dy = static_cast<std::int32_t>(_ys - y());
-        setPosition(x() + dx / 3.0, y() + dy / 3.0);
-        setScale(scaleX() + (0.6 - scaleX()) / 3);
-        if (GM::pdis2(x(), y(), _xs, _ys) < 25 && scaleX() < 0.65) {
-            setPosition(_xs, _ys);
+        if (flyHome(*this, _xs, _ys, 0.6)) {
             _fly = false;
             if (g) gotoAndStop(g->type() * 2 - 1);
             setScale(1);

@@ -59,6 +59,12 @@ bool DesktopLinks::open(std::string_view url) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
 
+bool ReportedLinks::open(std::string_view url) {
+    if (!isBrowserUrl(url)) return false;
+    if (report_) report_("open link " + std::string(url));
+    return true;
+}
+
 bool FakeLinks::open(std::string_view url) {
     if (!isBrowserUrl(url)) {
         refused_.emplace_back(url);

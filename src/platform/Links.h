@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,17 @@ public:
 
 private:
     std::string opener_;
+};
+
+// Opens nothing and tells each accepted URL to `report` as "open link URL": a run without a
+// window starts no browser, and a test reading its log sees what would have opened.
+class ReportedLinks : public Links {
+public:
+    explicit ReportedLinks(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
+    bool open(std::string_view url) override;
+
+private:
+    std::function<void(const std::string&)> report_;
 };
 
 // Records the URLs it was asked to open.

@@ -41,7 +41,10 @@ std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
         s->http = std::make_unique<CurlHttpClient>();
     s->images = std::make_unique<ImageDecoder>();
     s->device = std::make_unique<DesktopDevice>(config.screen, config.languageOverride);
-    s->links = std::make_unique<DesktopLinks>();
+    if (config.headless)
+        s->links = std::make_unique<ReportedLinks>(config.report);
+    else
+        s->links = std::make_unique<DesktopLinks>();
     if (config.ads == AdsMode::Simulated) {
         s->adSdk = std::make_unique<SimulatedAdSdk>(
             simulatedAdOptions(config.settings, config.screen.widthPixels, config.screen.heightPixels));

@@ -28,6 +28,7 @@ struct PlatformConfig {
     bool offline = false;                          // --offline
     std::string languageOverride;                  // --lang
     AdsMode ads = AdsMode::None;                   // --ads
+    bool headless = false;                         // --headless: links are reported, not opened
     ScreenInfo screen;
     BuildSettings settings;  // after --set and the URL options
     // Where the store tells of problems the player should know of (progress not kept, a

@@ -33,6 +33,9 @@ struct BuildSettings {
     bool TEST_FAST_WIN;
     bool TEST_FAST_FAIL;
     bool TEST_UNLOCK_ALL_LEVELS;
+    // A grown-ups' question before anything takes the player out of the game (store pages,
+    // outside links); off, those taps act at once.
+    bool parentalGate;
     // The simulated ad SDK (--ads simulated): the share of loads that get an ad (0..100), the
     // error code of a load without one (0 internal, 1 invalid request, 2 network, 3 no fill),
     // and the time a load takes (0..60000 ms).

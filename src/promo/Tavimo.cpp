@@ -6,6 +6,7 @@
 
 #include "app/BootUp.h"
 #include "platform/Services.h"
+#include "privacy/ParentalGate.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/InterstitialAds.h"
 #include "promo/MoreGamesApp.h"
@@ -417,6 +418,7 @@ void Tavimo::keyDown(rt::Event& e) {
 // ---------------------------------------------------------------- reports
 
 void Tavimo::moreAppSendClick(const GameInfo& record) {
+    if (ParentalGate::intercept([record] { moreAppSendClick(record); })) return;
     fire(MOREAPPS_CLICKED);
     openStoreLink(record.market_url);
     const std::string url = Path::url() + "sendData/moreappsClick" +
@@ -434,6 +436,8 @@ void Tavimo::moreAppSendImpressions() {
 }
 
 void Tavimo::interstitialClick(const nlohmann::json* game) {
+    // Without a game nothing leaves the game: the event goes out at once.
+    if (game && ParentalGate::intercept([g = *game] { interstitialClick(&g); })) return;
     fire(INTERSTITIAL_CLICKED);
     if (!game) return;
     const auto* market = field(*game, "market_url");
@@ -519,6 +523,7 @@ void Tavimo::impressionBannerV2(const nlohmann::json& dataLoaded, int a) {
 
 void Tavimo::sendBannerClick(const std::string& gameId, const std::string& deviceId, const std::string& campaignId,
                              const std::string& masterId, const std::string& marketUrl) {
+    if (ParentalGate::intercept([=] { sendBannerClick(gameId, deviceId, campaignId, masterId, marketUrl); })) return;
     fire(BANNER_CLICKED);
     nlohmann::json campaign = campaignId;
     platform::FormFields form = {{"id_game", gameId},

@@ -19,6 +19,7 @@ namespace {
 class RateBoxTest : public ::testing::Test {
 protected:
     RateBoxTest() {
+        services->settings.parentalGate = false;
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
     }
     ~RateBoxTest() override { rt::removeLogSink(sink); }
@@ -155,6 +156,7 @@ TEST_F(RateBoxTest, ChoicesAreLogged) {
 
 // The main menu offers the dialog once per run, when the extension's rules are met.
 TEST_F(StartupFixture, MenuOffersTheRatingDialogWhenItsRulesAreMet) {
+    services->settings.parentalGate = false;
     auto& rater = platform::fakeAppRater(*services);
     rater.reportLaunch();
     rater.reportLaunch();

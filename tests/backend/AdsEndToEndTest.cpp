@@ -7,22 +7,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "Process.h"
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-long count(const std::vector<std::string>& ls, const std::string& line) {
-    return std::count(ls.begin(), ls.end(), line);
-}
+using testproc::count;
+using testproc::lines;
 
 long countContaining(const std::vector<std::string>& ls, const std::string& part) {
     return std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -58,50 +49,49 @@ struct AdsEndToEnd : ::testing::Test {
         std::filesystem::create_directories(folder);
         return folder.string();
     }
+
+    // Script steps: the menu is up and Play is pressed; a screenshot; a dump of the tree; the
+    // ad's close button, the cover's fade and a last dump before the end.
+    static std::string pressPlay() { return "wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\ntap plyBtn\n"; }
+    static std::string screenshot(const std::string& file) { return "screenshot " + file + "\n"; }
+    static std::string dump(const std::string& file) { return "dump " + file + "\n"; }
+    static std::string closeAdAndDump(const std::string& file) {
+        return "tap closeBtn\nwait 90\n" + dump(file) + "quit\n";
+    }
+
+    // The lines of the run's log, or of a dump it wrote.
+    [[nodiscard]] std::vector<std::string> logLines() const { return lines(testproc::readFile(log)); }
+    static std::vector<std::string> dumped(const std::string& file) { return lines(testproc::readFile(file)); }
+
+    // After the ad: neither the card nor the loading view is left on the display list.
+    static void expectAdGone(const std::vector<std::string>& tree) {
+        EXPECT_EQ(countContaining(tree, "testAdCard"), 0);
+        EXPECT_EQ(countContaining(tree, "loadingMessageAd"), 0);
+    }
 };
 
 TEST_F(AdsEndToEnd, PlayShowsTheCoverAndATestAdAndClosingItStartsTheGameOnce) {
     const std::string cover = shots() + "/ads-cover.png", card = shots() + "/ads-test-card.png";
     const std::string cardTree = dir.file("card.txt"), after = dir.file("after.txt");
     auto o =
-        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
-            "tap plyBtn\n"
-            "wait 45\n"
-            "screenshot " +
-                cover +
-                "\n"
-                "wait-log \"[AdMob] Interstitial Opened\" 200\n"
-                "wait 2\n"
-                "screenshot " +
-                card +
-                "\n"
-                "dump " +
-                cardTree +
-                "\n"
-                "wait 150\n"
-                "tap closeBtn\n"
-                "wait 90\n"
-                "dump " +
-                after +
-                "\n"
-                "quit\n",
+        run(pressPlay() + "wait 45\n" + screenshot(cover) + "wait-log \"[AdMob] Interstitial Opened\" 200\nwait 2\n" +
+                screenshot(card) + dump(cardTree) + "wait 150\n" + closeAdAndDump(after),
             {"--ads", "simulated"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    const auto logged = lines(testproc::readFile(log));
+    const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] Init AdMob..."), 1);
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 1);
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Closed."), 1);
     EXPECT_EQ(count(logged, "[AdMob] closeMcLoading called"), 1);
 
-    const auto shown = lines(testproc::readFile(cardTree));
+    const auto shown = dumped(cardTree);
     EXPECT_EQ(countContaining(shown, "TestAdCardMc \"testAdCard\" frame=1/3 visible=1"), 1);
     EXPECT_EQ(countContaining(shown, "TestAdCloseBtnMc \"closeBtn\""), 1);
     EXPECT_EQ(countContaining(shown, "Game \"\""), 0) << "the game waits for the ad";
 
-    const auto game = lines(testproc::readFile(after));
+    const auto game = dumped(after);
     EXPECT_EQ(countContaining(game, "Game \"\""), 1) << "started once";
-    EXPECT_EQ(countContaining(game, "testAdCard"), 0);
-    EXPECT_EQ(countContaining(game, "loadingMessageAd"), 0);
+    expectAdGone(game);
     EXPECT_EQ(countContaining(game, "transitionRec"), 0);
 
     EXPECT_EQ(pixel(card, 40, 40), 0x2E2340) << "the card covers the window";
@@ -114,81 +104,48 @@ TEST_F(AdsEndToEnd, TheThirdLevelSelectOccasionShowsTheAdAgain) {
     const std::string cardTree = dir.file("card.txt"), after = dir.file("after.txt");
     // Play's ad, then on level select a press on the locked level 2 (occasion 2) and on level 1
     // (occasion 3): the loading view comes with the network's ad.
-    auto o =
-        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
-            "tap plyBtn\n"
-            "wait-log \"[AdMob] Interstitial Opened\" 200\n"
-            "wait 2\n"
-            "tap closeBtn\n"
-            "wait 90\n"  // the black rectangle fades out two seconds after the close
-
-            "tap b2\n"
-            "wait 5\n"
-            "tap b1\n"
-            "wait-log \"launch admob in state loading\" 300\n"
-            "wait-log \"[AdMob] Interstitial Opened\" 200\n"
-            "wait 2\n"
-            "screenshot " +
-                card +
-                "\n"
-                "dump " +
-                cardTree +
-                "\n"
-                "tap closeBtn\n"
-                "wait 90\n"
-                "dump " +
-                after +
-                "\n"
-                "quit\n",
-            {"--ads", "simulated"});
+    auto o = run(pressPlay() +
+                     "wait-log \"[AdMob] Interstitial Opened\" 200\nwait 2\n"
+                     "tap closeBtn\n"
+                     "wait 90\n"  // the black rectangle fades out two seconds after the close
+                     "tap b2\n"
+                     "wait 5\n"
+                     "tap b1\n"
+                     "wait-log \"launch admob in state loading\" 300\n"
+                     "wait-log \"[AdMob] Interstitial Opened\" 200\n"
+                     "wait 2\n" +
+                     screenshot(card) + dump(cardTree) + closeAdAndDump(after),
+                 {"--ads", "simulated"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    const auto logged = lines(testproc::readFile(log));
+    const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 2);
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Closed."), 2);
     EXPECT_EQ(count(logged, "admob counter : 3"), 1);
     EXPECT_EQ(count(logged, "closed ad"), 1);
-    EXPECT_EQ(countContaining(lines(testproc::readFile(cardTree)), "TestAdCardMc \"testAdCard\" frame=1/3 visible=1"),
-              1);
-    const auto game = lines(testproc::readFile(after));
-    EXPECT_EQ(countContaining(game, "testAdCard"), 0);
-    EXPECT_EQ(countContaining(game, "loadingMessageAd"), 0);
+    EXPECT_EQ(countContaining(dumped(cardTree), "TestAdCardMc \"testAdCard\" frame=1/3 visible=1"), 1);
+    expectAdGone(dumped(after));
     EXPECT_EQ(pixel(card, 40, 40), 0x2E2340);
 }
 
 TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
     const std::string after = dir.file("after.txt");
-    auto o =
-        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
-            "tap plyBtn\n"
-            "wait 100\n"
-            "dump " +
-                after +
-                "\n"
-                "quit\n",
-            {"--ads", "simulated", "--set", "simulatedAdFill=0", "--set", "simulatedAdError=2"});
+    auto o = run(pressPlay() + "wait 100\n" + dump(after) + "quit\n",
+                 {"--ads", "simulated", "--set", "simulatedAdFill=0", "--set", "simulatedAdError=2"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    const auto logged = lines(testproc::readFile(log));
+    const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] ERROR receiving Interstitial Ad, error code: '2'"), 1);
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 0);
-    EXPECT_EQ(countContaining(lines(testproc::readFile(after)), "Game \"\""), 1);
+    EXPECT_EQ(countContaining(dumped(after), "Game \"\""), 1);
 }
 
 TEST_F(AdsEndToEnd, DesktopDefaultHasNoAdsAndPlayGoesStraightOn) {
     const std::string after = dir.file("after.txt");
-    auto o =
-        run("wait-log \"APP_ID:\" 2000\nwait-log \"[Platform]\" 2000\n"
-            "tap plyBtn\n"
-            "wait 2\n"
-            "dump " +
-                after +
-                "\n"
-                "quit\n",
-            {});
+    auto o = run(pressPlay() + "wait 2\n" + dump(after) + "quit\n", {});
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    const auto logged = lines(testproc::readFile(log));
+    const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] AdMob is not supported on this platform."), 1);
     EXPECT_EQ(countContaining(logged, "[RateBox]"), 0);
-    EXPECT_EQ(countContaining(lines(testproc::readFile(after)), "Game \"\""), 1);
+    EXPECT_EQ(countContaining(dumped(after), "Game \"\""), 1);
 }
 
 }  // namespace

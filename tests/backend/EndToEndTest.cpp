@@ -11,21 +11,12 @@
 
 #include "Process.h"
 
+using testproc::count;
+using testproc::lines;
 using testproc::Outcome;
 using testproc::TempDir;
 
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-long count(const std::vector<std::string>& ls, const std::string& line) {
-    return std::count(ls.begin(), ls.end(), line);
-}
 
 bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;

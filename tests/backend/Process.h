@@ -57,4 +57,9 @@ private:
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> lines(const std::string& text);
+// How many of the lines equal `line`.
+long count(const std::vector<std::string>& lines, const std::string& line);
+
 }  // namespace testproc

@@ -33,12 +33,21 @@ const std::vector<std::pair<std::string, bool>> kCases = {
 
 TEST(Links, OnlyWebUrlsAreAccepted) {
     platform::FakeLinks fake;
+    std::vector<std::string> reports;
+    platform::ReportedLinks reported([&reports](const std::string& line) { reports.push_back(line); });
+    std::size_t accepts = 0;
     for (const auto& [url, accepted] : kCases) {
         SCOPED_TRACE(url);
         EXPECT_EQ(platform::isBrowserUrl(url), accepted);
         EXPECT_EQ(fake.open(url), accepted);
+        EXPECT_EQ(reported.open(url), accepted);
+        if (accepted) {
+            EXPECT_EQ(reports.back(), "open link " + url);
+        }
+        accepts += accepted ? 1 : 0;
     }
     EXPECT_EQ(fake.refused().size() + fake.opened().size(), kCases.size());
+    EXPECT_EQ(reports.size(), accepts);
 }
 
 // The opener is a script that records its arguments: accepted URLs must arrive as one

@@ -29,6 +29,8 @@ protected:
 
     void SetUp() override {
         Tavimo::resetForTests();
+        // The grown-ups' question has tests of its own; here taps act at once.
+        services->settings.parentalGate = false;
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
         setGate(true, "ad-7f3e-91");

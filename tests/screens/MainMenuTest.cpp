@@ -93,6 +93,7 @@ TEST_F(MainMenuTest, MusicSwitchedOffStaysOffAfterThePlayAd) {
 }
 
 TEST_F(MainMenuTest, RatingPromptComesWhenItsConditionsHold) {
+    services->settings.parentalGate = false;
     auto& rater = platform::fakeAppRater(*services);
     rater.setOptions({.dialogChoice = std::nullopt});
     rater.reportLaunch();

@@ -84,6 +84,11 @@ protected:
     }
     std::string d(const std::string& name) const { return (dir / name).string(); }
     std::string shot(const std::string& name) const { return (shots / name).string(); }
+    // Script lines: a dump into the temporary folder; that dump and a screenshot.
+    std::string dumpTo(const std::string& file) const { return "dump " + d(file) + "\n"; }
+    std::string look(const std::string& file, const std::string& png) const {
+        return dumpTo(file) + "screenshot " + shot(png) + "\n";
+    }
 
     fs::path dir;
     fs::path shots = fs::current_path() / "screenshots";
@@ -91,29 +96,10 @@ protected:
 
 TEST_F(ScreensEndToEnd, MenuLevelSelectWinLoadingViewAndLevelTwo) {
     const std::string script =
-        "wait 240\n"
-        "dump " +
-        d("menu.txt") + "\nscreenshot " + shot("menu.png") +
-        "\n"
-        "tap plyBtn\nwait 15\n"
-        "dump " +
-        d("select.txt") + "\nscreenshot " + shot("select.png") +
-        "\n"
-        "tap b1\nwait-log _toLevel != -1 60\nwait 3\n"
-        "dump " +
-        d("level1.txt") +
-        "\n"
-        "wait 125\n"
-        "dump " +
-        d("win.txt") + "\nscreenshot " + shot("win.png") +
-        "\n"
-        "tap nxBtn\nwait-log admob counter : 3 200\nwait 170\n"
-        "dump " +
-        d("loading.txt") + "\nscreenshot " + shot("loading.png") +
-        "\n"
-        "tap ldMc.plyBtn\nwait 20\n"
-        "dump " +
-        d("level2.txt") + "\nquit\n";
+        "wait 240\n" + look("menu.txt", "menu.png") + "tap plyBtn\nwait 15\n" + look("select.txt", "select.png") +
+        "tap b1\nwait-log _toLevel != -1 60\nwait 3\n" + dumpTo("level1.txt") + "wait 125\n" +
+        look("win.txt", "win.png") + "tap nxBtn\nwait-log admob counter : 3 200\nwait 170\n" +
+        look("loading.txt", "loading.png") + "tap ldMc.plyBtn\nwait 20\n" + dumpTo("level2.txt") + "quit\n";
     ASSERT_EQ(run("--set TEST_FAST_WIN=1", script), 0) << readAll(dir / "err.txt");
 
     auto menu = readLines(dir / "menu.txt");
@@ -148,9 +134,7 @@ TEST_F(ScreensEndToEnd, TheFailScreenReplaysTheLevel) {
     const std::string script =
         "wait 240\ntap plyBtn\nwait 15\ntap b1\nwait-log _toLevel != -1 60\n"
         "wait 150\nscreenshot " +
-        shot("fail.png") + "\ndump " + d("fail.txt") +
-        "\n"
-        "wait-log lose number is : 1 300\nquit\n";
+        shot("fail.png") + "\n" + dumpTo("fail.txt") + "wait-log lose number is : 1 300\nquit\n";
     ASSERT_EQ(run("--set TEST_FAST_FAIL=1", script), 0) << readAll(dir / "err.txt");
     auto fail = readLines(dir / "fail.txt");
     EXPECT_NE(lineOf(fail, "OsvFaild:OsvFaildMc", "").find("visible=1"), std::string::npos);
@@ -158,8 +142,8 @@ TEST_F(ScreensEndToEnd, TheFailScreenReplaysTheLevel) {
 }
 
 TEST_F(ScreensEndToEnd, JapaneseLabelsOnTheMenuAndTheLevelSelect) {
-    const std::string script = "wait 240\ndump " + d("menu.txt") + "\ntap plyBtn\nwait 15\ndump " + d("select.txt") +
-                               "\nscreenshot " + shot("select-ja.png") + "\nquit\n";
+    const std::string script =
+        "wait 240\n" + dumpTo("menu.txt") + "tap plyBtn\nwait 15\n" + look("select.txt", "select-ja.png") + "quit\n";
     ASSERT_EQ(run("--lang ja", script), 0) << readAll(dir / "err.txt");
     auto menu = readLines(dir / "menu.txt");
     EXPECT_EQ(labelOf(menu, "plyBtn"), dictionaryText("JA", "IDS_TR_PLAY"));

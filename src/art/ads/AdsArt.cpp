@@ -57,27 +57,7 @@ void coverBackdrop(Graphics& g) {
 
 // The bar of the cover: `bar` has its origin at its left end so scaleX fills it.
 std::shared_ptr<Timeline> coverBarTimeline() {
-    auto t = std::make_shared<Timeline>(1);
-    t->place("track", shape([](Graphics& g) {
-                 g.beginFill(color::cocoa, 0.25);
-                 g.drawRoundRect(-8, -8, 576, 56, 56);
-                 g.endFill();
-                 g.beginFill(color::white);
-                 g.drawRoundRect(0, 0, 560, 40, 40);
-                 g.endFill();
-             }),
-             1, 1);
-    t->place("bar", shape([](Graphics& g) {
-                 g.beginGradientFill(rt::GradientType::Linear, {color::orange, color::sun}, {1, 1}, {0, 255},
-                                     rt::Matrix{0, 40 / 1638.4, -560 / 1638.4, 0, 280, 20});
-                 g.drawRoundRect(0, 0, 560, 40, 40);
-                 g.endFill();
-                 g.beginFill(color::white, 0.45);
-                 g.drawRoundRect(14, 6, 532, 11, 11);
-                 g.endFill();
-             }),
-             1, 1);
-    return t;
+    return fillingBarTimeline({560, 40, 8, color::orange, color::sun, 14, 6, 11, 0.45});
 }
 
 std::shared_ptr<Timeline> coverFriendsTimeline() {

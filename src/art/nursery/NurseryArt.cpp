@@ -1046,7 +1046,7 @@ void registerNurseryArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "bumpMc", bumpTimeline());
     // Puddles and marks play once and wait on their last frame to be taken away.
     for (auto [name, t] : {std::pair{"PissMc", pissTimeline()}, std::pair{"ErrMc", errTimeline()}})
-        lib.registerClass(name, [t](rt::MovieClip& clip) {
+        lib.registerClass(name, [t = t](rt::MovieClip& clip) {
             clip.setTimeline(t);
             clip.addFrameScript(t->totalFrames(), [&clip] { clip.stop(); });
         });

@@ -173,7 +173,9 @@ void registerInterstitialArt(rt::ArtLibrary& lib) {
         auto t = std::make_shared<rt::Timeline>(1);
         t->place(
             "bmp",
-            [picture] { return std::static_pointer_cast<rt::DisplayObject>(std::make_shared<rt::Bitmap>(picture())); },
+            [picture = picture] {
+                return std::static_pointer_cast<rt::DisplayObject>(std::make_shared<rt::Bitmap>(picture()));
+            },
             1, 1);
         useTimeline(lib, name, t);
     }

@@ -248,15 +248,7 @@ std::shared_ptr<Timeline> barTimeline() {
 
 std::shared_ptr<Timeline> loadBarTimeline() {
     auto t = std::make_shared<Timeline>(1);
-    t->place("track", shape([](Graphics& g) {
-                 g.beginFill(color::cocoa, 0.25);
-                 g.drawRoundRect(-6, -6, 412, 44, 44);
-                 g.endFill();
-                 g.beginFill(color::white);
-                 g.drawRoundRect(0, 0, 400, 32, 32);
-                 g.endFill();
-             }),
-             1, 1);
+    t->place("track", shape([](Graphics& g) { barTrack(g, 400, 32, 6); }), 1, 1);
     t->place("bar", clipFactory(barTimeline(), "LoadBarFillMc", true), 1, 1);
     t->place("txt", label(400, 40, 26, color::plum), 1, 1, Placement{0, 46});
     return t;
