@@ -14,10 +14,12 @@ using rt::Graphics;
 using rt::Placement;
 using rt::Timeline;
 
-// The menu's ambient loops change their picture on every other tick (15 a second at 30 ticks):
-// smooth to the eye, and a waiting menu composes half as many frames.
-constexpr int AMBIENT_HOLD = 3;
-int ambientPose(int f) { return (f - 1) / AMBIENT_HOLD * AMBIENT_HOLD + 1; }
+// The menu's ambient loops hold each pose for a few ticks: a waiting menu then composes a few
+// frames a second instead of thirty. Slow glows and hops hold four ticks (7.5 poses a second);
+// the rolling yarn ball travels farther per tick and holds two, so it still rolls smoothly.
+constexpr int AMBIENT_HOLD = 4;
+constexpr int ROLL_HOLD = 4;
+int ambientPose(int f, int hold = AMBIENT_HOLD) { return (f - 1) / hold * hold + 1; }
 
 // The bar's track holds the fill `bar`, whose origin is its left end so scaleX fills it.
 std::shared_ptr<Timeline> loadbarTimeline() {
@@ -168,7 +170,7 @@ std::shared_ptr<Timeline> playButtonTimeline() {
 // The title picture: a mother cat on her cushion, kittens bobbing around her, hearts rising.
 // Everything moves by whole steps of position and transparency, never by scale or rotation, so
 // the cached pictures serve every frame of the loop and the waiting menu stays cheap; each pose
-// is held for two ticks.
+// is held for a few ticks.
 std::shared_ptr<Timeline> familyTimeline() {
     constexpr int frames = 60;
     auto t = std::make_shared<Timeline>(frames);
@@ -211,7 +213,7 @@ std::shared_ptr<Timeline> familyTimeline() {
                         }),
                         1, frames, Placement{200, 392});
     animate(*t, yarn, 1, frames, [](int f) {
-        double swing = std::sin(ambientPose(f) * 2 * M_PI / frames);
+        double swing = std::sin(ambientPose(f, ROLL_HOLD) * 2 * M_PI / frames);
         return Placement{200 + std::round(40 * swing), 392};
     });
     for (int h = 0; h < 3; ++h) {
