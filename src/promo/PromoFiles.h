@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "privacy/LengthPrefixedText.h"
 
 namespace promo {
 
-constexpr std::size_t MAX_TEXT_BYTES = 65535;
+// The same length-prefixed form as the consent layer's stored texts.
+constexpr std::size_t MAX_TEXT_BYTES = ptx::MAX_BYTES;
 
-// The file's bytes for a text; none when the text does not fit the count.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> encodeText(std::string_view text);
-// The text of a file's bytes; none when the bytes are shorter than their count says.
-[[nodiscard]] std::optional<std::string> decodeText(std::span<const std::uint8_t> bytes);
+[[nodiscard]] inline std::optional<std::vector<std::uint8_t>> encodeText(std::string_view text) {
+    return ptx::encode(text);
+}
+[[nodiscard]] inline std::optional<std::string> decodeText(std::span<const std::uint8_t> bytes) {
+    return ptx::decode(bytes);
+}
 
 // A missing, unreadable or short file reads as "".
 [[nodiscard]] std::string readTextFile(platform::Files& files, platform::FileRoot root, std::string_view path);
