@@ -130,6 +130,14 @@ void star(rt::Graphics& g, double x, double y, double outer, double inner, std::
     g.endFill();
 }
 
+void closeCross(rt::Graphics& g, double arm, double width, std::uint32_t colour) {
+    g.lineStyle(width, colour);
+    g.moveTo(-arm, -arm);
+    g.lineTo(arm, arm);
+    g.moveTo(arm, -arm);
+    g.lineTo(-arm, arm);
+}
+
 void heart(rt::Graphics& g, double x, double y, double s, std::uint32_t fill) {
     g.beginFill(fill);
     g.moveTo(x, y + s * 0.45);

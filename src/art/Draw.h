@@ -62,6 +62,8 @@ void kittenFace(rt::Graphics& g, double x, double y, double r, std::uint32_t fur
 void star(rt::Graphics& g, double x, double y, double outer, double inner, std::uint32_t fill);
 // Heart centred at (x, y).
 void heart(rt::Graphics& g, double x, double y, double size, std::uint32_t fill);
+// The X of a close button, centred at the origin, each arm reaching `arm` along both axes.
+void closeCross(rt::Graphics& g, double arm, double width, std::uint32_t colour);
 
 // A progress bar's look: its w x h body with a soft rim of `rim` around it, a gradient from
 // `from` to `to` along it, and a light sheen inset by sheenX, sheenY and sheenH tall.

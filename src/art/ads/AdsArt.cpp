@@ -130,11 +130,7 @@ std::shared_ptr<Timeline> closeButtonTimeline() {
                  g.beginFill(color::white);
                  g.drawCircle(0, 0, 32);
                  g.endFill();
-                 g.lineStyle(7, color::cocoa);
-                 g.moveTo(-12, -12);
-                 g.lineTo(12, 12);
-                 g.moveTo(12, -12);
-                 g.lineTo(-12, 12);
+                 closeCross(g, 12, 7, color::cocoa);
                  g.lineStyle();
              }),
              1, 1);

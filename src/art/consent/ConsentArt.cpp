@@ -201,11 +201,7 @@ std::shared_ptr<Timeline> privacyViewTimeline() {
                      g.beginFill(color::pink);
                      g.drawCircle(0, 0, 34);
                      g.endFill();
-                     g.lineStyle(8, color::white);
-                     g.moveTo(-13, -13);
-                     g.lineTo(13, 13);
-                     g.moveTo(13, -13);
-                     g.lineTo(-13, 13);
+                     closeCross(g, 13, 8, color::white);
                  }),
                  1, 1);
     t->place("btnClose", clipOf(close, "BtnCloseMc"), 1, 1, Placement{590, -330});

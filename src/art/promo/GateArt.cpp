@@ -48,11 +48,7 @@ std::shared_ptr<Timeline> closeTimeline() {
                  g.beginFill(color::pink);
                  g.drawCircle(0, 0, 40);
                  g.endFill();
-                 g.lineStyle(10, color::white);
-                 g.moveTo(-15, -15);
-                 g.lineTo(15, 15);
-                 g.moveTo(15, -15);
-                 g.lineTo(-15, 15);
+                 closeCross(g, 15, 10, color::white);
              }),
              1, 1);
     return t;

@@ -129,11 +129,7 @@ std::shared_ptr<Timeline> closeTimeline() {
                  g.beginFill(color::coral);
                  g.drawCircle(0, 0, 38);
                  g.endFill();
-                 g.lineStyle(9, color::white);
-                 g.moveTo(-14, -14);
-                 g.lineTo(14, 14);
-                 g.moveTo(14, -14);
-                 g.lineTo(-14, 14);
+                 closeCross(g, 14, 9, color::white);
                  g.lineStyle();
              }),
              1, 1);
