@@ -18,6 +18,7 @@
 #include "game/grooming/GuiGroom.h"
 #include "localization/LocPWK.h"
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
