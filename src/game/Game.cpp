@@ -21,6 +21,7 @@
 #include "platform/Services.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "screens/OsvFaild.h"
@@ -67,7 +68,7 @@ std::int32_t storedLevelMax(const std::optional<nlohmann::json>& v) {
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
         if (ec != std::errc{} || end == s.data()) return 1;
     } else if (v->is_number()) {
-        n = static_cast<std::int64_t>(v->get<double>());
+        n = rt::saturatingCast<std::int64_t>(v->get<double>());
     } else {
         return 1;
     }
@@ -485,8 +486,8 @@ void Game::onEnterFrame(rt::Event&) { tick(); }
 void Game::tick() {
     if (gromingShown()) return;
     if (auto* st = stage()) {
-        mouse_X = static_cast<std::int32_t>(st->mouseX());
-        mouse_Y = static_cast<std::int32_t>(st->mouseY());
+        mouse_X = rt::saturatingCast<std::int32_t>(st->mouseX());
+        mouse_Y = rt::saturatingCast<std::int32_t>(st->mouseY());
     }
     if (!_pause) {
         const auto n = static_cast<std::ptrdiff_t>(_updList.size());
