@@ -84,6 +84,7 @@ protected:
     }
 
     void collect(const rt::DisplayObject& o, const std::string& stop, const std::string& language) {
+        if (!o.visible() || o.alpha() <= 0) return;  // a hidden label is read where it shows
         if (const auto* tf = dynamic_cast<const rt::TextField*>(&o)) {
             if (written(*tf))
                 measures.push_back({stop, language, pathOf(*tf), tf->text(), stagePx(*tf), tf->getBounds(nullptr)});
