@@ -5,6 +5,7 @@
 // nothing.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace rt {
 class Stage;
@@ -27,6 +28,8 @@ public:
     bool render(rt::Stage& stage);
     // Composes the stage into `into` at its size (the stage stretched to it).
     bool snapshot(rt::Stage& stage, rt::BitmapData& into);
+    // Composes the stage at this renderer's size into a PNG file of the page named `name`.
+    bool screenshot(rt::Stage& stage, const std::string& name);
 
     // Pictures made by the last frame, and drawn.
     [[nodiscard]] int lastRasterised() const;

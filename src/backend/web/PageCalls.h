@@ -2,6 +2,8 @@
 // What the page's side of the backend offers (web_canvas.js, web_text.js, web_page.js).
 #include <cstdint>
 
+#include <emscripten/emscripten.h>
+
 extern "C" {
 // Canvas and pictures.
 void pw_canvas_init();
@@ -16,10 +18,15 @@ void pw_raster_bitmap(int id, const std::uint32_t* pixels, int w, int h, int smo
                       double d, double tx, double ty);
 void pw_raster_text(int id, int layout, double boxW, double boxH, double a, double b, double c, double d, double tx,
                     double ty);
+// Later paints of the picture at this opacity; another picture drawn into it at a whole-pixel place.
+void pw_raster_alpha(int id, double alpha);
+void pw_raster_draw(int id, int from, double x, double y, double alpha);
 void pw_raster_filter(int id, int kind, std::uint32_t color, double alpha, double blurX, double blurY,
                       double strength, double dx, double dy, int inner, int knockout);
 void pw_compose(const double* items, int count);
 void pw_snapshot(const double* items, int count, int w, int h, std::uint32_t* out);
+// The same composed as a PNG file of the page's (window.purrwick.files); 0 when it could not be.
+int pw_file_compose(const char* name, const double* items, int count, int w, int h);
 
 // Text.
 void pw_text_language(const char* tag);
@@ -40,7 +47,6 @@ void pw_screen_size(int* out);
 void pw_log_line(const char* line);
 void pw_script_done(int id, int code, const char* message);
 void pw_file_text(const char* name, const char* text);
-int pw_file_screenshot(const char* name);
 
 // The outside world.
 void pw_http_start(double id, int post, const char* url, const char* headers, const char* body, int bodyLen,
@@ -48,6 +54,7 @@ void pw_http_start(double id, int post, const char* url, const char* headers, co
 void pw_http_cancel(double id);
 char* pw_store_read(const char* name);
 char* pw_store_write(const char* name, const char* text);
+char* pw_store_remove(const char* name);
 char* pw_store_usable();
 int pw_open_link(const char* url);
 int pw_audio_has(const char* name);

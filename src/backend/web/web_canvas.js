@@ -3,7 +3,7 @@
 // drawn into the stage canvas at whole-pixel places.
 
 var LibraryPurrwickCanvas = {
-  $PWC__deps: ['$PWT'],
+  $PWC__deps: ['$PWT', '$PWP'],
   $PWC: {
     canvas: null,
     ctx: null,
@@ -23,6 +23,8 @@ var LibraryPurrwickCanvas = {
       c.height = h;
       return c;
     },
+
+    alphaOf: function(r) { return r.pwAlpha === undefined ? 1 : Math.max(0, Math.min(1, r.pwAlpha)); },
 
     css: function(color, alpha) {
       return 'rgba(' + ((color >> 16) & 255) + ',' + ((color >> 8) & 255) + ',' + (color & 255) + ',' +
@@ -53,10 +55,10 @@ var LibraryPurrwickCanvas = {
 
     init: function() {
       if (PWC.canvas) return;
-      var c = document.getElementById('stage');
+      var c = document.getElementById('purrwick-canvas');
       if (!c) {
         c = document.createElement('canvas');
-        c.id = 'stage';
+        c.id = 'purrwick-canvas';
         document.body.appendChild(c);
       }
       PWC.canvas = c;
@@ -174,6 +176,7 @@ var LibraryPurrwickCanvas = {
     var r = PWC.rasters[id];
     if (!r) return;
     var ctx = r.getContext('2d');
+    ctx.globalAlpha = PWC.alphaOf(r);
     var v = HEAPF64.subarray(ops >> 3, (ops >> 3) + count);
     ctx.setTransform(a, b, c, d, tx, ty);
     ctx.lineCap = 'round';
@@ -210,10 +213,11 @@ var LibraryPurrwickCanvas = {
         i += 3;
         ctx.stroke();
         break;
-      default: return;
+      default: i = count; break;
       }
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
   },
 
   // Premultiplied 0xAARRGGBB pixels (little-endian bytes B G R A) drawn under a matrix.
@@ -235,11 +239,13 @@ var LibraryPurrwickCanvas = {
     var pic = PWC.make(w, h);
     pic.getContext('2d').putImageData(img, 0, 0);
     var ctx = r.getContext('2d');
+    ctx.globalAlpha = PWC.alphaOf(r);
     ctx.setTransform(a, b, c, d, tx, ty);
     ctx.imageSmoothingEnabled = !!smooth;
     ctx.imageSmoothingQuality = 'high';
     ctx.drawImage(pic, 0, 0);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
   },
 
   pw_raster_text: function(id, layout, boxW, boxH, a, b, c, d, tx, ty) {
@@ -247,9 +253,26 @@ var LibraryPurrwickCanvas = {
     var l = PWT.layouts[layout];
     if (!r || !l) return;
     var ctx = r.getContext('2d');
+    ctx.globalAlpha = PWC.alphaOf(r);
     ctx.setTransform(a, b, c, d, tx, ty);
     PWT.draw(ctx, l, boxW, boxH);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+  },
+
+  pw_raster_alpha: function(id, alpha) {
+    var r = PWC.rasters[id];
+    if (r) r.pwAlpha = alpha;
+  },
+  // Another picture into this one, at a whole-pixel place.
+  pw_raster_draw: function(id, from, x, y, alpha) {
+    var r = PWC.rasters[id], f = PWC.rasters[from];
+    if (!r || !f || !f.width || !f.height) return;
+    var ctx = r.getContext('2d');
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = Math.max(0, Math.min(1, alpha));
+    ctx.drawImage(f, x, y);
+    ctx.globalAlpha = 1;
   },
 
   pw_raster_filter: function(id, kind, color, alpha, blurX, blurY, strength, dx, dy, inner, knockout) {
@@ -261,6 +284,18 @@ var LibraryPurrwickCanvas = {
   pw_compose: function(list, n) {
     if (!PWC.ctx) return;
     PWC.compose(PWC.ctx, HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n), n, PWC.width, PWC.height);
+  },
+
+  // The same pictures composed into a PNG of the page's files (window.purrwick.files).
+  pw_file_compose: function(name, list, n, w, h) {
+    try {
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      PWC.compose(c.getContext('2d'), HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n), n, w, h);
+      PWP.files[UTF8ToString(name)] = c.toDataURL('image/png');
+      return 1;
+    } catch (e) { return 0; }
   },
 
   // The same pictures composed into memory: w x h premultiplied 0xAARRGGBB pixels at out.

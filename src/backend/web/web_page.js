@@ -41,11 +41,25 @@ var LibraryPurrwickPage = {
             var id = _pw_script(p);
             _pw_release(p);
             PWP.scripts[id] = {resolve: resolve, reject: reject};
+            var e = PWP.early[id];
+            if (e) { delete PWP.early[id]; PWP.settle(id, e[0], e[1]); }
             PWP.kick();
           });
         });
       };
       window.purrwick = api;
+    },
+
+    // A script's end; one refused before it started is kept until its promise is there.
+    early: {},
+    settle: function(id, code, text) {
+      var s = PWP.scripts[id];
+      if (!s) { PWP.early[id] = [code, text]; return; }
+      delete PWP.scripts[id];
+      if (code === 0) { s.resolve({code: 0}); return; }
+      var err = new Error(text);
+      err.code = code;
+      s.reject(err);
     },
 
     push: function(kind, x, y, key) {
@@ -240,30 +254,12 @@ var LibraryPurrwickPage = {
     HEAP32[out >> 2] = Math.round((screen.width || 1280) * dpr);
     HEAP32[(out >> 2) + 1] = Math.round((screen.height || 768) * dpr);
   },
-  pw_log_line: function(line) {
-    var s = UTF8ToString(line);
-    PWP.lines.push(s);
-    console.log(s);
-  },
+  // The console has the line already (the log's own echo to standard output).
+  pw_log_line: function(line) { PWP.lines.push(UTF8ToString(line)); },
   pw_script_done: function(id, code, message) {
-    var s = PWP.scripts[id];
-    delete PWP.scripts[id];
-    if (!s) return;
-    var text = UTF8ToString(message);
-    if (code === 0) s.resolve({code: 0});
-    else {
-      var err = new Error(text);
-      err.code = code;
-      s.reject(err);
-    }
+    PWP.settle(id, code, UTF8ToString(message));
   },
   pw_file_text: function(name, text) { PWP.files[UTF8ToString(name)] = UTF8ToString(text); },
-  pw_file_screenshot: function(name) {
-    try {
-      PWP.files[UTF8ToString(name)] = PWC.canvas.toDataURL('image/png');
-      return 1;
-    } catch (e) { return 0; }
-  },
 
   // fetch with a time-out and a cap on the reply; the end comes back through _pw_http_done.
   pw_http_start: function(id, post, url, headers, body, bodyLen, timeoutMs, maxBytes) {
@@ -355,18 +351,22 @@ var LibraryPurrwickPage = {
   // The store's records in localStorage; 0 when there is none (or no storage at all).
   pw_store_read: function(name) {
     try {
-      var v = window.localStorage.getItem('purrwick.store.' + UTF8ToString(name));
+      var v = window.localStorage.getItem('purrwick.' + UTF8ToString(name));
       return v === null ? 0 : PWP.cString(v);
     } catch (e) { return 0; }
   },
   // "" when written, else why not (a full or refused quota).
   pw_store_write: function(name, text) {
     try {
-      window.localStorage.setItem('purrwick.store.' + UTF8ToString(name), UTF8ToString(text));
+      window.localStorage.setItem('purrwick.' + UTF8ToString(name), UTF8ToString(text));
       return 0;
     } catch (e) {
       return PWP.cString((e && e.name ? e.name + ': ' : '') + (e && e.message ? e.message : 'refused'));
     }
+  },
+  pw_store_remove: function(name) {
+    try { window.localStorage.removeItem('purrwick.' + UTF8ToString(name)); } catch (e) {}
+    return 0;
   },
   pw_store_usable: function() {
     try {

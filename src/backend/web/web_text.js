@@ -21,7 +21,7 @@ var LibraryPurrwickText = {
     },
 
     family: function(f) {
-      if (!f || f === '_sans') f = 'Noto Sans';
+      if (!f || f === '_sans') return '"Noto Sans", sans-serif';
       else if (f === '_serif') return '"Noto Serif", serif';
       else if (f === '_typewriter') return '"Noto Sans Mono", monospace';
       return '"' + f.replace(/["\\]/g, '') + '", "Noto Sans", sans-serif';
