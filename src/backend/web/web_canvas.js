@@ -55,10 +55,10 @@ var LibraryPurrwickCanvas = {
 
     init: function() {
       if (PWC.canvas) return;
-      var c = document.getElementById('purrwick-canvas');
+      var c = document.getElementById('stage') || document.getElementById('purrwick-canvas');
       if (!c) {
         c = document.createElement('canvas');
-        c.id = 'purrwick-canvas';
+        c.id = 'stage';
         document.body.appendChild(c);
       }
       PWC.canvas = c;

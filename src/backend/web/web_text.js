@@ -9,8 +9,26 @@ var LibraryPurrwickText = {
     ctx: null,
     lang: 'en',
     segmenter: null,
-    widths: new Map(),
-    metrics: new Map(),
+    // Maps and patterns are made on first use: the library's object is copied into the
+    // program as text, which keeps neither.
+    widths: null,
+    metrics: null,
+    re: null,
+
+    init: function() {
+      if (PWT.re) return;
+      PWT.widths = new Map();
+      PWT.metrics = new Map();
+      PWT.re = {
+        // Ideographs, kana, Hangul syllables, Thai, Lao, Khmer, Myanmar: no spaces between words.
+        noSpaces: new RegExp('[\\u0E00-\\u0EFF\\u1000-\\u109F\\u1780-\\u17FF\\u3040-\\u30FF\\u3400-\\u4DBF\\u4E00-\\u9FFF\\uF900-\\uFAFF\\uAC00-\\uD7AF]'),
+        rtl: new RegExp('[\\u0590-\\u08FF\\uFB1D-\\uFDFF\\uFE70-\\uFEFF]'),
+        strong: new RegExp('[A-Za-z\\u00C0-\\u024F\\u0370-\\u03FF\\u0400-\\u04FF\\u0900-\\u0DFF\\u0E00-\\u0EFF\\u3040-\\u9FFF\\uAC00-\\uD7AF\\u0590-\\u08FF\\uFB1D-\\uFDFF\\uFE70-\\uFEFF]'),
+        space: new RegExp('\\s'),
+        leadingSpace: new RegExp('^\\s'),
+        word: new RegExp('\\w'),
+      };
+    },
 
     context: function() {
       if (!PWT.ctx) {
@@ -32,6 +50,7 @@ var LibraryPurrwickText = {
     },
 
     width: function(font, text) {
+      PWT.init();
       var key = font + '\u0000' + text;
       var w = PWT.widths.get(key);
       if (w === undefined) {
@@ -46,6 +65,7 @@ var LibraryPurrwickText = {
 
     // Ascent and descent of a font: the font's own box where the browser tells it.
     lineMetrics: function(font, size) {
+      PWT.init();
       var m = PWT.metrics.get(font);
       if (!m) {
         var ctx = PWT.context();
@@ -68,21 +88,18 @@ var LibraryPurrwickText = {
       try { document.documentElement.lang = PWT.lang; } catch (e) {}
     },
 
-    // Ideographs, kana, Hangul syllables, Thai, Lao, Khmer, Myanmar: no spaces between words.
-    noSpaces: /[\u0E00-\u0EFF\u1000-\u109F\u1780-\u17FF\u3040-\u30FF\u3400-\u4DBF\u4E00-\u9FFF\uF900-\uFAFF\uAC00-\uD7AF]/,
-    rtl: /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/,
-    strong: /[A-Za-z\u00C0-\u024F\u0370-\u03FF\u0400-\u04FF\u0900-\u0DFF\u0E00-\u0EFF\u3040-\u9FFF\uAC00-\uD7AF]|[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/,
 
     // Places where a paragraph may break: after spaces, after punctuation, and between the
     // words the segmenter finds in scripts written without spaces. Returns break offsets.
     breaks: function(text) {
+      PWT.init();
       var out = [];
-      if (PWT.segmenter && PWT.noSpaces.test(text)) {
+      if (PWT.segmenter && PWT.re.noSpaces.test(text)) {
         // A break comes before a word, or after a space; never before punctuation, which
         // stays with what it follows.
         for (var s of PWT.segmenter.segment(text)) {
-          if (s.index === 0 || /^\s/.test(s.segment)) continue;
-          if (s.isWordLike || /\s/.test(text[s.index - 1])) out.push(s.index);
+          if (s.index === 0 || PWT.re.leadingSpace.test(s.segment)) continue;
+          if (s.isWordLike || PWT.re.space.test(text[s.index - 1])) out.push(s.index);
         }
         return out;
       }
@@ -90,14 +107,15 @@ var LibraryPurrwickText = {
         var p = text.charCodeAt(i - 1), c = text.charCodeAt(i);
         var pSpace = p === 32 || p === 9 || p === 0x3000, cSpace = c === 32 || c === 9 || c === 0x3000;
         if (pSpace && !cSpace) out.push(i);
-        else if (!PWT.segmenter && PWT.noSpaces.test(text[i]) && !cSpace && (c < 0xDC00 || c > 0xDFFF)) out.push(i);
-        else if (p === 45 && !cSpace && i > 1 && /\w/.test(text[i - 2])) out.push(i);  // after a hyphen
+        else if (!PWT.segmenter && PWT.re.noSpaces.test(text[i]) && !cSpace && (c < 0xDC00 || c > 0xDFFF)) out.push(i);
+        else if (p === 45 && !cSpace && i > 1 && PWT.re.word.test(text[i - 2])) out.push(i);  // after a hyphen
       }
       return out;
     },
 
     // Lays out runs [{t, f, s, b, i, u, c, a}] into lines of pieces.
     layout: function(spec) {
+      PWT.init();
       var runs = spec.r, wrap = !!spec.wrap;
       var avail = Math.max(0, spec.w - 2 * PWT.GUTTER);
       var leading = spec.lead || 0;
@@ -131,8 +149,8 @@ var LibraryPurrwickText = {
         var p0 = paragraphs[pi][0], p1 = paragraphs[pi][1];
         var fmt0 = fmtAt(p0);
         var para = text.substring(p0, p1);
-        var first = para.match(PWT.strong);
-        var rtl = !!(first && PWT.rtl.test(first[0]));
+        var first = para.match(PWT.re.strong);
+        var rtl = !!(first && PWT.re.rtl.test(first[0]));
         var align = fmt0.a || 0;  // 0 left, 1 center, 2 right, 3 justify
         if (rtl && (align === 0 || align === 3)) align = 2;
         else if (rtl && align === 2) align = 0;
@@ -141,7 +159,7 @@ var LibraryPurrwickText = {
         // Width of text [a, b) of the paragraph, piece by piece of one format; trailing
         // spaces do not count.
         var measure = function(a, b) {
-          while (b > a && /\s/.test(para[b - 1])) --b;
+          while (b > a && PWT.re.space.test(para[b - 1])) --b;
           var w = 0;
           for (var q = 0; q < spans.length && a < b; ++q) {
             var sp = spans[q];
@@ -180,7 +198,7 @@ var LibraryPurrwickText = {
         var L = lines[li];
         var pieces = [], asc = 0, desc = 0, w = 0;
         var end = L.to;
-        while (end > L.from && /\s/.test(text[end - 1]) && wrap) --end;
+        while (end > L.from && PWT.re.space.test(text[end - 1]) && wrap) --end;
         for (var q2 = 0; q2 < spans.length; ++q2) {
           var sp2 = spans[q2];
           var lo2 = Math.max(L.from, sp2.from), hi2 = Math.min(end, sp2.to);
