@@ -151,9 +151,9 @@ var LibraryPurrwickText = {
         var para = text.substring(p0, p1);
         var first = para.match(PWT.re.strong);
         var rtl = !!(first && PWT.re.rtl.test(first[0]));
-        var align = fmt0.a || 0;  // 0 left, 1 center, 2 right, 3 justify
-        if (rtl && (align === 0 || align === 3)) align = 2;
-        else if (rtl && align === 2) align = 0;
+        // 0 left, 1 center, 2 right, 3 justify (drawn left); right-to-left lines keep their
+        // field's alignment, as the desktop's engine lays them out.
+        var align = fmt0.a || 0;
         var cuts = wrap ? PWT.breaks(para) : [];
         cuts.push(para.length);
         // Width of text [a, b) of the paragraph, piece by piece of one format; trailing
