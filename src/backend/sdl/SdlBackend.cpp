@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "backend/DesktopPlatform.h"
-#include "backend/sdl/FramePacer.h"
+#include "backend/FramePacer.h"
 #include "backend/sdl/SdlAudioSink.h"
 #include "backend/sdl/SdlInput.h"
 #include "render/Renderer.h"
