@@ -1,4 +1,15 @@
 // The desktop program's services; not part of the browser build, which has its own.
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Images.h"
+#include "platform/Links.h"
+#include "platform/Store.h"
+#include "platform/extensions/AdSdk.h"
+#include "platform/extensions/AdvertisingId.h"
+#include "platform/extensions/AppRater.h"
+#include "platform/extensions/DeviceCapabilities.h"
+#include "platform/extensions/PromoBridge.h"
+
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopFiles.h"
 #include "platform/FileStore.h"
