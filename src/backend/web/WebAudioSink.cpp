@@ -35,6 +35,9 @@ void WebAudioSink::update() {
 std::uint64_t WebAudioSink::play(const std::string& asset, int loops, double volume) {
     if (std::find(sounds_.names.begin(), sounds_.names.end(), asset) == sounds_.names.end()) return 0;
     if (!load(asset)) return 0;
+    // Effects that ended are forgotten now and then.
+    if (live_.size() > 64)
+        std::erase_if(live_, [](std::uint64_t c) { return pw_audio_playing(static_cast<double>(c)) == 0; });
     const std::uint64_t id = next_++;
     pw_audio_play(static_cast<double>(id), asset.c_str(), std::max(loops, 0), std::clamp(volume, 0.0, 1.0));
     live_.insert(id);

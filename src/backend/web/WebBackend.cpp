@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "backend/headless/Dump.h"
+#include "backend/Dump.h"
 #include "backend/web/CanvasTextEngine.h"
 #include "backend/web/PageCalls.h"
 #include "backend/web/WebAudioSink.h"
@@ -212,6 +212,15 @@ WebBackend::Step WebBackend::runCommand(Job& job, const ScriptCommand& cmd) {
         tick();
         ++job.progress;
         return Step::Ticked;
+    case ScriptOp::WaitIdle:
+        // At least one tick, so that input queued before it is handled and its requests seen.
+        if (job.progress > 0 && session_.networkIdle()) return Step::Done;
+        if (job.progress == cmd.ticks || !canTick())
+            return fail(EXIT_WAIT_TIMEOUT, "wait-idle: requests or pictures still pending within " +
+                                               std::to_string(job.progress) + " ticks");
+        tick();
+        ++job.progress;
+        return Step::Ticked;
     case ScriptOp::Quit: job.at = job.commands.size(); return Step::Done;
     }
     return Step::Done;
@@ -320,7 +329,9 @@ std::string WebBackend::dump() const {
 }
 
 void WebBackend::leave() {
-    // The game saves on deactivation: give it the tick to do so.
+    // The game saves on deactivation: give it the tick to do so (a headless page's clock moves
+    // only through scripts).
+    if (options_.headless) return;
     readInput();
     if (canTick()) tick();
 }

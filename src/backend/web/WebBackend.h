@@ -10,7 +10,7 @@
 #include "backend/Options.h"
 #include "backend/Session.h"
 #include "backend/SoundSource.h"
-#include "backend/headless/Script.h"
+#include "backend/Script.h"
 #include "backend/web/CanvasRenderer.h"
 #include "runtime/Sound.h"
 

@@ -2,11 +2,22 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <span>
 #include <nlohmann/json.hpp>
 
 #include "backend/web/PageCalls.h"
+#include "platform/Files.h"
+#include "platform/Images.h"
+#include "platform/Links.h"
 #include "platform/MemoryFiles.h"
 #include "platform/OfflineHttpClient.h"
+#include "platform/Store.h"
+#include "platform/extensions/AdSdk.h"
+#include "platform/extensions/AdvertisingId.h"
+#include "platform/extensions/AppRater.h"
+#include "platform/extensions/DeviceCapabilities.h"
+#include "platform/extensions/PromoBridge.h"
 #include "platform/extensions/SimulatedAdSdk.h"
 #include "platform/extensions/SimulatedAppRater.h"
 

@@ -3,6 +3,7 @@
 // the store and the caches, a new tab for links.
 #include <memory>
 
+#include "platform/Http.h"
 #include "platform/Services.h"
 
 namespace backend {

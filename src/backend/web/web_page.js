@@ -159,9 +159,12 @@ var LibraryPurrwickPage = {
           PWP.push(5, 0, 0, 0x01000016);
         });
       } catch (e) {}
+      // Hidden: animation frames stop, so the deactivation gets its tick at once.
       document.addEventListener('visibilitychange', function() {
         PWP.push(document.hidden ? 7 : 6, 0, 0, 0);
-        if (!document.hidden) PWP.kick();
+        PWA.setHidden(document.hidden);
+        if (document.hidden) setTimeout(function() { _pw_flush(); }, 0);
+        else PWP.kick();
       });
       window.addEventListener('pagehide', function() { _pw_flush(); });
       if (touchy) document.body.style.touchAction = 'none';
@@ -193,14 +196,55 @@ var LibraryPurrwickPage = {
     ctx: null,
     sounds: {},   // name -> {rate, channels: [Float32Array], buffer}
     voices: {},   // channel id -> {source, gain}
+    // Looping sounds (the music) asked for while the audio is locked: they start once it runs.
+    waiting: {},  // channel id -> {name, loops, volume}
+    hidden: false,
     unlock: function() {
       try {
         if (!PWA.ctx) {
           var AC = window.AudioContext || window.webkitAudioContext;
           if (!AC) return;
           PWA.ctx = new AC();
+          PWA.ctx.onstatechange = PWA.startWaiting;
         }
-        if (PWA.ctx.state !== 'running') PWA.ctx.resume();
+        if (PWA.ctx.state !== 'running' && !PWA.hidden) PWA.ctx.resume().then(PWA.startWaiting, function() {});
+      } catch (e) {}
+    },
+    startWaiting: function() {
+      if (!PWA.ctx || PWA.ctx.state !== 'running') return;
+      var w = PWA.waiting;
+      PWA.waiting = {};
+      for (var id in w) PWA.start(Number(id), w[id].name, w[id].loops, w[id].volume);
+    },
+    // A hidden page is silent; it sounds again when shown.
+    setHidden: function(hidden) {
+      PWA.hidden = hidden;
+      if (!PWA.ctx) return;
+      try {
+        if (hidden) PWA.ctx.suspend();
+        else PWA.ctx.resume().then(PWA.startWaiting, function() {});
+      } catch (e) {}
+    },
+    start: function(channel, name, loops, volume) {
+      var s = PWA.sounds[name];
+      var ctx = PWA.ctx;
+      if (!s) return;
+      if (!ctx || ctx.state !== 'running') {
+        if (loops > 0) PWA.waiting[channel] = {name: name, loops: loops, volume: volume};
+        return;
+      }
+      try {
+        var src = ctx.createBufferSource();
+        src.buffer = PWA.buffer(s);
+        var gain = ctx.createGain();
+        gain.gain.value = Math.max(0, volume);
+        src.connect(gain);
+        gain.connect(ctx.destination);
+        if (loops > 0) src.loop = true;
+        src.onended = function() { if (PWA.voices[channel] && PWA.voices[channel].source === src) delete PWA.voices[channel]; };
+        src.start();
+        if (loops > 0 && loops < 100000) src.stop(ctx.currentTime + src.buffer.duration * (loops + 1));
+        PWA.voices[channel] = {source: src, gain: gain};
       } catch (e) {}
     },
     buffer: function(s) {
@@ -398,37 +442,22 @@ var LibraryPurrwickPage = {
     }
     PWA.sounds[UTF8ToString(name)] = {rate: rate, data: data, buffer: null};
   },
-  // Starts a voice; with the audio context not running (no touch yet, or blocked) nothing
-  // sounds, as if it had played.
-  pw_audio_play: function(channel, name, loops, volume) {
-    var s = PWA.sounds[UTF8ToString(name)];
-    var ctx = PWA.ctx;
-    if (!s || !ctx || ctx.state !== 'running') return;
-    try {
-      var src = ctx.createBufferSource();
-      src.buffer = PWA.buffer(s);
-      var gain = ctx.createGain();
-      gain.gain.value = Math.max(0, volume);
-      src.connect(gain);
-      gain.connect(ctx.destination);
-      if (loops > 0) src.loop = true;
-      src.onended = function() { if (PWA.voices[channel] && PWA.voices[channel].source === src) delete PWA.voices[channel]; };
-      src.start();
-      if (loops > 0 && loops < 100000) src.stop(ctx.currentTime + src.buffer.duration * (loops + 1));
-      PWA.voices[channel] = {source: src, gain: gain};
-    } catch (e) {}
-  },
+  // Starts a voice; with the audio locked (no touch yet, or blocked) an effect is silent, as if
+  // it had played, and a looping sound waits for the audio to run.
+  pw_audio_play: function(channel, name, loops, volume) { PWA.start(channel, UTF8ToString(name), loops, volume); },
   pw_audio_stop: function(channel) {
+    delete PWA.waiting[channel];
     var v = PWA.voices[channel];
     if (!v) return;
     delete PWA.voices[channel];
     try { v.source.stop(); } catch (e) {}
   },
   pw_audio_volume: function(channel, volume) {
+    if (PWA.waiting[channel]) PWA.waiting[channel].volume = volume;
     var v = PWA.voices[channel];
     if (v) v.gain.gain.value = Math.max(0, volume);
   },
-  pw_audio_playing: function(channel) { return PWA.voices[channel] ? 1 : 0; },
+  pw_audio_playing: function(channel) { return PWA.voices[channel] || PWA.waiting[channel] ? 1 : 0; },
 };
 
 autoAddDeps(LibraryPurrwickPage, '$PWP');
