@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/Http.h"
+#include "platform/Images.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 
