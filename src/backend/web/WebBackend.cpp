@@ -52,7 +52,7 @@ std::vector<std::string> argumentsFromPage(const std::string& params, std::vecto
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
         const std::string name = line.substr(0, eq), value = eq == std::string::npos ? "" : line.substr(eq + 1);
-        if (name == "headless" || name == "offline") {
+        if (name == "headless" || name == "offline" || name == "realtime") {
             if (value != "0" && value != "false") args.push_back("--" + name);
         } else if (name == "lang" || name == "seed" || name == "set" || name == "consent-url" || name == "promo-url" ||
                    name == "scene" || name == "ads" || name == "ticks") {
@@ -238,7 +238,7 @@ WebBackend::Step WebBackend::runJob(Job& job) {
     return Step::Done;
 }
 
-bool WebBackend::frame(double now) {
+int WebBackend::frame(double now) {
     readInput();
     rt::Runtime& rt = session_.runtime();
     const double fps = rt.stage().frameRate() > 0 ? rt.stage().frameRate() : 30;
@@ -266,9 +266,27 @@ bool WebBackend::frame(double now) {
     }
 
     const double deadline = pw_now() + SLICE_MS;
+    const double period = 1000.0 / fps;
     std::uint64_t ticked = 0;
+    bool later = false;
     while (ticked < allowed) {
         if (options_.headless && pw_now() >= deadline) break;
+        // A headless page's time-outs counted in ticks last as long as in a window while a
+        // request is in flight, so a real server's reply arrives in time; otherwise it runs free.
+        if (options_.headless && !jobs_.empty() && (options_.realtime || session_.networkBusy())) {
+            const double t = pw_now();
+            if (pacedBase_ < 0) {
+                pacedBase_ = options_.realtime ? t : t + period;
+                pacedTicks_ = 0;
+            }
+            if (t < pacedBase_ + static_cast<double>(pacedTicks_) * period) {
+                later = true;
+                break;
+            }
+            ++pacedTicks_;
+        } else {
+            pacedBase_ = -1;
+        }
         const std::uint64_t before = rt.tickCount();
         if (!jobs_.empty()) {
             const Step s = runJob(jobs_.front());
@@ -297,8 +315,8 @@ bool WebBackend::frame(double now) {
         draw();
         lastDraw_ = t;
     }
-    if (options_.headless) return !jobs_.empty() && canTick();
-    return true;
+    if (options_.headless) return !jobs_.empty() && canTick() ? (later ? 2 : 1) : 0;
+    return 1;
 }
 
 int WebBackend::script(const std::string& text) {

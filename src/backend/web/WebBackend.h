@@ -29,9 +29,9 @@ public:
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    // One animation frame (or headless slice) at page time `now` (ms); true when the page should
-    // call again at once rather than on the next animation frame.
-    bool frame(double now);
+    // One animation frame (or headless slice) at page time `now` (ms). A headless page is called
+    // again at once for 1, a moment later for 2 (its clock waits for a reply), not for 0.
+    int frame(double now);
     // Queues a script; its end is told to the page with pw_script_done(id, ...).
     int script(const std::string& text);
     [[nodiscard]] std::string dump() const;
@@ -76,6 +76,9 @@ private:
     std::uint64_t ticksAtBase_ = 0;
     double clockFps_ = 0;
     double lastDraw_ = 0;
+    // A headless page pacing its ticks: when the first of them was due, and how many ran since.
+    double pacedBase_ = -1;
+    std::uint64_t pacedTicks_ = 0;
 };
 
 }  // namespace backend

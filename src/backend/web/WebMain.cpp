@@ -30,7 +30,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void* pw_alloc(int bytes) { return std::malloc(static_cast<std::size_t>(bytes > 0 ? bytes : 1)); }
 EMSCRIPTEN_KEEPALIVE void pw_release(void* p) { std::free(p); }
 
-EMSCRIPTEN_KEEPALIVE int pw_frame(double now) { return page && page->frame(now) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int pw_frame(double now) { return page ? page->frame(now) : 0; }
 
 EMSCRIPTEN_KEEPALIVE int pw_script(const char* text) { return page ? page->script(text ? text : "") : 0; }
 

@@ -175,12 +175,15 @@ var LibraryPurrwickPage = {
     frame: function(now) {
       PWP.pending = false;
       var more = _pw_frame(now);
-      if (more) PWP.kick();
+      if (more) PWP.kick(more === 2);
     },
-    kick: function() {
+    // later: a headless page whose clock waits for a reply looks again in a moment.
+    kick: function(later) {
       if (PWP.pending || !PWP.started) return;
       PWP.pending = true;
-      if (PWP.headless) {
+      if (PWP.headless && later) {
+        setTimeout(function() { PWP.frame(performance.now()); }, 4);
+      } else if (PWP.headless) {
         if (!PWP.channel) {
           PWP.channel = new MessageChannel();
           PWP.channel.port1.onmessage = function() { PWP.frame(performance.now()); };
@@ -284,6 +287,10 @@ var LibraryPurrwickPage = {
     var out = '';
     try {
       new URLSearchParams(window.location.search).forEach(function(v, k) {
+        // The services may be named relative to the page ("/consent/": the same origin).
+        if ((k === 'consent-url' || k === 'promo-url') && v) {
+          try { v = new URL(v, window.location.href).href; } catch (e) {}
+        }
         out += k.replace(/[\r\n]/g, ' ') + '=' + v.replace(/[\r\n]/g, ' ') + '\n';
       });
     } catch (e) {}
