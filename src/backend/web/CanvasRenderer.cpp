@@ -33,6 +33,9 @@ constexpr double SCALE_STEPS = 4096.0;
 constexpr double KAPPA = 0.5522847498307936;
 // Blur and distance are capped so that a wild value cannot ask for a giant picture.
 constexpr double MAX_BLUR = 255, MAX_DISTANCE = 1000;
+// The bottom pictures that keep still this many frames in a row, under others that move, are
+// composed once into a page-sized base that later frames start from.
+constexpr int BASE_AFTER = 8;
 
 enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
 
@@ -65,6 +68,7 @@ struct IRect {
 // One picture on the page's side, and where its top-left sits relative to the object's origin.
 struct Raster {
     int id = 0;
+    std::uint64_t serial = 0;  // never reused, unlike the page's ids
     int ox = 0, oy = 0, w = 0, h = 0;
     std::uint64_t lastUse = 0;
     StoreKey key;
@@ -362,6 +366,11 @@ struct CanvasRenderer::Impl {
     std::unordered_map<std::uint64_t, Entry> entries;
     std::unordered_map<StoreKey, RasterPtr, StoreKeyHash> store;
     std::vector<double> items;  // [id, x, y, alpha] back to front
+    std::vector<double> shown;  // the same with serials for ids: what each item showed
+    std::vector<double> lastShown;
+    std::uint64_t nextSerial = 1;
+    int baseCount = 0;  // the first items are in the page's base
+    int steadyLeading = 0, steadyFrames = 0;
     std::vector<double> ops;
     // Pixels changed in place (BitmapData::touch) reach no stage revision: the bitmaps drawn
     // last frame are checked on their own.
@@ -378,7 +387,28 @@ struct CanvasRenderer::Impl {
         entries.clear();
         store.clear();
         shownPictures.clear();
+        lastShown.clear();
+        baseCount = 0;
         fullRedraw = true;
+    }
+
+    // Keeps the base while its items stay as they were; makes it anew once the bottom of the
+    // picture has kept still a while with something moving above it (a menu's backdrop under its
+    // ambient loops).
+    void chooseBase() {
+        const std::size_t n = std::min(shown.size(), lastShown.size());
+        std::size_t same = 0;
+        while (same + 4 <= n && std::equal(shown.begin() + same, shown.begin() + same + 4, lastShown.begin() + same))
+            same += 4;
+        const int leading = static_cast<int>(same / 4);
+        steadyFrames = leading == steadyLeading ? steadyFrames + 1 : 0;
+        steadyLeading = leading;
+        if (baseCount > 0 && leading < baseCount) baseCount = 0;
+        const bool moving = leading < static_cast<int>(items.size() / 4);
+        if (baseCount == 0 && leading > 0 && moving && steadyFrames >= BASE_AFTER) {
+            pw_base_make(items.data(), leading);
+            baseCount = leading;
+        }
     }
 
     [[nodiscard]] double filterScale() const { return (sx + sy) / 2; }
@@ -534,6 +564,7 @@ struct CanvasRenderer::Impl {
         r->w = px.w;
         r->h = px.h;
         r->id = pw_raster_new(px.w, px.h);
+        r->serial = nextSerial++;
         if (!r->id) return nullptr;
         rt::Matrix m = l;
         m.tx = -px.x;
@@ -607,6 +638,7 @@ struct CanvasRenderer::Impl {
         const IRect rect{static_cast<int>(tx) + r.ox, static_cast<int>(ty) + r.oy, r.w, r.h};
         if (rect.intersected(IRect{0, 0, width, height}).empty()) return;
         items.insert(items.end(), {double(r.id), double(rect.x), double(rect.y), alpha});
+        shown.insert(shown.end(), {double(r.serial), double(rect.x), double(rect.y), alpha});
     }
 
     void walk(const rt::DisplayObject& obj, const rt::Matrix& parent, double alpha) {
@@ -648,9 +680,12 @@ struct CanvasRenderer::Impl {
         if (!fullRedraw && !touched && stage.revision() == lastRevision) return false;
         ++frameNo;
         items.clear();
+        shown.clear();
         nextPictures.clear();
         walk(stage, rt::Matrix{sx, 0, 0, sy, 0, 0}, 1.0);
         composited = static_cast<int>(items.size() / 4);
+        if (!offscreen) chooseBase();
+        lastShown.swap(shown);
         shownPictures.swap(nextPictures);
         if (frameNo % SWEEP_EVERY == 0) sweep();
         lastRevision = stage.revision();
@@ -677,7 +712,7 @@ bool CanvasRenderer::render(rt::Stage& stage) {
         impl_->setSize(pw_canvas_width(), pw_canvas_height());
     }
     if (!impl_->prepare(stage)) return false;
-    pw_compose(impl_->items.data(), static_cast<int>(impl_->items.size() / 4));
+    pw_compose(impl_->items.data(), static_cast<int>(impl_->items.size() / 4), impl_->baseCount);
     return true;
 }
 

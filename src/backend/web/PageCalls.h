@@ -23,7 +23,10 @@ void pw_raster_alpha(int id, double alpha);
 void pw_raster_draw(int id, int from, double x, double y, double alpha);
 void pw_raster_filter(int id, int kind, std::uint32_t color, double alpha, double blurX, double blurY,
                       double strength, double dx, double dy, int inner, int knockout);
-void pw_compose(const double* items, int count);
+// The frame: the base (when `fromBase` > 0, in place of the first `fromBase` items), then the
+// rest of the items over it. The base is made from the first `count` items.
+void pw_compose(const double* items, int count, int fromBase);
+void pw_base_make(const double* items, int count);
 void pw_snapshot(const double* items, int count, int w, int h, std::uint32_t* out);
 // The same composed as a PNG file of the page's (window.purrwick.files); 0 when it could not be.
 int pw_file_compose(const char* name, const double* items, int count, int w, int h);

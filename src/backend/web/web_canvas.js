@@ -79,15 +79,22 @@ var LibraryPurrwickCanvas = {
       return [(clientX - b.x) * 1280 / b.w, (clientY - b.y) * 768 / b.h];
     },
 
-    // Draws a list of pictures [id, x, y, alpha]* over white into ctx.
-    compose: function(ctx, list, n, w, h) {
+    // Draws a list of pictures [id, x, y, alpha]* over white (or, from item `from` on, over the
+    // picture `base`) into ctx.
+    compose: function(ctx, list, n, w, h, from, base) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.globalCompositeOperation = 'source-over';
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(0, 0, w, h);
+      var i = 0;
+      if (base) {
+        ctx.drawImage(base, 0, 0);
+        i = from;
+      } else {
+        ctx.fillStyle = '#fff';
+        ctx.fillRect(0, 0, w, h);
+      }
       var rasters = PWC.rasters;
-      for (var i = 0; i < n; ++i) {
+      for (; i < n; ++i) {
         var r = rasters[list[4 * i]];
         if (!r) continue;
         ctx.globalAlpha = list[4 * i + 3];
@@ -281,9 +288,18 @@ var LibraryPurrwickCanvas = {
     PWC.rasters[id] = PWC.filter(r, kind, color, alpha, blurX, blurY, strength, dx, dy, inner, knockout);
   },
 
-  pw_compose: function(list, n) {
+  pw_compose: function(list, n, fromBase) {
     if (!PWC.ctx) return;
-    PWC.compose(PWC.ctx, HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n), n, PWC.width, PWC.height);
+    var items = HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n);
+    if (fromBase > 0 && PWC.base && PWC.base.width === PWC.width && PWC.base.height === PWC.height) {
+      PWC.compose(PWC.ctx, items, n, PWC.width, PWC.height, fromBase, PWC.base);
+    } else {
+      PWC.compose(PWC.ctx, items, n, PWC.width, PWC.height);
+    }
+  },
+  pw_base_make: function(list, n) {
+    if (!PWC.base || PWC.base.width !== PWC.width || PWC.base.height !== PWC.height) PWC.base = PWC.make(PWC.width, PWC.height);
+    PWC.compose(PWC.base.getContext('2d'), HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n), n, PWC.width, PWC.height);
   },
 
   // The same pictures composed into a PNG of the page's files (window.purrwick.files).
