@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "backend/headless/Script.h"
+#include "backend/Script.h"
 #include "runtime/Event.h"
 
 namespace {
