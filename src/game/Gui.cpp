@@ -26,7 +26,7 @@ void Gui::wire() {
             b->setButtonMode(true);
         }
     if (auto mg = getChild<rt::MovieClip>("btnMg"))
-        if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 1, "caseUp");
+        if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 2, "caseUp");
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Gui::onDown);
     addEventListener(rt::MouseEvent::MOUSE_OVER, this, &Gui::onOver);
     addEventListener(rt::MouseEvent::MOUSE_OUT, this, &Gui::onOut);
