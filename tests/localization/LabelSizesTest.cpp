@@ -163,10 +163,9 @@ TEST_F(LabelSizesTest, NoLabelOfAnyScreenIsDrawnBelowTheReadableSizeInAnyLanguag
     measureEveryLanguage("adCover");
     while (closeAdCard()) ticks(2);
     ASSERT_TRUE(tickUntil([this] { return game() != nullptr; }, 600));
-    ticks(12);
-    measureEveryLanguage("levelSelect");
-
+    // Measured once the cover is gone and the buttons take presses.
     ASSERT_TRUE(tickUntil([&] { return takesPointer(*child(*osvLoading(), "b1")); }, 200));
+    measureEveryLanguage("levelSelect");
     tap(*child(*osvLoading(), "b1"));
     ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 120));
     measureEveryLanguage("level");
