@@ -81,11 +81,11 @@ void Gui::onDown(rt::Event& e) {
                 sm->setSfxEnabled(!on);
         }
         b->gotoAndStop(on ? 4 : 2);
-        if (sm) sm->sfx(0);
+        if (sm) sm->sfx(Sfx::Click);
     } else if (is("btnPas")) {
         pasTrig(&e);
     } else if (is("btnRes")) {
-        if (sm) sm->sfx(0);
+        if (sm) sm->sfx(Sfx::Click);
         if (Game::INS) Game::INS->chooseLevel();
     } else if (is("btnMg") || is("btnLogo")) {
         if (Game::INS) Game::INS->moreGamesLink(&e);
