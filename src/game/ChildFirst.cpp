@@ -6,6 +6,7 @@
 
 #include "app/SoundManager.h"
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Event.h"
 

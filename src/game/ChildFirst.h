@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "app/Sfx.h"
+
 namespace rt {
 class DisplayObject;
 }
@@ -11,7 +13,7 @@ class DisplayObject;
 namespace childfirst {
 
 // The effect of a press that changes nothing else: a soft pop, never the error sound.
-inline constexpr int SOFT_SFX = 37;
+inline constexpr Sfx SOFT_SFX = Sfx::Unsqueeze;
 // How long a hold takes before it leaves a level (in ticks at the stage's rate: one second).
 inline constexpr double HOLD_SECONDS = 1.0;
 

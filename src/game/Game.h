@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Sfx.h"
 #include "game/Iefbl.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
@@ -63,6 +64,9 @@ public:
     void pauseGui(bool v);
     [[nodiscard]] bool pause() const { return _pause; }
     void setPause(bool v);
+    // An overlay over the app holds play while it is up, whatever the player's pause says.
+    void holdPlay(bool v);
+    [[nodiscard]] bool playHeld() const { return _held; }
     void moreGamesLink(rt::Event* e = nullptr);
 
     // The number the level banner shows for a level (nursery levels 1 to 18).
@@ -153,6 +157,7 @@ private:
     void activateTools();
     void populate(int count);
     void startGrooming(int character);
+    void loopClips(bool stopped);
     void putOnTop(const std::shared_ptr<rt::DisplayObject>& obj);
     void addToMain();
     [[nodiscard]] bool gromingShown() const;
@@ -169,6 +174,7 @@ private:
     std::int32_t _levelTimer = 0;
     double _levelTimerMax = 0;
     bool _pause = false;
+    bool _held = false;
     std::int32_t _type = 1;
     std::int32_t _toolNum = 1;
     bool _noPiss = true;
@@ -187,7 +193,8 @@ private:
     std::vector<std::shared_ptr<Item>> _itemArr;
     std::vector<std::shared_ptr<rt::MovieClip>> _hlArr;
     std::array<std::int32_t, 52> _arrDot{};
-    static constexpr std::array<std::int32_t, 9> _arrBabySfx{7, 15, 16, 22, 23, 24, 25, 26, 27};
+    static constexpr std::array<Sfx, 9> _arrBabySfx{Sfx::Meow,   Sfx::Meow2,  Sfx::Meow3, Sfx::Puppy1, Sfx::Puppy2,
+                                                   Sfx::Puppy3, Sfx::Fox1, Sfx::Fox2,  Sfx::Fox3};
     LPoint pointNewPos_;
     std::int32_t _momTimer = 0;
     std::int32_t _momTimerMax = 150;

@@ -25,14 +25,14 @@ Gui::~Gui() { removeListenersOf(this); }
 void Gui::wire() {
     auto* sm = SoundManager::INS;
     if (auto b = getChild<rt::MovieClip>("btnSfx"); b && sm && !sm->sfxEnabled()) b->gotoAndStop(3);
-    if (auto b = getChild<rt::MovieClip>("btnMus"); b && sm && !sm->musEnabled()) b->gotoAndStop(3);
+    if (auto b = getChild<rt::MovieClip>("btnMus"); b && sm && !sm->musicSwitch()) b->gotoAndStop(3);
     for (const char* n : {"btnMus", "btnSfx", "btnPas", "btnRes", "btnMg", "btnLogo"})
         if (auto b = getChild<rt::MovieClip>(n)) {
             b->setMouseChildren(false);
             b->setButtonMode(true);
         }
     if (auto mg = getChild<rt::MovieClip>("btnMg"))
-        if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 1, "caseUp");
+        if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 2, "caseUp");
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Gui::onDown);
     addEventListener(rt::MouseEvent::MOUSE_OVER, this, &Gui::onOver);
     addEventListener(rt::MouseEvent::MOUSE_OUT, this, &Gui::onOut);
@@ -87,7 +87,7 @@ void Gui::onDown(rt::Event& e) {
                 sm->setSfxEnabled(!on);
         }
         b->gotoAndStop(on ? 4 : 2);
-        if (sm) sm->sfx(0);
+        if (sm) sm->sfx(Sfx::Click);
     } else if (is("btnPas")) {
         pasTrig(&e);
     } else if (is("btnRes")) {
@@ -96,7 +96,7 @@ void Gui::onDown(rt::Event& e) {
             startHold();
             return;
         }
-        if (sm) sm->sfx(0);
+        if (sm) sm->sfx(Sfx::Click);
         if (Game::INS) Game::INS->chooseLevel();
     } else if (is("btnMg") || is("btnLogo")) {
         if (Game::INS) Game::INS->moreGamesLink(&e);
@@ -150,7 +150,7 @@ void Gui::holdTick(rt::Event&) {
     drawRing();
     if (_holdTicks < holdTicksNeeded()) return;
     endHold();
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
     if (Game::INS) Game::INS->chooseLevel();
 }
 

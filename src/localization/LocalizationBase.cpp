@@ -8,6 +8,7 @@
 #include "localization/LocCase.h"
 #include "localization/Utf8.h"
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "app/BootUp.h"
+#include "platform/Links.h"
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "privacy/ParentalGate.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/InterstitialAds.h"

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Services.h"
+#include "platform/extensions/PromoBridge.h"
 #include "promo/PackageManagerEvent.h"
 
 platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::create() {

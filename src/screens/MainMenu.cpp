@@ -78,7 +78,7 @@ void MainMenu::onPlay(rt::Event&) {
     }
     if (app && app->adMob && app->adMob->isSupported()) {
         _waitingForAd = true;
-        app->activateSound(false);
+        app->activateSound(false, SoundManager::MuteReason::Ad);
         app->preloaderActive = 1;
         app->adMob->addEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &MainMenu::continuePlay);
         app->adMob->addEventListener(AdMobAsV3::FAILED_LOAD, this, &MainMenu::continuePlay);
@@ -96,13 +96,13 @@ void MainMenu::continuePlay(rt::Event&) {
         app->preloaderActive = 0;
         app->adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &MainMenu::continuePlay);
         app->adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, this, &MainMenu::continuePlay);
-        app->activateSound(true);
+        app->activateSound(true, SoundManager::MuteReason::Ad);
     }
     startGame();
 }
 
 void MainMenu::startGame() {
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
     if (Main::toGameF) Main::toGameF();
 }
 
@@ -117,7 +117,7 @@ void MainMenu::toggleSwitch(rt::Event& e) {
             SoundManager::INS->setSfxEnabled(!on);
     }
     sw->gotoAndStop(on ? 4 : 2);
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
 }
 
 void MainMenu::switchOver(rt::Event& e) {

@@ -27,7 +27,7 @@ void OsvFaild::onDown(rt::MouseEvent& e) {
     if (e.stageX < b.x - AGAIN_REACH || e.stageX > b.x + b.width + AGAIN_REACH || e.stageY < b.y - AGAIN_REACH ||
         e.stageY > b.y + b.height + AGAIN_REACH)
         return;
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
     end();
 }
 

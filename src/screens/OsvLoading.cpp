@@ -34,7 +34,7 @@ int labelNumber(int i) { return i + 1 - (i >= 7 ? 1 : 0) - (i >= 14 ? 1 : 0); }
 int levelMaxNow() { return std::clamp(Game::INS ? Game::INS->levelMax() : 1, 1, OsvLoading::LEVEL_COUNT); }
 
 void click() {
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
 }
 }  // namespace
 
@@ -192,7 +192,7 @@ void OsvLoading::launchAd() {
     if (_admobCounter2 % 2 == 0) {
         rt::log("launch admob in state loading");
         app->preloaderActive = 1;
-        app->activateSound(false);
+        app->activateSound(false, SoundManager::MuteReason::Ad);
         ad->addEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &OsvLoading::hndAdClosed);
         ad->addEventListener(AdMobAsV3::FAILED_LOAD, this, &OsvLoading::hndAdFailed);
         ad->showInterstitialAd(true);
@@ -284,6 +284,6 @@ void OsvLoading::adOver() {
         app->adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &OsvLoading::hndAdClosed);
         app->adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, this, &OsvLoading::hndAdFailed);
     }
-    app->activateSound(true);
+    app->activateSound(true, SoundManager::MuteReason::Ad);
     app->preloaderActive = 0;
 }

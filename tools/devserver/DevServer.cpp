@@ -204,12 +204,12 @@ std::string faultKindName(FaultKind kind) {
     return "";
 }
 
-std::optional<Fault> parseFaultSpec(const std::string& spec) {
-    std::size_t eq = spec.rfind('=');
+std::optional<Fault> parseFaultRule(const std::string& rule) {
+    std::size_t eq = rule.rfind('=');
     if (eq == std::string::npos || eq == 0) return std::nullopt;
     Fault f;
-    f.route = spec.substr(0, eq);
-    std::string kind = spec.substr(eq + 1);
+    f.route = rule.substr(0, eq);
+    std::string kind = rule.substr(eq + 1);
     std::optional<long long> amount;
     if (std::size_t colon = kind.find(':'); colon != std::string::npos) {
         char* end = nullptr;
@@ -251,6 +251,13 @@ DevServer::DevServer(Options options) : options_(std::move(options)) {
     server_.set_payload_max_length(std::size_t{1} << 20);
     server_.set_keep_alive_max_count(100);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    if (!options_.pageDir.empty()) {
+        // The page and the services from one origin: no cross-origin set-up in the page.
+        server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server_.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+        server_.set_file_extension_and_mimetype_mapping("js", "text/javascript");
+        server_.set_mount_point("/play", options_.pageDir);
+    }
     server_.Get(".*", handler);
     server_.Post(".*", handler);
     server_.Put(".*", handler);

@@ -32,7 +32,7 @@ struct Fault {
 };
 
 // "ROUTE=KIND", "ROUTE=KIND:N" (N is the delay in ms for slow, the size in bytes for oversized).
-std::optional<Fault> parseFaultSpec(const std::string& spec);
+std::optional<Fault> parseFaultRule(const std::string& rule);
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -47,6 +47,7 @@ struct Options {
     int moreGames = -1;  // games in the lists; -1 all
     std::vector<Fault> faults;
     bool quiet = false;  // no line per request on stderr
+    std::string pageDir;  // the browser build's page, served under /play/ when set
 };
 
 // The popup description scenarios, in the order they are listed.

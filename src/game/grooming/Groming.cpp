@@ -52,7 +52,7 @@ GuiGroom& Groming::gui() {
 
 void Groming::onTick(rt::Event&) {
     _retired.reset();
-    if (Game::INS && Game::INS->pause()) return;
+    if (Game::INS && (Game::INS->pause() || Game::INS->playHeld())) return;
     if (_actNow) _actNow->upd();
 }
 
@@ -85,7 +85,7 @@ bool Groming::proPlus(double add) {
         ++OsvLoading::_admobCounter;
         ++_numActNow;
         endAct();
-        groom::sfx(2);
+        groom::sfx(Sfx::Win);
         if (_osvWin) _osvWin->gotoAndPlay(2);
         return true;
     }
