@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "platform/Services.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
@@ -61,7 +61,7 @@ bool ParentalGate::intercept(Action action) {
     }
     const auto& all = questions();
     std::uniform_int_distribution<std::size_t> pick(0, all.size() - 1);
-    const auto [a, b] = all[pick(app::rng())];
+    const auto [a, b] = all[pick(rt::rng())];
     auto gate = std::make_shared<ParentalGate>(a, b, std::move(action));
     runtime->stage().addChild(gate);
     openGate() = gate;

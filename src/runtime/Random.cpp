@@ -1,6 +1,6 @@
-#include "app/Random.h"
+#include "runtime/Random.h"
 
-namespace app {
+namespace rt {
 
 std::mt19937& rng() {
     static std::mt19937 engine(5489u);
@@ -18,4 +18,4 @@ std::uint64_t freshSeed() {
     return (static_cast<std::uint64_t>(device()) << 32) | device();
 }
 
-}  // namespace app
+}  // namespace rt

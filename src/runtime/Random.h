@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-namespace app {
+namespace rt {
 
 // Every random draw of the game comes from here.
 [[nodiscard]] std::mt19937& rng();
@@ -12,4 +12,4 @@ void seedRandom(std::uint64_t seed);
 // A seed from the system, for runs without --seed.
 [[nodiscard]] std::uint64_t freshSeed();
 
-}  // namespace app
+}  // namespace rt

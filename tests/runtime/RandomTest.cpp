@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "app/Random.h"
+#include "runtime/Random.h"
 
 namespace {
 
 std::vector<std::uint32_t> draws(std::uint64_t seed) {
-    app::seedRandom(seed);
+    rt::seedRandom(seed);
     std::vector<std::uint32_t> out;
-    for (int i = 0; i < 8; ++i) out.push_back(app::rng()());
+    for (int i = 0; i < 8; ++i) out.push_back(rt::rng()());
     return out;
 }
 
