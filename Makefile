@@ -113,6 +113,7 @@ play-web: web
 web-test: web build-test
 	$(WEB_ENV) cmake --build build-web -j$(JOBS)
 	cd build-web && ctest --output-on-failure -j$(JOBS)
+	node --test src/backend/web/web_text.test.cjs
 	node tests/web/run.mjs --page build-web --native build-test
 
 web-bench: web build

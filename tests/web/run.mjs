@@ -155,8 +155,7 @@ const tests = {
     await page.waitForFunction(() => window.purrwick && window.purrwick.ready);
     await page.evaluate(() => window.purrwick.ready);
     await runScript(page, TO_SELECT + 'tap b2\nwait-log _toLevel != -1 60\n');
-    expect((await pageLog(page)).some((l) => l.startsWith('_toLevel') && !l.includes('-1')),
-           'level 2 did not open after the reload');
+    expect((await pageLog(page)).includes('_toLevel != -1'), 'level 2 did not open after the reload');
     expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
     await context.close();
   },
@@ -210,20 +209,20 @@ const tests = {
     await context.close();
   },
 
-  // After the first visit the page starts without a network.
+  // After the first visit the page starts without a network, and the services' failed
+  // requests leave the game going as natively offline.
   async offline(browser, base) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
-    let page = await openGame(context, base, 'seed=7');
+    const page = await openGame(context, base, 'headless=1&seed=7');
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.evaluate(() => caches.open('purrwick-page').then((c) => c.match('purrwick.wasm')).then((r) => {
-      if (!r) return new Promise((ok) => setTimeout(ok, 500));
-    }));
+    await page.waitForFunction(() => caches.open('purrwick-page').then((c) => c.match('purrwick.wasm')).then(Boolean));
     await context.setOffline(true);
     await page.reload();
     await page.waitForFunction(() => window.purrwick && window.purrwick.ready, null, { timeout: 20000 });
     await page.evaluate(() => window.purrwick.ready);
-    await runScript(page, 'wait 5\n');
-    expect((await page.evaluate(() => window.purrwick.dump())).includes('Stage'), 'no stage offline');
+    await runScript(page, TO_MENU);
+    const dump = await page.evaluate(() => window.purrwick.dump());
+    expect(/"plyBtn"|"agebtns20_age"/.test(dump), 'the game did not start offline: ' + dump.slice(0, 200));
     await context.close();
   },
 };
