@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Event.h"
+#include "runtime/NumberText.h"
 
 namespace backend {
 
@@ -58,9 +59,9 @@ bool splitWords(std::string_view s, std::vector<std::string>& words, std::string
 }
 
 bool parseNumber(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+    const std::optional<double> v = rt::parseNumber(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parseCount(const std::string& text, std::uint64_t& out) {
@@ -134,7 +135,8 @@ ScriptLine parseScriptLine(std::string_view line) {
         cmd.ticks = DEFAULT_WAIT_IDLE_TICKS;
         if (args.size() > 1) return bad("wait-idle: expected [MAX_TICKS], got " + arguments(args.size()));
         if (args.size() == 1 && !parseCount(args[0], cmd.ticks))
-            return bad("wait-idle: \"" + args[0] + "\" is not a whole number");
+            return bad("wait-idle: \"" + args[0] +
+                       (allDigits(args[0]) ? "\" is too large for MAX_TICKS" : "\" is not a whole number"));
         // It ticks at least once, so that input queued before it is handled.
         if (cmd.ticks == 0) return bad("wait-idle: MAX_TICKS must be at least 1");
         return ScriptLine{cmd, {}};

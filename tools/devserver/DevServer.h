@@ -47,6 +47,7 @@ struct Options {
     int moreGames = -1;  // games in the lists; -1 all
     std::vector<Fault> faults;
     bool quiet = false;  // no line per request on stderr
+    std::string pageDir;  // the browser build's page, served under /play/ when set
 };
 
 // The popup description scenarios, in the order they are listed.
