@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
@@ -16,6 +16,7 @@
 #include "promo/StorageInstalledGames.h"
 #include "promo/TavimoExtension.h"
 #include "runtime/Log.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
@@ -55,8 +56,7 @@ std::int32_t toInt(const nlohmann::json* v) {
     if (!v) return 0;
     if (v->is_number_integer()) return static_cast<std::int32_t>(v->get<std::int64_t>());
     if (v->is_number_float()) {
-        double d = v->get<double>();
-        return std::isfinite(d) && std::fabs(d) < 2147483648.0 ? static_cast<std::int32_t>(d) : 0;
+        return rt::saturatingCast<std::int32_t>(v->get<double>());
     }
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
     if (v->is_string()) {
