@@ -241,6 +241,9 @@ rt::MovieClip& Game::osvPause() {
         _osvPause = rt::ArtLibrary::instance().create("OsvPause");
         _osvPause->setName("osvPause");
         _osvPause->gotoAndStop(1);
+        // Kinder rules: a tap on the pause panel goes on playing.
+        if (!childfirst::classic())
+            _osvPause->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Game::onPausePanel);
     }
     return *_osvPause;
 }
@@ -442,6 +445,16 @@ void Game::pauseGui(bool v) {
     if (v || _osvWin->currentFrame() == 1) setPause(v);
     if (_osvWin->currentFrame() != 1 || _osvFaild->currentFrame() != 1) return;
     osvPause().gotoAndPlay(v ? 2 : 10);
+}
+
+void Game::onPausePanel(rt::Event&) {
+    if (!pause() || osvPause().currentFrame() == 1) return;
+    if (_gui && _gui->stage()) {
+        _gui->pasTrig();
+        return;
+    }
+    auto& gg = _groming->gui();
+    if (gg.stage()) gg.pasTrig();
 }
 
 void Game::chooseLevel() {

@@ -82,6 +82,8 @@ public:
     [[nodiscard]] bool kitnAlreadyTaken() const { return _kitnTaken; }
     [[nodiscard]] Gui& gui();
     [[nodiscard]] rt::MovieClip& osvPause();
+    // A press on the open pause panel: the game goes on.
+    void onPausePanel(rt::Event& e);
     [[nodiscard]] Hint& hint() const { return *_hint; }
 
     // Room loop.

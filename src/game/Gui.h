@@ -5,6 +5,10 @@
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
+namespace rt {
+class Shape;
+}
+
 class Gui : public rt::MovieClip {
 public:
     Gui();
@@ -33,4 +37,16 @@ private:
     void onOver(rt::Event& e);
     void onOut(rt::Event& e);
     [[nodiscard]] rt::MovieClip* toggleOf(rt::Event& e) const;
+    // The hold on the level button: a ring fills around it, and leaves when full.
+    void startHold();
+    void holdTick(rt::Event& e);
+    void holdUp(rt::Event& e);
+    void endHold();
+    void drawRing();
+    [[nodiscard]] int holdTicksNeeded() const;
+
+    int _holdTicks = -1;  // -1: no hold
+    double _ringRadius = 0;
+    std::shared_ptr<rt::Shape> _ring;
+    rt::EventDispatcher* _holdStage = nullptr;
 };
