@@ -5,6 +5,7 @@
 
 #include "localization/LocTAVIMO.h"
 #include "platform/Images.h"
+#include "platform/Json.h"
 #include "platform/Services.h"
 #include "promo/PromoFiles.h"
 #include "promo/Tavimo.h"
@@ -168,9 +169,9 @@ void MoreGamesApp::loadListFromDisk() {
             if (!dir || _dicList.count(key)) continue;
             const std::string text = promo::readTextFile(*s->files, root(), *dir + "/info.jsn");
             if (text.empty()) continue;
-            auto parsed = nlohmann::json::parse(text, nullptr, false);
-            if (!parsed.is_object()) continue;
-            auto gl = std::make_shared<GameInfo>(GameInfo::fromJson(parsed));
+            auto parsed = platform::parseJson(text);
+            if (!parsed || !parsed->is_object()) continue;
+            auto gl = std::make_shared<GameInfo>(GameInfo::fromJson(*parsed));
             _dicList[key] = gl;
             _viewList.push_back(key);
             if (gl->icon_loaded)
