@@ -1,6 +1,7 @@
 #include "render/BandPool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace render {
 
@@ -39,7 +40,15 @@ int BandPool::sizeFor(unsigned cores) {
 
 void BandPool::run(int count, const std::function<void(int)>& job) {
     if (workers_.empty() || count <= 1) {
-        for (int i = 0; i < count; ++i) job(i);
+        std::exception_ptr first;
+        for (int i = 0; i < count; ++i) {
+            try {
+                job(i);
+            } catch (...) {
+                if (!first) first = std::current_exception();
+            }
+        }
+        if (first) std::rethrow_exception(first);
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -52,6 +61,8 @@ void BandPool::run(int count, const std::function<void(int)>& job) {
     drain(lock);
     done_.wait(lock, [this] { return running_ == 0 && next_ >= count_; });
     job_ = nullptr;
+    lastRunEnd_ = std::chrono::steady_clock::now();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void BandPool::drain(std::unique_lock<std::mutex>& lock) {
@@ -60,8 +71,14 @@ void BandPool::drain(std::unique_lock<std::mutex>& lock) {
         const auto* job = job_;
         ++running_;
         lock.unlock();
-        (*job)(i);
+        std::exception_ptr failed;
+        try {
+            (*job)(i);
+        } catch (...) {
+            failed = std::current_exception();
+        }
         lock.lock();
+        if (failed && !failure_) failure_ = failed;
         --running_;
     }
     if (running_ == 0) done_.notify_all();
@@ -71,7 +88,9 @@ void BandPool::warmUp(std::chrono::microseconds within) {
     if (workers_.empty()) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        warmUntil_ = std::chrono::steady_clock::now() + within;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastRunEnd_ > backToBack_) return;
+        warmUntil_ = now + within;
         ++warmCalls_;
     }
     wake_.notify_all();
