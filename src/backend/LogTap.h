@@ -1,6 +1,6 @@
 #pragma once
 // Where the log goes: stdout and, when asked, a file; plus the lines a script may wait for.
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +27,7 @@ private:
     int sink_ = 0;
     bool echo_ = true;
     bool keep_ = false;
-    std::ofstream file_;
+    std::FILE* file_ = nullptr;  // close-on-exec: no child inherits the log
     std::vector<std::string> lines_;
 };
 
