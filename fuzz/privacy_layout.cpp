@@ -2,6 +2,7 @@
 // real text engine without a crash, into a text of finite height.
 // fuzz-max-len: 1048576
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     policy.updText(privacyhtml::clean(consentfuzz::text(data, size)));
     auto tf = policy.txt();
     if (!tf) std::abort();
-    if (!std::isfinite(tf->textHeight()) || tf->textHeight() < 0) std::abort();
+    if (!std::isfinite(tf->textHeight()) || tf->textHeight() < 0) {
+        std::fprintf(stderr, "text height %g\n", tf->textHeight());
+        std::abort();
+    }
     return 0;
 }

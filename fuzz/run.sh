@@ -19,17 +19,18 @@ one() {
     mkdir -p "$build/fuzz-corpus/$stem"
     local seeds=("$build/fuzz-corpus/$stem" "$build/fuzz-seeds/$stem")
     [ -d "$here/corpus/$stem" ] && seeds+=("$here/corpus/$stem")
+    rm -f "$build/fuzz-logs/$stem"-*
+    # Forked, so that one finding does not end the run: every crash, leak or slow input is kept
+    # beside the log and counted.
     local status=0
     nice "$build/fuzz_$stem" -max_len="$len" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2560 \
-        -print_final_stats=1 "${seeds[@]}" >"$build/fuzz-logs/$stem.log" 2>&1 || status=$?
-    local last execs
-    last=$(grep -E '^#[0-9]+.*cov:' "$build/fuzz-logs/$stem.log" | tail -1 | grep -oE 'cov: [0-9]+ ft: [0-9]+' || true)
-    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-logs/$stem.log" | tail -1)
-    if [ "$status" -eq 0 ]; then
-        echo "$stem: ${execs:-?} execs, ${last:-no coverage line}"
-    else
-        echo "$stem: FAILED (exit $status), see $build/fuzz-logs/$stem.log"
-    fi
+        -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz-logs/$stem-" "${seeds[@]}" >"$build/fuzz-logs/$stem.log" 2>&1 || status=$?
+    local last found
+    last=$(grep -E '^#[0-9]+' "$build/fuzz-logs/$stem.log" | grep 'cov:' | tail -1 |
+        sed -E 's/^#([0-9]+):? .*cov: ([0-9]+) ft: ([0-9]+).*/\1 execs, cov: \2 ft: \3/')
+    found=$(find "$build/fuzz-logs" -name "$stem-*" | wc -l)
+    echo "$stem: ${last:-no coverage line}, $found findings, exit $status"
     return "$status"
 }
 
