@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "backend/headless/Script.h"
+#include "backend/Script.h"
 #include "runtime/Event.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Services.h"
+#include "platform/extensions/AdvertisingId.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 

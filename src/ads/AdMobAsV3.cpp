@@ -9,6 +9,7 @@
 #include "localization/ClassRegistry.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"
+#include "platform/extensions/DeviceCapabilities.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"

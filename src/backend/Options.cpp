@@ -27,7 +27,9 @@ bool isLanguageCode(const std::string& text) {
 
 std::string usage() {
     return "usage: purrwick [options]\n"
-           "  --headless              no window; a virtual clock runs ticks as fast as possible\n"
+           "  --headless              no window; a virtual clock runs ticks as fast as possible,\n"
+           "                          but no faster than real time while a request is in flight\n"
+           "  --realtime              headless: tick at the frame rate of real time, as a window does\n"
            "  --ticks N               stop after N ticks\n"
            "  --script FILE|-         run an automation script (- reads standard input)\n"
            "  --data-dir DIR          keep the local store and files under DIR\n"
@@ -78,6 +80,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         if (name == "--headless") {
             if (!flag()) return false;
             out.headless = true;
+        } else if (name == "--realtime") {
+            if (!flag()) return false;
+            out.realtime = true;
         } else if (name == "--offline") {
             if (!flag()) return false;
             out.offline = true;

@@ -17,6 +17,7 @@ constexpr int EXIT_WRITE_FAILED = 1;  // a screenshot or dump could not be writt
 
 struct Options {
     bool headless = false;
+    bool realtime = false;  // headless: every tick paced at the frame rate
     std::optional<std::uint64_t> ticks;  // stop after this many ticks
     std::string script;                  // "" none, "-" standard input
     std::string dataDir;                 // "" the per-user data directory

@@ -43,6 +43,14 @@ Session::Session(const Options& options, const RootFactory& makeRoot, rt::AudioS
     if (root_) runtime_->stage().addChild(root_);
 }
 
+bool Session::networkBusy() const {
+    return services_->http->inFlightCount() > 0 || services_->images->pendingCount() > 0;
+}
+
+bool Session::networkIdle() const {
+    return services_->http->pendingCount() == 0 && services_->images->pendingCount() == 0;
+}
+
 Session::~Session() {
     root_.reset();
     runtime_.reset();

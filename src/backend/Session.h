@@ -33,6 +33,11 @@ public:
     [[nodiscard]] LogTap& log() { return log_; }
     [[nodiscard]] platform::Services& services() { return *services_; }
 
+    // A request waits for a server or a picture for its decode: ticks must not outrun real time.
+    [[nodiscard]] bool networkBusy() const;
+    // Nothing in flight and nothing waiting to be delivered.
+    [[nodiscard]] bool networkIdle() const;
+
 private:
     LogTap log_;                                    // first in, last out: teardown may still log
     std::unique_ptr<platform::Services> services_;  // outlive the game that calls them

@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "app/SoundManager.h"
 #include "game/Bump.h"
+#include "game/ChildFirst.h"
 #include "game/GM.h"
 #include "game/Gui.h"
 #include "game/Item.h"
@@ -18,8 +19,10 @@
 #include "game/grooming/GuiGroom.h"
 #include "localization/LocPWK.h"
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "screens/OsvFaild.h"
@@ -66,7 +69,7 @@ std::int32_t storedLevelMax(const std::optional<nlohmann::json>& v) {
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
         if (ec != std::errc{} || end == s.data()) return 1;
     } else if (v->is_number()) {
-        n = static_cast<std::int64_t>(v->get<double>());
+        n = rt::saturatingCast<std::int64_t>(v->get<double>());
     } else {
         return 1;
     }
@@ -208,6 +211,15 @@ Game::~Game() {
     if (INS == this) INS = nullptr;
 }
 
+int Game::hintOf(std::int32_t level) {
+    // The first puppy and fox rooms show how to bring a baby to its mother, as level 1 does.
+    if (!childfirst::classic()) {
+        if (level == 8) return Hint::PUPPY;
+        if (level == 15) return Hint::FOX;
+    }
+    return level;
+}
+
 std::int32_t Game::shownNumber(std::int32_t level) {
     std::int32_t n = level;
     if (n > 7) n -= 1;
@@ -268,7 +280,7 @@ void Game::newLevel(std::int32_t nm, bool reset) {
         if (auto* p = gg.parent()) p->removeChild(&gg);
     }
     // 5
-    _hint->show(_level);
+    _hint->show(hintOf(_level));
     highLightAct(-1);
     _pause = false;
     _cursor->setVisible(false);
@@ -475,8 +487,8 @@ void Game::onEnterFrame(rt::Event&) { tick(); }
 void Game::tick() {
     if (gromingShown()) return;
     if (auto* st = stage()) {
-        mouse_X = static_cast<std::int32_t>(st->mouseX());
-        mouse_Y = static_cast<std::int32_t>(st->mouseY());
+        mouse_X = rt::saturatingCast<std::int32_t>(st->mouseX());
+        mouse_Y = rt::saturatingCast<std::int32_t>(st->mouseY());
     }
     if (!_pause) {
         const auto n = static_cast<std::ptrdiff_t>(_updList.size());
@@ -671,6 +683,14 @@ void Game::takeItem(Item& it) {
 }
 
 void Game::checkCurRls() {
+    // A quick flick lets go before the next tick samples the pointer: the drop counts where
+    // the finger left the glass, and what flies home starts from there.
+    if (!childfirst::classic())
+        if (auto* st = stage()) {
+            mouse_X = static_cast<std::int32_t>(st->mouseX());
+            mouse_Y = static_cast<std::int32_t>(st->mouseY());
+            _cursor->followPointer();
+        }
     highLightAct(-1);
     _cursor->setVisible(false);
     _kitnTaken = false;
@@ -834,6 +854,9 @@ void Game::addPiss(std::int32_t x, std::int32_t y) {
         if (b->hitTestPoint(at.x, at.y, true)) spot = b.get();
     const int f = spot ? spot->currentFrame() : 0;
     if (f == 1) {
+        // The first soiled pad of the first level with pads: show where soiled pads go.
+        if (!childfirst::classic() && _level == 2 && _hint->open() && _hint->picture() != Hint::BIN)
+            _hint->show(Hint::BIN);
         spot->gotoAndStop(2);
         if (auto ps = childClip(*spot, "ps")) ps->gotoAndPlay(2);
         piss->gotoAndPlay(60);
@@ -877,7 +900,8 @@ void Game::highLightAct(int set) {
         break;
     case 2:
     case 3:
-        show(2);
+        // A filled bowl in the bin is an error: only the classic game points there.
+        if (childfirst::classic()) show(2);
         if (icon() == set) {
             _hlArr[0]->gotoAndStop(_type);
             show(1);

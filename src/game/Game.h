@@ -67,6 +67,8 @@ public:
 
     // The number the level banner shows for a level (nursery levels 1 to 18).
     [[nodiscard]] static std::int32_t shownNumber(std::int32_t level);
+    // The hint picture a level opens with (above 5: none, unless it is a first room's).
+    [[nodiscard]] static int hintOf(std::int32_t level);
 
     [[nodiscard]] std::int32_t level() const { return _level; }
     void setLevel(std::int32_t v) { _level = v; }

@@ -50,6 +50,11 @@ Hint::~Hint() {
 
 std::shared_ptr<rt::MovieClip> Hint::vid() const { return _mc->getChild<rt::MovieClip>("vid"); }
 
+int Hint::picture() const {
+    auto v = vid();
+    return v ? v->currentFrame() : 0;
+}
+
 bool Hint::visible() const {
     auto v = vid();
     return v && v->visible();
@@ -71,7 +76,7 @@ void Hint::show(int n) {
     if (v) v->gotoAndStop(n);
     _open = true;
     if (auto btn = _mc->getChildByName("btn")) btn->setVisible(true);
-    if (n > 5) _open = false;
+    if (n > 5 && n != PUPPY && n != FOX) _open = false;
     _mc->setVisible(_open);
     setVisible(_open);
 }
@@ -114,6 +119,12 @@ void CursorK::onRelease(rt::Event&) {
 
 void CursorK::ef() {
     if (!visible() || !stage()) return;
+    followPointer();
+    if (scaleX() < 1) setScale(scaleX() + (1 - scaleX()) / 3);
+}
+
+void CursorK::followPointer() {
+    if (!stage()) return;
     const double sx = stage()->mouseX(), sy = stage()->mouseY();
     if (auto* ss = ScreenSizer::INS) {
         setPosition((sx - ss->xOffset()) / ss->sclY(), sy / ss->sclY());
@@ -121,5 +132,4 @@ void CursorK::ef() {
         auto p = parent()->globalToLocal({sx, sy});
         setPosition(p.x, p.y);
     }
-    if (scaleX() < 1) setScale(scaleX() + (1 - scaleX()) / 3);
 }

@@ -27,6 +27,12 @@ public:
 // Drives the room's hint clip: a picture of what to do on the first levels.
 class Hint : public Iefbl, public rt::ListenerOwner {
 public:
+    // Pictures: 1 to 5 the first nursery levels (5 the bin), 6 to 12 the grooming games,
+    // then the first puppy and fox rooms.
+    static constexpr int BIN = 5;
+    static constexpr int PUPPY = 13;
+    static constexpr int FOX = 14;
+
     explicit Hint(std::shared_ptr<rt::MovieClip> clip);
     ~Hint() override;
     void show(int n);
@@ -35,6 +41,8 @@ public:
     [[nodiscard]] bool visible() const;
     void setVisible(bool v);
     [[nodiscard]] bool open() const { return _open; }
+    // The picture shown (the frame of `vid`).
+    [[nodiscard]] int picture() const;
 
 private:
     void onBtn(rt::Event& e);
@@ -50,6 +58,8 @@ public:
     CursorK();
     ~CursorK() override;
     void ef() override;
+    // Moves to the pointer at once (a release between two ticks).
+    void followPointer();
     [[nodiscard]] std::string typeName() const override { return "CursorK"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 

@@ -8,6 +8,7 @@
 #include "localization/LocCase.h"
 #include "localization/Utf8.h"
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
@@ -122,8 +123,12 @@ void LocalizationBase::loadCookiesOrUseOSlangOrSetDefault() {
         }
         return nullptr;
     };
-    // A saved value that names no row counts as nothing saved.
-    LocLanguagePtr pick = rowFor(savedLanguage());
+    // The saved value is the row's flag label, which no two rows share; a record from before holds
+    // a short code and reads as it always has. A value that names no row counts as nothing saved.
+    const std::string saved = savedLanguage();
+    const auto labelled = std::find_if(_arrLang.begin(), _arrLang.end(),
+                                       [&](const LocLanguagePtr& l) { return l->iconLabel == saved; });
+    LocLanguagePtr pick = labelled != _arrLang.end() ? *labelled : rowFor(saved);
     if (!pick) pick = rowFor(deviceLanguage());
     if (!pick) pick = _arrLang.front();
     changeLang(pick);
@@ -146,7 +151,7 @@ void LocalizationBase::changeLang(const LocLanguagePtr& lang) {
     if (!lang) return;
     _langNow = lang;
     rt::setTextLanguage(languageTag(*lang));
-    saveLanguage(lang->short_);
+    saveLanguage(lang->iconLabel);
     parseAndFillDic(lang->strFile);
     redrawTextFieldsText();
     onLanguageChanged(lang);

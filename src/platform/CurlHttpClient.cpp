@@ -253,4 +253,6 @@ void CurlHttpClient::poll() {
 
 std::size_t CurlHttpClient::pendingCount() const { return impl_->running.size() + impl_->ended.size(); }
 
+std::size_t CurlHttpClient::inFlightCount() const { return impl_->running.size(); }
+
 }  // namespace platform

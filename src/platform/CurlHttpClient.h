@@ -27,6 +27,7 @@ public:
     bool cancel(HttpRequestId id) override;
     void poll() override;
     [[nodiscard]] std::size_t pendingCount() const override;
+    [[nodiscard]] std::size_t inFlightCount() const override;
 
 private:
     struct Impl;

@@ -24,6 +24,8 @@ public:
     bool cancel(HttpRequestId id) override;
     void poll() override;
     [[nodiscard]] std::size_t pendingCount() const override { return ready_.size() + held_.size(); }
+    // Scripted replies are there at once; only held requests wait for their server.
+    [[nodiscard]] std::size_t inFlightCount() const override { return held_.size(); }
 
     // Scripts a reply for every later request to the URL (or URL prefix ending in '*').
     void respond(std::string url, std::string body, int status = 200);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/FakeHttpClient.h"
+#include "platform/Links.h"
 #include "platform/MemoryFiles.h"
 #include "platform/MemoryStore.h"
 #include "platform/Services.h"
+#include "platform/extensions/AdvertisingId.h"
+#include "platform/extensions/DeviceCapabilities.h"
 #include "platform/extensions/SimulatedAdSdk.h"
 #include "platform/extensions/SimulatedAppRater.h"
 #include "platform/extensions/SimulatedPromoBridge.h"

@@ -60,7 +60,10 @@ public:
     virtual bool cancel(HttpRequestId id) = 0;
     // Advances transfers and delivers what ended; the runtime calls it once per tick.
     virtual void poll() = 0;
+    // Requests whose callback has not been called yet.
     [[nodiscard]] virtual std::size_t pendingCount() const = 0;
+    // Requests still waiting for a server: a virtual clock must not outrun them.
+    [[nodiscard]] virtual std::size_t inFlightCount() const { return pendingCount(); }
 
     HttpRequestId get(std::string url, HttpCallback callback, HttpHeaders headers = {});
     HttpRequestId post(std::string url, std::string body, std::string contentType, HttpCallback callback,

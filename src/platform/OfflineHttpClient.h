@@ -13,6 +13,8 @@ public:
     bool cancel(HttpRequestId id) override;
     void poll() override;
     [[nodiscard]] std::size_t pendingCount() const override { return waiting_.size(); }
+    // Every request has failed already; only its callback waits for the next poll.
+    [[nodiscard]] std::size_t inFlightCount() const override { return 0; }
 
 private:
     HttpRequestId nextId_ = 1;

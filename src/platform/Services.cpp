@@ -1,5 +1,16 @@
 #include "platform/Services.h"
 
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Images.h"
+#include "platform/Links.h"
+#include "platform/Store.h"
+#include "platform/extensions/AdSdk.h"
+#include "platform/extensions/AdvertisingId.h"
+#include "platform/extensions/AppRater.h"
+#include "platform/extensions/DeviceCapabilities.h"
+#include "platform/extensions/PromoBridge.h"
+
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopFiles.h"
 #include "platform/FakeHttpClient.h"
@@ -19,6 +30,9 @@ Services* gServices = nullptr;
 
 Services* services() { return gServices; }
 void setServices(Services* s) { gServices = s; }
+
+Services::Services() = default;
+Services::~Services() = default;
 
 void Services::poll() {
     if (http) http->poll();

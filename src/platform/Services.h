@@ -1,17 +1,7 @@
 #pragma once
 
 #include "platform/Device.h"
-#include "platform/Files.h"
-#include "platform/Http.h"
-#include "platform/Images.h"
-#include "platform/Links.h"
 #include "platform/Settings.h"
-#include "platform/Store.h"
-#include "platform/extensions/AdSdk.h"
-#include "platform/extensions/AdvertisingId.h"
-#include "platform/extensions/AppRater.h"
-#include "platform/extensions/DeviceCapabilities.h"
-#include "platform/extensions/PromoBridge.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +10,19 @@
 #include <string>
 
 namespace platform {
+
+// The services are held by pointer so that this header stays light: include the interface
+// you call (platform/Http.h, platform/Store.h, ...) where you call it.
+class Store;
+class Files;
+class HttpClient;
+class ImageDecoder;
+class Links;
+class AdSdk;
+class AdvertisingId;
+class AppRater;
+class PromoBridge;
+class DeviceCapabilities;
 
 enum class AdsMode { None, Simulated };
 
@@ -39,6 +42,11 @@ struct PlatformConfig {
 // Every outside-world service the game uses, owned in one place. poll() is called once
 // per tick and delivers every completion and extension event of that tick.
 struct Services {
+    Services();
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
     BuildSettings settings;
     std::unique_ptr<Store> store;
     std::unique_ptr<Files> files;

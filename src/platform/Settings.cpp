@@ -24,6 +24,8 @@ BuildSettings::BuildSettings()
       TEST_FAST_FAIL(false),
       TEST_UNLOCK_ALL_LEVELS(false),
       parentalGate(true),
+      classic(false),
+      reducedMotion(false),
       simulatedAdFill(100),
       simulatedAdError(3),
       simulatedAdDelayMs(1000) {}
@@ -145,11 +147,13 @@ bool BuildSettings::set(std::string_view name, std::string_view value, std::stri
         }
         return true;
     }
-    const std::array<std::pair<std::string_view, bool*>, 4> switches{{
+    const std::array<std::pair<std::string_view, bool*>, 6> switches{{
         {"TEST_FAST_WIN", &TEST_FAST_WIN},
         {"TEST_FAST_FAIL", &TEST_FAST_FAIL},
         {"TEST_UNLOCK_ALL_LEVELS", &TEST_UNLOCK_ALL_LEVELS},
         {"parentalGate", &parentalGate},
+        {"classic", &classic},
+        {"reducedMotion", &reducedMotion},
     }};
     for (const auto& [field, target] : switches) {
         if (name != field) continue;

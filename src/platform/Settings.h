@@ -36,6 +36,12 @@ struct BuildSettings {
     // A grown-ups' question before anything takes the player out of the game (store pages,
     // outside links); off, those taps act at once.
     bool parentalGate;
+    // Off: the kinder defaults (reachable goals, no ad before the first level, holds before
+    // leaving, the parents' corner...). On: every screen and rule behaves as first designed.
+    bool classic;
+    // Calm screens: no flashing rays, confetti or shaking. The parents' corner can change it;
+    // its stored choice wins over this default.
+    bool reducedMotion;
     // The simulated ad SDK (--ads simulated): the share of loads that get an ad (0..100), the
     // error code of a load without one (0 internal, 1 invalid request, 2 network, 3 no fill),
     // and the time a load takes (0..60000 ms).

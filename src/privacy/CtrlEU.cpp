@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "privacy/PrivacyPolicy.h"
 #include "privacy/TavAgeBtns.h"
 #include "privacy/TavButton.h"

@@ -11,6 +11,7 @@
 #include "promo/Tavimo.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Event.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -598,7 +599,7 @@ void MoreGamesApp::View::hndStageDown(rt::Event& e) {
     _press = true;
     auto* me = dynamic_cast<rt::MouseEvent*>(&e);
     auto stage = _stage.lock();
-    _mYLast = static_cast<int>(me ? me->stageY : stage ? stage->mouseY() : 0);
+    _mYLast = rt::saturatingCast<int>(me ? me->stageY : stage ? stage->mouseY() : 0);
     _speedYMax = 0;
 }
 
@@ -628,7 +629,7 @@ void MoreGamesApp::View::update(rt::Event&) {
     }
 
     auto stage = _stage.lock();
-    const int y = stage ? static_cast<int>(stage->mouseY()) : _mYLast;
+    const int y = stage ? rt::saturatingCast<int>(stage->mouseY()) : _mYLast;
     if (_press) {
         _speedY = _mYLast - y;
         _mYLast = y;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "promo/PromoFiles.h"
 #include "runtime/Log.h"
 

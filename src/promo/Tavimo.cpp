@@ -6,7 +6,9 @@
 
 #include "app/BootUp.h"
 #include "platform/Json.h"
+#include "platform/Links.h"
 #include "platform/Services.h"
+#include "platform/Store.h"
 #include "privacy/ParentalGate.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/InterstitialAds.h"

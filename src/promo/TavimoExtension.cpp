@@ -4,6 +4,7 @@
 
 #include "platform/Json.h"
 #include "platform/Services.h"
+#include "platform/extensions/PromoBridge.h"
 #include "promo/PackageManagerEvent.h"
 
 platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::create() {

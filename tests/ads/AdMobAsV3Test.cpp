@@ -8,6 +8,7 @@
 #include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "runtime/TextField.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -425,10 +426,9 @@ TEST_F(AdsFixture, BannerAtTheBottomGetsItsStripsAndTapsOpenItsPage) {
     {
         // The banner over its strips, for people to look at.
         (void)render::PangoTextEngine::shared();
-        std::filesystem::create_directories("screenshots");
         render::Renderer picture(1280, 768);
         picture.render(runtime.stage());
-        EXPECT_TRUE(picture.writePng("screenshots/ads-test-banner.png"));
+        EXPECT_TRUE(picture.writePng(testsupport::shotPath("ads-test-banner.png")));
     }
     tap(*banner);
     auto page = std::dynamic_pointer_cast<rt::MovieClip>(onStage("testAdCard"));

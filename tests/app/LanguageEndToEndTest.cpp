@@ -1,6 +1,6 @@
 // Headless runs of the whole game: the player opens the language picker on the menu, chooses
-// Japanese, the menu's labels change, and the next start comes up in Japanese. The runs keep
-// pictures of the open picker and of the overlay's two views in the build's screenshots folder.
+// Japanese, the menu's labels change, and the next start comes up in Japanese. The runs take
+// pictures of the open picker and of the overlay's two views (kept with PURRWICK_TEST_SHOTS).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -24,6 +24,7 @@
 #include "promo/Tavimo.h"
 #include "runtime/TextField.h"
 #include "screens/MainMenu.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ protected:
     }
 
     fs::path dir;
-    fs::path shots = fs::current_path() / "screenshots";
+    fs::path shots = testsupport::shotFolder();
     backend::Options options;
 };
 

@@ -1,6 +1,6 @@
 // The program headless with the simulated ad network, as a player would meet it: Play on the
 // menu, the loading cover, the network's test card, its close button, the game. The screenshots
-// of the cover and the card stay in <build>/screenshots/ for people to look at.
+// of the cover and the card are kept for people to look at when PURRWICK_TEST_SHOTS names a folder.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Process.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ struct AdsEndToEnd : ::testing::Test {
         args.insert(args.end(), more.begin(), more.end());
         return testproc::run(args);
     }
-    static std::string shots() {
-        const auto folder = std::filesystem::absolute("screenshots");
-        std::filesystem::create_directories(folder);
-        return folder.string();
-    }
+    static std::string shots() { return testsupport::shotFolder().string(); }
 
     // Script steps: the menu is up and Play is pressed; a screenshot; a dump of the tree; the
     // ad's close button, the cover's fade and a last dump before the end.

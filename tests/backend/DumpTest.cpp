@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "backend/headless/Dump.h"
+#include "backend/Dump.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"

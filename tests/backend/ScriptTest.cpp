@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "backend/headless/Script.h"
+#include "backend/Script.h"
 #include "runtime/Event.h"
 
 using backend::parseScriptLine;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/Process.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -173,11 +174,10 @@ TEST_F(PlayEndToEnd, APlayerWinsLevel2ByCaringAndLosesItByDoingNothing) {
     EXPECT_EQ(run.finish(&err), 0) << err;
 }
 
-// Pictures of a kitten, a puppy and a fox cub level in play, in screenshots/ of the build folder.
+// Pictures of a kitten, a puppy and a fox cub level in play.
 // The second choice is the third ad occasion, so its level starts from the loading view's Play.
 TEST_F(PlayEndToEnd, ScreenshotsOfTheThreeRooms) {
-    std::filesystem::create_directories("screenshots");
-    const std::string at = std::filesystem::absolute("screenshots").string();
+    const std::string at = testsupport::shotFolder().string();
     testproc::writeFile(dir.file("s.txt"),
                         toLevelSelect() + "tap b5\nwait 420\nscreenshot " + at +
                             "/nursery_kitten.png\n"

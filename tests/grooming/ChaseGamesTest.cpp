@@ -4,7 +4,7 @@
 #include "game/grooming/MgClaw.h"
 #include "game/grooming/MgMice.h"
 
-TEST_F(GroomTest, MiceTappedThreeTicksInARowAreCaughtAndSlowTapsNeedAFourth) {
+TEST_F(ClassicGroomTest, MiceTappedThreeTicksInARowAreCaughtAndSlowTapsNeedAFourth) {
     startStep(4, 1);
     auto& game = act<MgMice>();
     ASSERT_EQ(game.mice().size(), 4u);

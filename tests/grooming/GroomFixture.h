@@ -10,6 +10,7 @@
 #include "app/ScreenSizer.h"
 #include "game/grooming/Groming.h"
 #include "game/grooming/GuiGroom.h"
+#include "platform/FakeServices.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -68,3 +69,17 @@ protected:
     ScreenSizer sizer{*root};
     std::shared_ptr<Groming> groming;
 };
+
+// The same with the build setting "classic" on (the rules as first designed) or off.
+template <bool Classic>
+class RulesGroomTest : public GroomTest {
+protected:
+    static platform::BuildSettings rules() {
+        platform::BuildSettings s;
+        s.classic = Classic;
+        return s;
+    }
+    std::unique_ptr<platform::Services> services = platform::makeFakeServices(rules());
+    platform::ScopedServices scope{*services};
+};
+using ClassicGroomTest = RulesGroomTest<true>;

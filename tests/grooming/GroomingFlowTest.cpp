@@ -11,7 +11,7 @@
 
 #include "app/Main.h"
 #include "app/StartupFixture.h"
-#include "backend/headless/Dump.h"
+#include "backend/Dump.h"
 #include "game/Game.h"
 #include "game/Props.h"
 #include "game/grooming/Groming.h"
@@ -28,6 +28,7 @@
 #include "screens/OsvLoading.h"
 #include "screens/OsvWin.h"
 #include "screens/WinRoom.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -246,8 +247,7 @@ protected:
     }
 
     void shoot() {
-        std::filesystem::path dir = std::filesystem::current_path() / "grooming-shots";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path& dir = testsupport::shotFolder();
         render::Renderer r(1280, 768);
         r.render(runtime.stage());
         int kind = kinds.back();

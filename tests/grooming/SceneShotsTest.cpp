@@ -4,14 +4,11 @@
 #include "GroomFixture.h"
 #include "render/Renderer.h"
 #include "runtime/ArtLibrary.h"
+#include "support/Screenshots.h"
 
 namespace {
 
-std::string shotDir() {
-    std::filesystem::path dir = std::filesystem::current_path() / "grooming-shots";
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string shotDir() { return testsupport::shotFolder().string(); }
 
 }  // namespace
 

@@ -36,7 +36,7 @@ CASES = [
     ("art", "app/Main.h", False),
     ("assets", "runtime/Log.h", False),
     ("localization", "assets/Assets.h", True),
-    ("localization", "art/Draw.h", True),
+    ("localization", "art/Draw.h", False),
     ("localization", "app/Main.h", False),
     ("localization", "screens/MainMenu.h", False),
     ("app", "screens/MainMenu.h", True),

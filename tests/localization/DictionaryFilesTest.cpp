@@ -414,6 +414,37 @@ TEST(DictionaryFiles, OtherLanguagesDoNotShipEnglishTexts) {
     }
 }
 
+// Every language breaks its lines where English does ("\\" is a line break on screen) and keeps
+// the trailing ellipsis of a text that English ends with one.
+TEST(DictionaryFiles, EveryLanguageKeepsTheLineBreaksAndEllipsesOfEnglish) {
+    constexpr std::string_view dots = "...";
+    constexpr std::string_view ellipsis = "\u2026";
+    const auto endsWith = [](std::string_view s, std::string_view end) {
+        return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+    };
+    for (const auto& set : stringSets()) {
+        const auto english = assets::find(fileName(set.name, "EN"));
+        ASSERT_TRUE(english) << set.name << " has no English file";
+        const auto en = valuesOf(scanDictionary(*english).entries);
+        for (const auto& suffix : kSuffixes) {
+            const auto bytes = assets::find(fileName(set.name, suffix));
+            if (!bytes) continue;  // reported by the completeness test
+            for (const auto& e : scanDictionary(*bytes).entries) {
+                const auto it = en.find(e.key);
+                if (it == en.end()) continue;
+                EXPECT_EQ(std::count(e.value.begin(), e.value.end(), '\\'),
+                          std::count(it->second.begin(), it->second.end(), '\\'))
+                    << fileName(set.name, suffix) << " " << e.key << " \"" << e.value << "\" breaks unlike \""
+                    << it->second << "\"";
+                if (endsWith(it->second, dots)) {
+                    EXPECT_TRUE(endsWith(e.value, dots) || endsWith(e.value, ellipsis))
+                        << fileName(set.name, suffix) << " " << e.key << " \"" << e.value << "\" lost its \"...\"";
+                }
+            }
+        }
+    }
+}
+
 // The checks above are only as good as the scanner; make sure it sees the faults.
 TEST(DictionaryScan, ReportsEachKindOfBrokenFile) {
     const std::string bom(kBom);

@@ -37,8 +37,8 @@ TEST_P(StartLanguageTest, ChoosesSavedThenDeviceThenFirstRow) {
     TableLoc loc;
     ASSERT_NE(loc.langNow(), nullptr);
     EXPECT_EQ(loc.langNow()->iconLabel, c.iconLabel);
-    // The choice is written back as the row's code.
-    EXPECT_EQ(env.saved(), loc.langNow()->short_);
+    // The choice is written back as the row's flag label, which tells every row apart.
+    EXPECT_EQ(env.saved(), loc.langNow()->iconLabel);
     EXPECT_NE(env.store.storedTexts().find("localization"), env.store.storedTexts().end());
 }
 
@@ -54,8 +54,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartLanguageTest,
                                            StartCase{"SharedArCodeGivesArabic", std::nullopt, "ar", "ar"},
                                            StartCase{"LowerCaseSavedCode", "sv", "en", "sv"},
                                            StartCase{"UnknownSavedCountsAsNone", "ZZ", "ru", "ru"},
-                                           StartCase{"UnknownSavedAndDeviceGiveRowOne", "ZZ", "xx", "en_us"}),
+                                           StartCase{"UnknownSavedAndDeviceGiveRowOne", "ZZ", "xx", "en_us"},
+                                           StartCase{"SavedArgentineSpanish", "es_ar", "ar", "es_ar"},
+                                           StartCase{"SavedAmericanEnglish", "en_us", "en", "en_us"},
+                                           StartCase{"SavedMexicanSpanish", "es_mx", "en", "es_mx"},
+                                           // Records written before the labels were stored read as ever.
+                                           StartCase{"OldSharedArCodeGivesArabic", "AR", "es", "ar"},
+                                           StartCase{"OldSharedEnCodeGivesBritish", "EN", "ru", "en_uk"},
+                                           StartCase{"OldBrazilCode", "BR", "en", "br"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartLanguage, EveryChosenRowComesBackAtTheNextStart) {
+    FixedTextEngine engine;
+    TestEnvironment env("ru");
+    for (const auto& row : LOC_LANGUAGE_TABLE) {
+        {
+            TableLoc chooser;
+            for (const auto& l : chooser.languages())
+                if (l->iconLabel == row.iconLabel) LocalizationTestAccess::changeLang(chooser, l);
+        }
+        TableLoc next;
+        ASSERT_NE(next.langNow(), nullptr);
+        EXPECT_EQ(next.langNow()->iconLabel, row.iconLabel) << "chose " << row.suffix;
+    }
+}
 
 // Two small languages whose texts the tests control.
 class TwoLangLoc : public Localization {
@@ -165,7 +187,7 @@ TEST_F(LocTextTest, ChangeOfLanguageRewritesKeyedFieldsAndRefitsFreeTexts) {
     EXPECT_EQ(free->text(), "Purrwick");  // refitted, not translated
     EXPECT_EQ(fieldSize(*free), 18);
     EXPECT_EQ(events, 1);
-    EXPECT_EQ(env.saved(), "SV");
+    EXPECT_EQ(env.saved(), "sv");
 }
 
 TEST_F(LocTextTest, FieldsThatNoLongerExistAreDroppedAtTheNextRewrite) {

@@ -139,7 +139,7 @@ TEST_F(PickerTest, GridFadesByHalvesAndChoosingClosesItAtOnce) {
 
     tap(*ja->getChildByName("msk"));
     EXPECT_EQ(loc.langNow()->iconLabel, "ja");
-    EXPECT_EQ(env.saved(), "JA");
+    EXPECT_EQ(env.saved(), "ja");
     EXPECT_FALSE(grid->visible());
     EXPECT_DOUBLE_EQ(grid->alpha(), 0);
     EXPECT_FALSE(picker->selectPopUpShow());

@@ -3,6 +3,7 @@
 #include "platform/OfflineHttpClient.h"
 
 #include "TempDir.h"
+#include "platform/extensions/AdvertisingId.h"
 
 #include <gtest/gtest.h>
 

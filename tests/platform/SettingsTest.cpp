@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SetCase{"TEST_FAST_WIN=1", true}, SetCase{"TEST_FAST_FAIL=true", true},
                       SetCase{"TEST_UNLOCK_ALL_LEVELS=0", true}, SetCase{"TEST_FAST_WIN=false", true},
                       SetCase{"parentalGate=0", true}, SetCase{"parentalGate=2", false},
+                      SetCase{"classic=1", true}, SetCase{"reducedMotion=true", true}, SetCase{"classic=on", false},
                       SetCase{"TEST_FAST_WIN=yes", false}, SetCase{"TEST_FAST_WIN=", false},
                       SetCase{"test_fast_win=1", false}, SetCase{"frameRate=60", true}, SetCase{"frameRate=1", true},
                       SetCase{"frameRate=240", true}, SetCase{"frameRate=0", false}, SetCase{"frameRate=241", false},
@@ -62,6 +63,7 @@ TEST(Settings, DefaultsHaveTheirOwnForms) {
     EXPECT_EQ(s.frameRate, 30);
     EXPECT_FALSE(s.TEST_FAST_WIN || s.TEST_FAST_FAIL || s.TEST_UNLOCK_ALL_LEVELS);
     EXPECT_TRUE(s.parentalGate);
+    EXPECT_FALSE(s.classic || s.reducedMotion);
 }
 
 TEST(Settings, UnknownNameErrorNamesIt) {

@@ -17,6 +17,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -53,10 +54,7 @@ std::string authWith(int games, int version) {
         .dump();
 }
 
-std::string shotDir() {
-    std::filesystem::create_directories("screenshots");
-    return "screenshots";
-}
+std::string shotDir() { return testsupport::shotFolder().string(); }
 
 class BannerTest : public PromoFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "support/DevServer.h"
 // The pipe driver of the backend's end-to-end tests, compiled into this program too.
 #include "backend/Process.cpp"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ TEST(GateEndToEnd, MoreGamesRowWaitsForTheAnswer) {
     Dump dump =
         dumped("wait-log +++INIT 3000\nwait 300\ntap plyBtn\nwait 20\ntap btnMg\nwait 5\ntap btnInstall\nwait 2\n");
     ASSERT_GE(answerIn(dump), 10) << "the row's tap asks first";
-    const auto shots = std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(shots);
+    const auto& shots = testsupport::shotFolder();
     dumped("screenshot " + (shots / "parental-gate-more-games.png").string() + "\n");
     settle(20);
     EXPECT_EQ(clicks(), 0u);

@@ -12,6 +12,7 @@
 #include "runtime/StageDrawer.h"
 #include "runtime/TextField.h"
 #include "screens/ScreensFixture.h"
+#include "support/Screenshots.h"
 
 using nlohmann::json;
 
@@ -420,10 +421,9 @@ TEST_F(InterstitialTest, AgainstTheDevserverTheAuthSetShowsWithItsPictures) {
     EXPECT_EQ(v._frameBmp->bitmapData()->width(), 1200) << "the server's frame, not the built-in";
     EXPECT_TRUE(serverClose());
     for (int i = 0; i < 100 && std::fabs(v._mc->y()) >= 3; ++i) runtime.tick();
-    std::filesystem::create_directories("screenshots");
     render::Renderer picture(1280, 768, 1);
     picture.render(runtime.stage());
-    EXPECT_TRUE(picture.writePng("screenshots/house-interstitial-devserver.png"));
+    EXPECT_TRUE(picture.writePng(testsupport::shotPath("house-interstitial-devserver.png")));
     EXPECT_EQ(v._arrAdditionalElements.size(), 2u);
     EXPECT_EQ(server->requests("sendData/interstitialImpression").size(), 1u);
     const json shown = *v._currentGame;
@@ -465,10 +465,9 @@ TEST_F(InterstitialOverLevelSelect, ShowsOverTheScreenAndTheGameGoesOnAfterClose
     ASSERT_TRUE(tickUntil([&] { return v._mc->stage() && std::fabs(v._mc->y()) < 3; }, 200));
     EXPECT_FALSE(root->visible());
 
-    std::filesystem::create_directories("screenshots");
     render::Renderer picture(1280, 768, 1);
     picture.render(runtime.stage());
-    EXPECT_TRUE(picture.writePng("screenshots/house-interstitial.png"));
+    EXPECT_TRUE(picture.writePng(testsupport::shotPath("house-interstitial.png")));
 
     // Presses land on the panel, not on the frozen screen beneath.
     auto* first = child(*osvLoading(), "b1");

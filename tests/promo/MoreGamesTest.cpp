@@ -16,6 +16,7 @@
 #include "platform/Images.h"
 #include "promo/PromoFiles.h"
 #include "runtime/TextField.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -363,8 +364,7 @@ TEST(MoreGamesEndToEnd, OpensFromLevelSelectOnlineThenOfflineFromItsCache) {
     std::string tmpl = (fs::temp_directory_path() / "purrwick-moregames-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(tmpl.data()));
     const fs::path dir = tmpl;
-    const fs::path shots = fs::current_path() / "screenshots";
-    fs::create_directories(shots);
+    const fs::path shots = testsupport::shotFolder();
     const std::string program = std::string("LSAN_OPTIONS=detect_leaks=0 '") + PURRWICK_BINARY +
                                 "' --headless --seed 3 --ticks 30000 --data-dir '" + (dir / "data").string() +
                                 "' --log '" + (dir / "log.txt").string() + "' ";

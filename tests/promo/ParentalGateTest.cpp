@@ -11,6 +11,7 @@
 #include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "runtime/TextField.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -267,10 +268,9 @@ TEST_F(GateFixture, OnTopOfEverythingAndNothingUnderneathHearsTaps) {
     runtime.tick();
     {
         (void)render::PangoTextEngine::shared();
-        std::filesystem::create_directories("screenshots");
         render::Renderer picture(1280, 768);
         picture.render(st);
-        EXPECT_TRUE(picture.writePng("screenshots/parental-gate.png"));
+        EXPECT_TRUE(picture.writePng(testsupport::shotPath("parental-gate.png")));
     }
     st.addChild(overlay);
     runtime.tick();

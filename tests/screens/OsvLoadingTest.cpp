@@ -175,7 +175,16 @@ TEST_F(OsvLoadingTest, TheNextLoadingViewShowsTheHouseInterstitial) {
 TEST_F(OsvLoadingTest, ALevelIndexOutsideTheTableIsAProgrammingError) {
     withoutAds();
     bootToLevelSelect();
-    for (int bad : {-2, -1, 22, 99}) EXPECT_THROW(osvLoading()->setToLevel(bad), std::out_of_range) << bad;
+    osvLoading()->setToLevel(3);
+    for (int bad : {-2, -1, 22, 99}) {
+        // Test builds stop on the caller's fault; the game ignores the index and keeps its level.
+#ifdef PURRWICK_CHECKS
+        EXPECT_THROW(osvLoading()->setToLevel(bad), std::out_of_range) << bad;
+#else
+        EXPECT_NO_THROW(osvLoading()->setToLevel(bad)) << bad;
+#endif
+        EXPECT_EQ(osvLoading()->toLevel(), 3) << bad;
+    }
     // After a grooming step the controller hands over the level itself, up to 21.
     for (int good : {0, 20, 21}) EXPECT_NO_THROW(osvLoading()->setToLevel(good)) << good;
 }

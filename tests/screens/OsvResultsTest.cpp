@@ -3,6 +3,7 @@
 
 #include "ScreensFixture.h"
 #include "render/Renderer.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -86,10 +87,9 @@ TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelectio
     EXPECT_EQ(moreGamesOpened(), 1);
     EXPECT_NE(text(*room, "txt"), "");
     // The party as the player sees it, for the record.
-    std::filesystem::create_directories("screenshots");
     render::Renderer picture(1280, 768);
     picture.render(runtime.stage());
-    EXPECT_TRUE(picture.writePng("screenshots/winroom.png"));
+    EXPECT_TRUE(picture.writePng(testsupport::shotPath("winroom.png")));
     int before = clicks();
     tap(*child(*room, "plyBtn"));
     EXPECT_EQ(clicks(), before + 1);

@@ -1,5 +1,5 @@
 // The built program, headless and offline, played by a script from the menu into level 2.
-// Screenshots of the screens land in screenshots/ under the build directory.
+// Screenshots of the screens are kept when PURRWICK_TEST_SHOTS names a folder.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
     }
 
     fs::path dir;
-    fs::path shots = fs::current_path() / "screenshots";
+    fs::path shots = testsupport::shotFolder();
 };
 
 TEST_F(ScreensEndToEnd, MenuLevelSelectWinLoadingViewAndLevelTwo) {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "backend/sdl/FramePacer.h"
+#include "backend/FramePacer.h"
 
 namespace {
 

@@ -204,12 +204,12 @@ std::string faultKindName(FaultKind kind) {
     return "";
 }
 
-std::optional<Fault> parseFaultSpec(const std::string& spec) {
-    std::size_t eq = spec.rfind('=');
+std::optional<Fault> parseFaultRule(const std::string& rule) {
+    std::size_t eq = rule.rfind('=');
     if (eq == std::string::npos || eq == 0) return std::nullopt;
     Fault f;
-    f.route = spec.substr(0, eq);
-    std::string kind = spec.substr(eq + 1);
+    f.route = rule.substr(0, eq);
+    std::string kind = rule.substr(eq + 1);
     std::optional<long long> amount;
     if (std::size_t colon = kind.find(':'); colon != std::string::npos) {
         char* end = nullptr;

@@ -32,7 +32,7 @@ struct Fault {
 };
 
 // "ROUTE=KIND", "ROUTE=KIND:N" (N is the delay in ms for slow, the size in bytes for oversized).
-std::optional<Fault> parseFaultSpec(const std::string& spec);
+std::optional<Fault> parseFaultRule(const std::string& rule);
 
 struct Options {
     std::string host = "127.0.0.1";

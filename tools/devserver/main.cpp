@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
              : name == "--banner-align" ? options.bannerAlign
                                         : options.moreGames) = *n;
         } else if (name == "--fault") {
-            auto f = devserver::parseFaultSpec(value);
+            auto f = devserver::parseFaultRule(value);
             if (!f) return fail("expected ROUTE=KIND[:N]");
             options.faults.push_back(*f);
         } else {

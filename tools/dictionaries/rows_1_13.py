@@ -9,6 +9,8 @@ three labels of the promotion client; the files are written byte-exactly
 import os
 import sys
 
+from english import ENGLISH, layout_problems
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "dictionaries"))
 
@@ -40,105 +42,9 @@ KEYS_TAVIMO = ["IDS_TR_NEW", "IDS_TR_INSTALL", "IDS_TR_MORE_GAMES"]
 
 END_MARKER = "// end of document DO NOT REMOVE THAT LINE"
 
-# A backslash in a value is a line break on screen.
 LANGS = {}
 
-LANGS["EN"] = {
-    "shared": {
-        "IDS_TR_PLAY": "Play",
-        "IDS_TR_MORE_GAMES": "More games",
-        "IDS_TR_NEXT": "Next",
-        "IDS_TR_SKIP": "Skip",
-        "IDS_TR_PLAY_MORE": "Play more",
-        "IDS_TR_SHOW": "Show",
-        "IDS_TR_RESET": "Reset",
-        "IDS_TR_REPLAY": "Replay",
-        "IDS_TR_PRINT": "Print",
-        "IDS_TR_SAVE": "Save",
-        "IDS_TR_MORE_GIRL_GAMES": "More girl games",
-        "IDS_TR_HELP": "Help",
-        "IDS_TR_MENU": "Menu",
-        "IDS_TR_START": "Start",
-        "IDS_TR_TIME": "Time",
-        "IDS_TR_SCORE": "Score",
-        "IDS_TR_HINT": "Hint",
-        "IDS_TR_HINTS": "Hints",
-        "IDS_TR_COOKING_GAMES": "Cooking games",
-        "IDS_TR_DRESS_UP_GAMES": "Dress-up games",
-        "IDS_TR_TIMES_UP": "Time's up!",
-        "IDS_TR_WELL_DONE": "Well done!",
-        "IDS_TR_BACK": "Back",
-        "IDS_TR_TRY_AGAIN": "Try again",
-        "IDS_TR_ON": "On",
-        "IDS_TR_OFF": "Off",
-        "IDS_TR_DONE": "Done",
-        "IDS_TR_PLAY_AGAIN": "Play again",
-        "IDS_TR_HAPPINESS_BAR": "Happiness",
-        "IDS_TR_RANDOM": "Random",
-        "IDS_TR_RATE_US": "Rate us",
-        "IDS_TR_RATE_AND_COMMENT": "Like this game?\\Rate it and leave a comment!",
-        "IDS_TR_RATE_NOW": "Rate now",
-        "IDS_TR_NOT_NOW": "Not now",
-        "IDS_TR_DO_NOT_ASK_AGAIN": "Don't ask again",
-        "IDS_TR_WALLPAPER_SUCCESS": "The wallpaper has been saved!",
-        "IDS_TR_LOADING": "Loading...",
-        "IDS_TR_PLEASE_WAIT": "Please wait...",
-        "IDS_TR_EXIT_THE_GAME": "Exit the game?",
-        "IDS_TR_YES": "Yes",
-        "IDS_TR_NO": "No",
-        "IDS_TR_RESUME_THE_GAME": "Resume the game?",
-        "IDS_TR_LEAVE_THE_GAME": "Leave the game?",
-        "IDS_TR_TAP_HERE_TO_RESUME": "Tap here to resume",
-        "IDS_TR_TAP": "Tap",
-        "IDS_TR_LEVEL": "Level",
-        "IDS_TR_RATE_DO_YOU_LIKE_THIS_GAME": "Do you like this game?",
-        "IDS_TR_RATE_SORRY_TEXT": "We're sorry!\\Tell us what we can do better.",
-        "IDS_TR_RATE_LEAVE_YOUR_MESSAGE": "Leave us a message",
-        "IDS_TR_CANCEL": "Cancel",
-        "IDS_TR_SEND": "Send",
-        "IDS_TR_THANK_YOU": "Thank you!",
-        "IDS_TR_RATE_US_IF_YOU_LIKE_THIS_GAME": "If you like this game,\\please rate us!",
-        "IDS_TR_RATE_SEND_COMMENT": "Send comment",
-        "IDS_TR_RATE_TYPE_YOUR_MESSAGE": "Type your message here",
-        "IDS_TR_HISTORY": "History",
-        "IDS_TR_LOAD": "Load",
-        "IDS_TR_WALLPAPER": "Wallpaper",
-        "IDS_TR_PHOTO_ALBUM": "Photo album",
-        "IDS_TR_OK": "OK",
-        "IDS_TR_CLOSE": "Close",
-        "IDS_TR_EASY": "Easy",
-        "IDS_TR_HARD": "Hard",
-        "IDS_TR_MEDIUM": "Medium",
-        "IDS_TR_CHOOSE_A_SLOT": "Choose a slot",
-        "IDS_TR_CONTINUE": "Continue",
-        "IDS_TR_STORE": "Store",
-        "IDS_TR_MARKET": "Market",
-        "IDS_TR_CHOOSE_AN_IMAGE": "Choose a picture",
-        "IDS_TR_BACKGROUND": "Background",
-        "IDS_TR_FANTASTIC": "Fantastic!",
-        "IDS_TR_FABULOUS": "Fabulous!",
-        "IDS_TR_GREAT_JOB": "Great job!",
-        "IDS_TR_VERY_GOOD": "Very good!",
-        "IDS_TR_NICE": "Nice!",
-        "IDS_TR_AMAZING": "Amazing!",
-        "IDS_TR_AWESOME": "Awesome!",
-        "IDS_TR_EXCELLENT": "Excellent!",
-        "IDS_TR_GREAT_WORK": "Great work!",
-        "IDS_TR_VERY_NICE": "Very nice!",
-        "IDS_TR_OVERWRITE": "Overwrite",
-        "IDS_TR_GAMEOVER": "Game over",
-    },
-    "pwk": {
-        "IDS_TR_GAMENAME": "Purrwick",
-        "IDS_TR_BONUS": "Bonus",
-        "IDS_TR_CONGRATULATIONS": "Congratulations!",
-    },
-    "tav": {
-        "IDS_TR_NEW": "New",
-        "IDS_TR_INSTALL": "Install",
-        "IDS_TR_MORE_GAMES": "more games",
-    },
-}
+LANGS["EN"] = {part: dict(texts) for part, texts in ENGLISH.items()}
 
 # British English: the same labels with British words where they differ.
 LANGS["UK"] = {
@@ -521,7 +427,7 @@ LANGS["BR"] = {
         "IDS_TR_PLAY_MORE": "Jogar mais",
         "IDS_TR_SHOW": "Mostrar",
         "IDS_TR_RESET": "Reiniciar",
-        "IDS_TR_REPLAY": "Jogar de novo",
+        "IDS_TR_REPLAY": "De novo",
         "IDS_TR_PRINT": "Imprimir",
         "IDS_TR_SAVE": "Salvar",
         "IDS_TR_MORE_GIRL_GAMES": "Mais jogos para meninas",
@@ -657,7 +563,7 @@ LANGS["NL"] = {
         "IDS_TR_PLAY_MORE": "Nog even spelen",
         "IDS_TR_SHOW": "Tonen",
         "IDS_TR_RESET": "Opnieuw beginnen",
-        "IDS_TR_REPLAY": "Opnieuw spelen",
+        "IDS_TR_REPLAY": "Opnieuw",
         "IDS_TR_PRINT": "Afdrukken",
         "IDS_TR_SAVE": "Opslaan",
         "IDS_TR_MORE_GIRL_GAMES": "Meer meisjesspellen",
@@ -1059,17 +965,26 @@ def entries(lang, keys, part_names):
     return out
 
 
-def check_value(lang, key, value):
+def string_sets(lang):
+    return {
+        "LocalizationGAMETITLE": entries(lang, KEYS_GAMETITLE, ["shared"]),
+        "LocPWK": entries(lang, KEYS_PWK, ["pwk", "shared"]),
+        "LocTAVIMO": entries(lang, KEYS_TAVIMO, ["tav"]),
+    }
+
+
+def check_value(lang, key, value, english):
     if value == "" or value.startswith(("/", " ")):
         sys.exit(f"{lang} {key}: empty or badly placed value {value!r}")
-    if any(c in value for c in "\r\n"):
-        sys.exit(f"{lang} {key}: line break in value; use a backslash")
+    for problem in layout_problems(value, english):
+        sys.exit(f"{lang} {key}: {problem} ({value!r})")
 
 
-def write(path, pairs):
+def write(path, pairs, english_pairs):
+    english = dict(english_pairs)
     lines = []
     for key, value in pairs:
-        check_value(os.path.basename(path), key, value)
+        check_value(os.path.basename(path), key, value, english[key])
         lines.append(f"{key}={value}\r\n")
     lines.append(END_MARKER + "\r\n")
     data = b"\xef\xbb\xbf" + "".join(lines).encode("utf-8")
@@ -1090,13 +1005,9 @@ def main():
         for key in LANGS[lang]["pwk"]:
             if key not in PWK_OWN:
                 sys.exit(f"{lang}: unknown game key {key}")
-        sets = {
-            "LocalizationGAMETITLE": entries(lang, KEYS_GAMETITLE, ["shared"]),
-            "LocPWK": entries(lang, KEYS_PWK, ["pwk", "shared"]),
-            "LocTAVIMO": entries(lang, KEYS_TAVIMO, ["tav"]),
-        }
-        for name, pairs in sets.items():
-            write(os.path.join(OUT_DIR, f"{name}_{lang}.txt"), pairs)
+        english = string_sets("EN")
+        for name, pairs in string_sets(lang).items():
+            write(os.path.join(OUT_DIR, f"{name}_{lang}.txt"), pairs, english[name])
         print(f"wrote {lang}")
 
 

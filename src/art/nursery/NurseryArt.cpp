@@ -8,6 +8,7 @@
 
 #include "art/Art.h"
 #include "art/Draw.h"
+#include "art/Family.h"
 #include "art/grooming/GroomingArt.h"
 #include "art/pets/PetDraw.h"
 
@@ -418,6 +419,17 @@ void hintScene(Graphics& g, int n) {
         g.lineStyle();
         arrow(50, 50, 164, 40);
         break;
+    case 13:  // the first puppy room: a puppy to its mother
+    case 14:  // the first fox room: a cub to its mother
+    {
+        const int type = n == 13 ? 2 : 3;
+        const Kind kind = n == 13 ? Kind::Dog : Kind::Fox;
+        drawPet(g, type, PetPose::FrontLeft, 40, 88, 0.7);
+        petFace(g, 160, 56, 26, kind, furOf(kind));
+        heart(g, 190, 22, 12, color::rose);
+        arrow(52, 50, 138, 60);
+        break;
+    }
     default:  // grooming: a gentle tap
         kittenFace(g, 105, 60, 32, 0xFFB347, color::pink);
         for (int i = 0; i < 3; ++i) g.drawCircle(60 + i * 45, 22, 4);
@@ -441,17 +453,18 @@ std::shared_ptr<Timeline> hintAnimTimeline(double x1, double y1, double x2, doub
 }
 
 std::shared_ptr<Timeline> hintVidTimeline() {
-    auto t = std::make_shared<Timeline>(12);
+    auto t = std::make_shared<Timeline>(14);
     const double paths[5][4] = {
         {40, 70, 150, 66}, {40, 58, 160, 76}, {28, 66, 100, 74}, {28, 66, 100, 74}, {40, 76, 168, 60}};
-    for (int f = 1; f <= 12; ++f) {
+    for (int f = 1; f <= 14; ++f) {
         // Frames 6 to 12 are the grooming games' pictures.
         if (auto groom = groomingHintAnm(f)) {
             t->place("anm", groom, f, f);
             continue;
         }
         t->place("pic", shape([f](Graphics& g) { hintScene(g, f); }), f, f);
-        const double* p = paths[std::min(f, 5) - 1];
+        // The puppy and fox rooms' pictures move as the kitten's does.
+        const double* p = paths[(f > 12 ? 1 : std::min(f, 5)) - 1];
         t->place("anm", clipOf(hintAnimTimeline(p[0], p[1], p[2], p[3]), "HintAnmMc", false, false), f, f);
     }
     return t;

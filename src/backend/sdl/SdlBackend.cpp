@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "backend/sdl/FramePacer.h"
+#include "backend/FramePacer.h"
 #include "backend/sdl/SdlAudioSink.h"
 #include "backend/sdl/SdlInput.h"
 #include "render/Renderer.h"

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ChildFirst.h"
 #include "game/GM.h"
+#include "app/Main.h"
 #include "game/grooming/Groming.h"
+#include "runtime/Stage.h"
 
 namespace {
 constexpr double DEG = 57.4;  // the game's own degrees-to-radians divisor
@@ -59,7 +62,7 @@ void MgAvoid::upd() {
         _cur->setPosition(p.x, p.y);
     }
     for (std::size_t i = _units.size(); i-- > 0;) moveUnit(_units[i]);
-    if (_egg && groom::hit(*_egg, onStage(*_fox), true)) {
+    if (_egg && eggReached()) {
         groom::sfx(33, 5);
         if (_mc->proPlus(EGG_PROGRESS)) return;
         nextEgg();
@@ -72,6 +75,41 @@ void MgAvoid::upd() {
     depthSort();
 }
 
+bool MgAvoid::eggReached() const {
+    if (groom::hit(*_egg, onStage(*_fox), true)) return true;
+    if (childfirst::classic()) return false;
+    // The fox stops short of a finger resting on the egg: reaching the finger there counts,
+    // and so does any touch of the egg's box.
+    const rt::Rect egg = _egg->getBounds(nullptr);
+    const rt::Rect fox = _fox->getBounds(nullptr);
+    if (fox.x < egg.x + egg.width && egg.x < fox.x + fox.width && fox.y < egg.y + egg.height &&
+        egg.y < fox.y + fox.height)
+        return true;
+    if (!_pressed || !_cur) return false;
+    const groom::StagePoint finger = groom::stagePointer();
+    const bool onEgg = finger.x >= egg.x && finger.x <= egg.x + egg.width && finger.y >= egg.y &&
+                       finger.y <= egg.y + egg.height;
+    return onEgg &&
+           GM::pdis(whole(_fox->x()), whole(_fox->y()), whole(_cur->x()), whole(_cur->y())) <= FOLLOW_DISTANCE + 5;
+}
+
+void MgAvoid::keepInside(rt::DisplayObject& d) const {
+    if (childfirst::classic() || !_mc || !Main::STAGE || !d.parent()) return;
+    // The stage's corners and the unit's box, both in the coordinates the unit moves in.
+    const rt::DisplayObjectContainer& space = *d.parent();
+    const rt::Point lo = space.globalToLocal({0, 0});
+    const rt::Point hi = space.globalToLocal(
+        {static_cast<double>(Main::STAGE->stageWidth()), static_cast<double>(Main::STAGE->stageHeight())});
+    const rt::Rect b = d.getBounds(&space);
+    const double bottom = std::min(hi.y, FLOOR_Y) - EDGE;
+    double dx = 0, dy = 0;
+    if (b.x < lo.x + EDGE) dx = lo.x + EDGE - b.x;
+    else if (b.x + b.width > hi.x - EDGE) dx = hi.x - EDGE - b.x - b.width;
+    if (b.y < lo.y + EDGE) dy = lo.y + EDGE - b.y;
+    else if (b.y + b.height > bottom) dy = bottom - b.y - b.height;
+    if (dx != 0 || dy != 0) d.setPosition(d.x() + dx, d.y() + dy);
+}
+
 void MgAvoid::moveUnit(Unit& u) {
     auto* clip = dynamic_cast<rt::MovieClip*>(u.mc.get());
     const auto& t = u.target;
@@ -81,6 +119,7 @@ void MgAvoid::moveUnit(Unit& u) {
         double dx = FOX_SPEED * std::cos(h / DEG);
         double dy = -FOX_SPEED * std::sin(h / DEG);
         u.mc->setPosition(u.mc->x() + dx, u.mc->y() + dy);
+        keepInside(*u.mc);
         double sx = u.mc->scaleX();
         if ((dx >= 0 && sx < 0) || (dx < 0 && sx > 0)) u.mc->setScaleX(-sx);
         groom::StagePoint at = onStage(*u.mc);
@@ -102,6 +141,7 @@ void MgAvoid::sendAllBack() {
     for (auto& u : _units) {
         double rx = groom::random(), ry = groom::random();
         u.mc->setPosition(_startX + (1 - 2 * rx) * SCATTER, _startY + (1 - 2 * ry) * SCATTER);
+        keepInside(*u.mc);
     }
 }
 

@@ -12,6 +12,9 @@ public:
     static constexpr double AIM_WOBBLE = 20;
     static constexpr double SCATTER = 50;
     static constexpr int SORT_EVERY = 4;
+    // Kinder rules: the family keeps this far inside the stage's edges, and above the toolbar.
+    static constexpr double EDGE = 4;
+    static constexpr double FLOOR_Y = 388;
 
     // The fox or a cub, and the one it follows.
     struct Unit {
@@ -37,6 +40,8 @@ private:
     void spookAway();
     void nextEgg();
     void depthSort();
+    [[nodiscard]] bool eggReached() const;
+    void keepInside(rt::DisplayObject& d) const;
     [[nodiscard]] groom::StagePoint onStage(const rt::DisplayObject& d) const;
     void unsubscribe();
 

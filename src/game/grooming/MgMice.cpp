@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/ChildFirst.h"
 #include "game/GM.h"
 #include "game/grooming/Groming.h"
 
@@ -57,6 +58,8 @@ std::int32_t MgMice::turn(std::int32_t dir, std::int32_t nd, double spd) {
 void MgMice::upd() {
     if (!_mc) return;
     rt::Point p = groom::localPointer(*_mc);
+    const bool classic = childfirst::classic();
+    const bool wear = classic || ++_tick % STUN_WEAR_TICKS == 0;
     for (std::size_t i = _mice.size(); i-- > 0;) {
         Mouse& m = _mice[i];
         auto& c = *m.clip;
@@ -71,7 +74,7 @@ void MgMice::upd() {
         c.setPosition(c.x() + m.spd * std::cos(m.dir / DEG), c.y() - m.spd * std::sin(m.dir / DEG));
         if (GM::pdis(whole(c.x()), whole(c.y()), whole(m.xx), whole(m.yy)) < ARRIVE_RADIUS) newTarget(m);
         if (c.currentFrame() < CAUGHT_FRAME) {
-            if (c.currentFrame() > 1) c.prevFrame();  // the daze wears off
+            if (wear && c.currentFrame() > 1) c.prevFrame();  // the daze wears off
             if (auto run = groom::clip(c, "mc")) {
                 if (run->currentFrame() >= run->totalFrames())
                     run->gotoAndStop(1);
@@ -85,9 +88,16 @@ void MgMice::upd() {
 void MgMice::onDown(rt::MouseEvent&) {
     if (!_mc) return;
     groom::StagePoint p = groom::stagePointer();
+    const double reach = childfirst::classic() ? 0 : TOUCH_REACH;
+    auto reached = [&](const rt::MovieClip& clip) {
+        if (reach == 0) return groom::hit(clip, p);
+        const rt::Rect b = clip.getBounds(nullptr);
+        return p.x >= b.x - reach && p.x <= b.x + b.width + reach && p.y >= b.y - reach &&
+               p.y <= b.y + b.height + reach;
+    };
     for (std::size_t i = _mice.size(); i-- > 0;) {
         auto clip = _mice[i].clip;
-        if (clip->currentFrame() > CAUGHT_FRAME || !groom::hit(*clip, p)) continue;
+        if (clip->currentFrame() > CAUGHT_FRAME || !reached(*clip)) continue;
         int f = clip->currentFrame() + TAP_DAMAGE;
         if (f < CAUGHT_FRAME) {
             clip->gotoAndStop(f);

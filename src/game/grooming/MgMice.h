@@ -14,6 +14,10 @@ public:
     static constexpr int ARRIVE_RADIUS = 50;
     static constexpr double SCALE_STEP = 0.025;
     static constexpr int CAUGHT_FRAME = 100;
+    // Kinder rules: the daze wears off by one frame every this many ticks, so that one tap a
+    // second catches a mouse; a touch this many stage pixels beside a mouse still reaches it.
+    static constexpr int STUN_WEAR_TICKS = 15;
+    static constexpr double TOUCH_REACH = 45;
 
     // A running mouse and what it keeps: its target point, heading in degrees and speed.
     struct Mouse {
@@ -43,4 +47,5 @@ private:
     std::vector<Mouse> _mice;
     std::vector<rt::Point> _targets;
     rt::EventDispatcher* _stage = nullptr;
+    int _tick = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/Random.h"
 #include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Stage.h"
 
 namespace groom {
@@ -26,7 +27,7 @@ ClipPtr clip(const rt::DisplayObjectContainer& parent, std::string_view name) {
 
 StagePoint stagePointer() {
     if (!Main::STAGE) return {};
-    return {static_cast<std::int32_t>(Main::STAGE->mouseX()), static_cast<std::int32_t>(Main::STAGE->mouseY())};
+    return {rt::saturatingCast<std::int32_t>(Main::STAGE->mouseX()), rt::saturatingCast<std::int32_t>(Main::STAGE->mouseY())};
 }
 
 rt::Point localPointer(const rt::DisplayObject& space) {

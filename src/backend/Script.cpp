@@ -1,4 +1,4 @@
-#include "backend/headless/Script.h"
+#include "backend/Script.h"
 
 #include <algorithm>
 #include <charconv>
@@ -128,6 +128,17 @@ ScriptLine parseScriptLine(std::string_view line) {
     std::vector<std::string> args;
     std::string error;
     if (!splitWords(line.substr(firstEnd), args, error)) return bad(name + ": " + error);
+    if (name == "wait-idle") {
+        ScriptCommand cmd;
+        cmd.op = ScriptOp::WaitIdle;
+        cmd.ticks = DEFAULT_WAIT_IDLE_TICKS;
+        if (args.size() > 1) return bad("wait-idle: expected [MAX_TICKS], got " + arguments(args.size()));
+        if (args.size() == 1 && !parseCount(args[0], cmd.ticks))
+            return bad("wait-idle: \"" + args[0] + "\" is not a whole number");
+        // It ticks at least once, so that input queued before it is handled.
+        if (cmd.ticks == 0) return bad("wait-idle: MAX_TICKS must be at least 1");
+        return ScriptLine{cmd, {}};
+    }
 
     struct Form {
         const char* name;

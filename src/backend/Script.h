@@ -23,13 +23,14 @@ enum class ScriptOp {
     Screenshot,
     Dump,
     WaitLog,
+    WaitIdle,
     Quit
 };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // stage coordinates (drag: from 1 to 2)
-    std::uint64_t ticks = 0;                // wait N, drag TICKS, wait-log MAX_TICKS
+    std::uint64_t ticks = 0;                // wait N, drag TICKS, wait-log and wait-idle MAX_TICKS
     std::uint32_t key = 0;                  // key code
     std::string text;                       // tap path, file name ("-": stdout), wait-log text
 };
@@ -42,6 +43,7 @@ struct ScriptLine {
 };
 
 constexpr std::uint64_t DEFAULT_WAIT_LOG_TICKS = 3000;
+constexpr std::uint64_t DEFAULT_WAIT_IDLE_TICKS = 3000;
 // Key code sent by "key other": an ordinary key that is none of the device keys.
 constexpr std::uint32_t OTHER_KEY = 'A';
 

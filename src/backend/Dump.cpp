@@ -1,4 +1,4 @@
-#include "backend/headless/Dump.h"
+#include "backend/Dump.h"
 
 #include <cmath>
 #include <cstdio>

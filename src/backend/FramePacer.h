@@ -13,6 +13,9 @@ public:
 
     explicit FramePacer(Clock::time_point start) : due_(start) {}
 
+    // One frame at `fps` (30 when it is not positive).
+    [[nodiscard]] static Clock::duration period(double fps);
+
     [[nodiscard]] Clock::time_point due() const { return due_; }
     // A tick started at `started`; schedules the next one for `fps`.
     void ticked(Clock::time_point started, double fps);
