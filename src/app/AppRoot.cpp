@@ -154,12 +154,12 @@ void AppRoot::doLoadGame() {
     }
 }
 
-void AppRoot::activateSound(bool activate) {
+void AppRoot::activateSound(bool activate, SoundManager::MuteReason why) {
     if (currentFrame() == 1 || !SoundManager::INS) return;
     if (activate) {
-        if (SoundManager::INS->previousVolume) SoundManager::INS->setMusEnabled(true);
+        SoundManager::INS->unmute(why);
     } else {
-        SoundManager::INS->setMusEnabled(false);
+        SoundManager::INS->mute(why);
         rt::SoundMixer::stopAll();
     }
 }
@@ -174,7 +174,7 @@ void AppRoot::btnLinkHandler(rt::Event* e) {
 void AppRoot::outClick(rt::Event& e) {
     rt::log(" +[EVENT]:" + e.type());
     TavimoOutClick = true;
-    activateSound(false);
+    activateSound(false, SoundManager::MuteReason::Promo);
     tavimoInterstitial = true;
     rt::Runtime::current().application().addEventListener(rt::Event::ACTIVATE, this, &AppRoot::tavimoOnActivate);
 }
@@ -185,8 +185,9 @@ void AppRoot::tavInterstitialsClicked(rt::Event& e) { outClick(e); }
 
 void AppRoot::tavimoOnActivate(rt::Event&) {
     rt::Runtime::current().application().removeEventListener(rt::Event::ACTIVATE, this, &AppRoot::tavimoOnActivate);
+    // A resume view opened meanwhile holds the music by itself until it is tapped.
     if (TavimoOutClick) {
-        if (!(leaveui && leaveui->resumeOn)) activateSound(true);
+        activateSound(true, SoundManager::MuteReason::Promo);
         TavimoOutClick = false;
     }
 }
@@ -194,7 +195,7 @@ void AppRoot::tavimoOnActivate(rt::Event&) {
 void AppRoot::tavMoreAppsDismissed(rt::Event& e) {
     rt::log(" +[EVENT]:" + e.type());
     if (TavimoOutClick) {
-        activateSound(true);
+        activateSound(true, SoundManager::MuteReason::Promo);
         TavimoOutClick = false;
     }
     if (adMob) adMob->setVisibility(true);

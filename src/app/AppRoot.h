@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/SoundManager.h"
 #include "localization/LocalizationBase.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
@@ -18,8 +19,9 @@ public:
     AppRoot();
     ~AppRoot() override;
 
-    // With false: music off and every sound stopped; with true: music back on if it was on.
-    void activateSound(bool activate);
+    // With false: music off for that reason and every sound stopped; with true: that reason
+    // ends, and the music comes back once no reason is left and the player has it on.
+    void activateSound(bool activate, SoundManager::MuteReason why = SoundManager::MuteReason::Other);
     // Opens the more-games list (the one entry to it).
     void btnLinkHandler(rt::Event* e);
 

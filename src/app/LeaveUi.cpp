@@ -4,11 +4,13 @@
 
 #include "ads/AdMobAsV3.h"
 #include "app/AppRoot.h"
+#include "game/Game.h"
 #include "localization/ClassRegistry.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "promo/Tavimo.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
+#include "runtime/Sprite.h"
 #include "runtime/TextField.h"
 
 namespace {
@@ -81,6 +83,18 @@ LeaveUi::LeaveUi(rt::Stage& stage, AppRoot& host, std::int32_t width, std::int32
     app.addEventListener(rt::Event::EXITING, this, &LeaveUi::onExiting);
     app.addEventListener(rt::Event::ACTIVATE, this, &LeaveUi::onActivate);
 
+    // The panel leaves a rim of the stage uncovered: a veil over the whole stage, right under
+    // the panel, takes every press there, and no press on either reaches what lies below.
+    _veil = std::make_shared<rt::Sprite>();
+    _veil->setName("leaveui_veil");
+    _veil->graphics().beginFill(VEIL_COLOR, VEIL_ALPHA);
+    _veil->graphics().drawRect(0, 0, _stageWidth, _stageHeight);
+    _veil->graphics().endFill();
+    for (const char* type : {rt::MouseEvent::MOUSE_DOWN, rt::MouseEvent::MOUSE_UP, rt::MouseEvent::CLICK}) {
+        addEventListener(type, this, &LeaveUi::swallow);
+        _veil->addEventListener(type, this, &LeaveUi::swallow);
+    }
+
     setVisible(false);
     addEventListener(rt::Event::ADDED_TO_STAGE, this, &LeaveUi::onAdded);
     addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &LeaveUi::onRemoved);
@@ -91,6 +105,7 @@ LeaveUi::~LeaveUi() {
     _runtime.application().removeListenersOf(this);
     if (const auto& st = _runtime.stagePtr()) st->removeListenersOf(this);
     if (_resume) _resume->removeListenersOf(this);
+    _veil->removeListenersOf(this);
     if (_yes) _yes->removeListenersOf(this);
     if (_no) _no->removeListenersOf(this);
 }
@@ -112,7 +127,13 @@ LeaveUi::StripPlace LeaveUi::stripPlace() const {
 
 bool LeaveUi::adsSupported() const { return _host.adMob && _host.adMob->isSupported(); }
 
-void LeaveUi::muteHost(bool activate) { _host.activateSound(activate); }
+void LeaveUi::muteHost(bool activate, SoundManager::MuteReason why) { _host.activateSound(activate, why); }
+
+void LeaveUi::holdPlay(bool v) {
+    if (Game::INS) Game::INS->holdPlay(v);
+}
+
+void LeaveUi::swallow(rt::Event& e) { e.stopPropagation(); }
 
 void LeaveUi::showPromoStrip() {
     const StripPlace p = stripPlace();
@@ -132,6 +153,8 @@ void LeaveUi::onAdded(rt::Event& e) {
     setVisible(true);
     setX((_stageWidth - _uiWidth) / 2.0);
     setY((_stageHeight - _uiHeight) / 2.0);
+    if (auto* p = parent()) p->addChildAt(_veil, p->getChildIndex(this));
+    holdPlay(true);
     showPromoStrip();
     if (adsSupported()) _host.adMob->setVisibility(false);
 }
@@ -139,6 +162,8 @@ void LeaveUi::onAdded(rt::Event& e) {
 void LeaveUi::onRemoved(rt::Event& e) {
     if (e.target() != this) return;
     setVisible(false);
+    if (auto* p = _veil->parent()) p->removeChild(_veil);
+    holdPlay(false);
     // The strip goes with the panel, so it never stands in a closed panel.
     Tavimo::hide();
     if (adsSupported()) _host.adMob->setVisibility(true);
@@ -155,11 +180,11 @@ void LeaveUi::onActivate(rt::Event&) {
     rt::log("onActivate");
 }
 
-void LeaveUi::onExiting(rt::Event&) { muteHost(false); }
+void LeaveUi::onExiting(rt::Event&) { muteHost(false, SoundManager::MuteReason::Exit); }
 
 void LeaveUi::displayResumeUIonResumeUI() {
     rt::log("[LEAVEUI] displayResumeUIonResumeUI");
-    muteHost(false);
+    muteHost(false, SoundManager::MuteReason::Overlay);
     addOnTop();
     rt::Event open(EVENT_RESUME_OPEN);
     dispatchEvent(open);
@@ -177,7 +202,7 @@ void LeaveUi::onResume(rt::Event&) {
     if (_resume) _resume->setVisible(false);
     takeOff();
     resumeOn = false;
-    muteHost(true);
+    muteHost(true, SoundManager::MuteReason::Overlay);
 }
 
 void LeaveUi::onKeyDown(rt::Event& e) {
@@ -194,7 +219,7 @@ void LeaveUi::onKeyDown(rt::Event& e) {
         displayLeaveUI();
         break;
     case rt::Keys::SEARCH: break;
-    default: muteHost(false); break;
+    default: muteHost(false, SoundManager::MuteReason::Key); break;
     }
 }
 
@@ -210,7 +235,9 @@ void LeaveUi::displayLeaveUI() {
 
 void LeaveUi::onLeave(rt::Event&) { _runtime.queueExiting(); }
 
+// A resume view that the question replaced held the music; closing the panel ends that hold.
 void LeaveUi::onClose(rt::Event&) {
     takeOff();
     resumeOn = false;
+    muteHost(true, SoundManager::MuteReason::Overlay);
 }

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/SoundManager.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
+#include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 
 class AppRoot;
@@ -18,6 +20,10 @@ public:
     static constexpr const char* EVENT_LEAVE_OPEN = "LEAVEUI_LEAVE_OPEN";
     static constexpr const char* EVENT_RESUME_CLOSE = "LEAVEUI_RESUME_CLOSE";
     static constexpr const char* EVENT_LEAVE_CLOSE = "LEAVEUI_LEAVE_CLOSE";
+
+    // The veil over the stage's rim around the panel: a soft warm dusk.
+    static constexpr std::uint32_t VEIL_COLOR = 0x3A2418;
+    static constexpr double VEIL_ALPHA = 0.3;
 
     // Design size of the art.
     static constexpr int DESIGN_WIDTH = 800;
@@ -56,7 +62,9 @@ private:
     void addOnTop();
     void takeOff();
     void showPromoStrip();
-    void muteHost(bool activate);
+    void muteHost(bool activate, SoundManager::MuteReason why);
+    void holdPlay(bool v);
+    void swallow(rt::Event& e);
     [[nodiscard]] bool adsSupported() const;
 
     void onAdded(rt::Event& e);
@@ -78,6 +86,7 @@ private:
     rt::Stage& _stage;
     AppRoot& _host;
     rt::Runtime& _runtime;
+    std::shared_ptr<rt::Sprite> _veil;
     std::shared_ptr<rt::MovieClip> _resume;
     std::shared_ptr<rt::MovieClip> _leave;
     std::shared_ptr<rt::DisplayObject> _yes;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 
 SoundManager* SoundManager::INS = nullptr;
 
@@ -26,10 +27,13 @@ SoundManager::SoundManager() : _arrSnd(effectTable()) {
     INS = this;
     if (_musEnabled) startMusic();
     addEventListener(rt::Event::ENTER_FRAME, this, &SoundManager::onTick);
+    if (auto* rtm = rt::Runtime::currentOrNull())
+        rtm->application().addEventListener(rt::Event::ACTIVATE, this, &SoundManager::onActivate);
 }
 
 SoundManager::~SoundManager() {
     removeListenersOf(this);
+    if (auto* rtm = rt::Runtime::currentOrNull()) rtm->application().removeListenersOf(this);
     if (INS == this) INS = nullptr;
 }
 
@@ -60,6 +64,30 @@ void SoundManager::badEffect(int num) {
 }
 
 void SoundManager::setMusEnabled(bool v) {
+    _musicSwitch = v;
+    _muteReasons &= static_cast<std::uint8_t>(~static_cast<std::uint8_t>(MuteReason::Key));
+    // While an interruption holds the music off, the switch is only remembered.
+    if (_muteReasons == 0) applyMusic(v);
+}
+
+void SoundManager::mute(MuteReason why) {
+    _muteReasons |= static_cast<std::uint8_t>(why);
+    applyMusic(false);
+}
+
+void SoundManager::unmute(MuteReason why) {
+    releaseReasons(static_cast<std::uint8_t>(why) | static_cast<std::uint8_t>(MuteReason::Key));
+}
+
+void SoundManager::releaseReasons(std::uint8_t reasons) {
+    if ((_muteReasons & reasons) == 0) return;
+    _muteReasons &= static_cast<std::uint8_t>(~reasons);
+    if (_muteReasons == 0 && _musicSwitch && !_musEnabled) applyMusic(true);
+}
+
+void SoundManager::onActivate(rt::Event&) { releaseReasons(static_cast<std::uint8_t>(MuteReason::Key)); }
+
+void SoundManager::applyMusic(bool v) {
     previousVolume = _musEnabled;
     _musEnabled = v;
     if (v) {

@@ -400,7 +400,17 @@ bool Game::winRoom() {
 void Game::setPause(bool v) {
     if (_osvLoading->visible()) return;
     _pause = v;
-    auto loop = [v](const std::shared_ptr<rt::MovieClip>& c) {
+    loopClips(v || _held);
+}
+
+void Game::holdPlay(bool v) {
+    if (_held == v) return;
+    _held = v;
+    if (!_osvLoading->visible()) loopClips(v || _pause);
+}
+
+void Game::loopClips(bool stopped) {
+    auto loop = [v = stopped](const std::shared_ptr<rt::MovieClip>& c) {
         if (!c) return;
         if (v)
             c->stop();
@@ -448,7 +458,7 @@ void Game::moreGamesLink(rt::Event* e) {
 // ---- Level clock ----
 
 void Game::guiUpd() {
-    if (_pause) return;
+    if (_pause || _held) return;
     auto& g = gui();
     bool won = false;
     ++_levelPro;
@@ -490,7 +500,7 @@ void Game::tick() {
         mouse_X = rt::saturatingCast<std::int32_t>(st->mouseX());
         mouse_Y = rt::saturatingCast<std::int32_t>(st->mouseY());
     }
-    if (!_pause) {
+    if (!_pause && !_held) {
         const auto n = static_cast<std::ptrdiff_t>(_updList.size());
         for (std::ptrdiff_t i = n - 1; i >= 0; --i) {
             if (i >= static_cast<std::ptrdiff_t>(_updList.size())) continue;

@@ -63,6 +63,9 @@ public:
     void pauseGui(bool v);
     [[nodiscard]] bool pause() const { return _pause; }
     void setPause(bool v);
+    // An overlay over the app holds play while it is up, whatever the player's pause says.
+    void holdPlay(bool v);
+    [[nodiscard]] bool playHeld() const { return _held; }
     void moreGamesLink(rt::Event* e = nullptr);
 
     // The number the level banner shows for a level (nursery levels 1 to 18).
@@ -151,6 +154,7 @@ private:
     void activateTools();
     void populate(int count);
     void startGrooming(int character);
+    void loopClips(bool stopped);
     void putOnTop(const std::shared_ptr<rt::DisplayObject>& obj);
     void addToMain();
     [[nodiscard]] bool gromingShown() const;
@@ -167,6 +171,7 @@ private:
     std::int32_t _levelTimer = 0;
     double _levelTimerMax = 0;
     bool _pause = false;
+    bool _held = false;
     std::int32_t _type = 1;
     std::int32_t _toolNum = 1;
     bool _noPiss = true;

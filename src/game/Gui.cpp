@@ -19,7 +19,7 @@ Gui::~Gui() { removeListenersOf(this); }
 void Gui::wire() {
     auto* sm = SoundManager::INS;
     if (auto b = getChild<rt::MovieClip>("btnSfx"); b && sm && !sm->sfxEnabled()) b->gotoAndStop(3);
-    if (auto b = getChild<rt::MovieClip>("btnMus"); b && sm && !sm->musEnabled()) b->gotoAndStop(3);
+    if (auto b = getChild<rt::MovieClip>("btnMus"); b && sm && !sm->musicSwitch()) b->gotoAndStop(3);
     for (const char* n : {"btnMus", "btnSfx", "btnPas", "btnRes", "btnMg", "btnLogo"})
         if (auto b = getChild<rt::MovieClip>(n)) {
             b->setMouseChildren(false);

@@ -69,7 +69,7 @@ void MainMenu::onPlay(rt::Event&) {
     AppRoot* app = root();
     if (app && app->adMob && app->adMob->isSupported()) {
         _waitingForAd = true;
-        app->activateSound(false);
+        app->activateSound(false, SoundManager::MuteReason::Ad);
         app->preloaderActive = 1;
         app->adMob->addEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &MainMenu::continuePlay);
         app->adMob->addEventListener(AdMobAsV3::FAILED_LOAD, this, &MainMenu::continuePlay);
@@ -87,7 +87,7 @@ void MainMenu::continuePlay(rt::Event&) {
         app->preloaderActive = 0;
         app->adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &MainMenu::continuePlay);
         app->adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, this, &MainMenu::continuePlay);
-        app->activateSound(true);
+        app->activateSound(true, SoundManager::MuteReason::Ad);
     }
     startGame();
 }

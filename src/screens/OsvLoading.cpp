@@ -181,7 +181,7 @@ void OsvLoading::launchAd() {
     if (_admobCounter2 % 2 == 0) {
         rt::log("launch admob in state loading");
         app->preloaderActive = 1;
-        app->activateSound(false);
+        app->activateSound(false, SoundManager::MuteReason::Ad);
         ad->addEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &OsvLoading::hndAdClosed);
         ad->addEventListener(AdMobAsV3::FAILED_LOAD, this, &OsvLoading::hndAdFailed);
         ad->showInterstitialAd(true);
@@ -273,6 +273,6 @@ void OsvLoading::adOver() {
         app->adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &OsvLoading::hndAdClosed);
         app->adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, this, &OsvLoading::hndAdFailed);
     }
-    app->activateSound(true);
+    app->activateSound(true, SoundManager::MuteReason::Ad);
     app->preloaderActive = 0;
 }

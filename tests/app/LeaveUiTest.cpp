@@ -192,7 +192,7 @@ TEST_F(LeaveUiTest, NoResumeViewWhileThePreloaderOrAPromotionHasTheScreen) {
     EXPECT_EQ(indexOf("[LEAVEUI] displayResumeUIonResumeUI"), -1);
 }
 
-TEST_F(LeaveUiTest, BackOverTheResumeViewKeepsTheMusicOff) {
+TEST_F(LeaveUiTest, BackOverTheResumeViewKeepsTheMusicOffUntilNo) {
     toMenu();
     runtime.queueDeactivate();
     runtime.queueActivate();
@@ -206,7 +206,75 @@ TEST_F(LeaveUiTest, BackOverTheResumeViewKeepsTheMusicOff) {
     EXPECT_FALSE(music());
     tap(*ui->leaveView()->getChildByName("leaveui_no"));
     EXPECT_FALSE(ui->stage());
-    EXPECT_FALSE(music()) << "No does not bring the music back";
+    EXPECT_TRUE(music()) << "the resume view's mute ends with the panel";
+}
+
+// Every mute has its end: whatever came in between, the music follows its button again.
+TEST_F(LeaveUiTest, TwoMutesInARowLeaveTheMusicAsItsButtonSays) {
+    toMenu();
+    // Two trips to the background before the tap.
+    for (int trip = 0; trip < 2; ++trip) {
+        runtime.queueDeactivate();
+        runtime.queueActivate();
+        ticks(1);
+    }
+    ASSERT_TRUE(ui->resumeOn);
+    EXPECT_FALSE(music());
+    tap(*ui->resumeView());
+    EXPECT_TRUE(music()) << "two trips, one tap";
+
+    // A stray key, then the resume view.
+    key('a');
+    EXPECT_FALSE(music());
+    runtime.queueDeactivate();
+    runtime.queueActivate();
+    ticks(1);
+    tap(*ui->resumeView());
+    EXPECT_TRUE(music()) << "a stray key, then a trip";
+
+    // The button still says what the player chose.
+    SoundManager::INS->setMusEnabled(false);
+    runtime.queueDeactivate();
+    runtime.queueActivate();
+    ticks(1);
+    tap(*ui->resumeView());
+    EXPECT_FALSE(music()) << "music the player switched off stays off";
+}
+
+// The panel leaves a rim of the stage uncovered; nothing there takes a press while it is up.
+TEST_F(LeaveUiTest, NothingBelowThePanelTakesAPress) {
+    toMenu();
+    int heardBelow = 0;
+    runtime.stage().addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::ListenerKey::named(this, "below"),
+                                     [&heardBelow](rt::Event&) { ++heardBelow; });
+    const auto consentButton = runtime.pointerTarget(16, 45);
+    for (bool question : {true, false}) {
+        if (question) {
+            key(rt::Keys::BACK);
+        } else {
+            runtime.queueDeactivate();
+            runtime.queueActivate();
+            ticks(1);
+        }
+        ASSERT_TRUE(ui->stage());
+        heardBelow = 0;
+        for (auto [x, y] : {std::pair{16.0, 45.0}, {29.0, 700.0}, {1270.0, 5.0}, {640.0, 762.0}}) {
+            EXPECT_EQ(runtime.pointerTarget(x, y)->name(), "leaveui_veil") << x << "," << y;
+            runtime.queuePointerDown(x, y);
+            runtime.queuePointerUp(x, y);
+            ticks(1);
+        }
+        EXPECT_EQ(heardBelow, 0);
+        EXPECT_TRUE(ui->stage()) << "a press beside the panel closes nothing";
+        if (ui->resumeOn)
+            tap(*ui->resumeView());
+        else
+            tap(*ui->leaveView()->getChildByName("leaveui_no"));
+        EXPECT_FALSE(ui->stage());
+        EXPECT_FALSE(runtime.stage().getChildByName("leaveui_veil")) << "the veil goes with the panel";
+    }
+    EXPECT_EQ(runtime.pointerTarget(16, 45), consentButton);
+    runtime.stage().removeListenersOf(this);
 }
 
 TEST_F(LeaveUiTest, SearchDoesNothingAndOtherKeysMute) {
@@ -275,6 +343,81 @@ TEST_F(LeaveUiTest, PromotionStripShowsInsideThePanelWhileTheAdBannerWaits) {
     EXPECT_FALSE(ui->stage());
     EXPECT_FALSE(Tavimo::back) << "the strip goes with the panel";
     EXPECT_TRUE(watch->shown) << "the ad banner is back";
+}
+
+}  // namespace
+
+// The panel over a level being played, in the whole app.
+#include "../screens/ScreensFixture.h"
+#include "game/Gui.h"
+
+namespace {
+
+class LeaveUiInPlayTest : public ScreensFixture {
+protected:
+    void startLevelOne() {
+        withoutAds();
+        bootToLevelSelect();
+        tap(*child(*osvLoading(), "b1"));
+        ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 60));
+        ticks(30);
+    }
+    [[nodiscard]] LeaveUi& ui() const { return *root->leaveui; }
+    void question() {
+        runtime.queueKeyDown(rt::Keys::BACK);
+        ticks(1);
+        ASSERT_TRUE(ui().stage());
+    }
+    void no() { tap(*ui().leaveView()->getChildByName("leaveui_no")); }
+    void resumeView() {
+        runtime.queueDeactivate();
+        runtime.queueActivate();
+        ticks(1);
+        ASSERT_TRUE(ui().resumeOn);
+    }
+};
+
+TEST_F(LeaveUiInPlayTest, PlayWaitsWhileThePanelIsUpAndGoesOnAsThePlayerLeftIt) {
+    startLevelOne();
+    for (bool resume : {false, true}) {
+        const auto clock = game()->levelTimer();
+        const auto progress = game()->levelPro();
+        if (resume)
+            resumeView();
+        else
+            question();
+        ticks(300);
+        EXPECT_EQ(game()->levelTimer(), clock) << (resume ? "resume view" : "question");
+        EXPECT_EQ(game()->levelPro(), progress);
+        EXPECT_FALSE(game()->pause()) << "the player's pause is left alone";
+        if (resume)
+            tap(*ui().resumeView());
+        else
+            no();
+        ticks(10);
+        EXPECT_GT(game()->levelTimer(), clock) << "play goes on once the panel is gone";
+    }
+
+    // Paused by the player: still paused after the panel.
+    game()->gui().pasTrig();
+    ASSERT_TRUE(game()->pause());
+    question();
+    no();
+    const auto clock = game()->levelTimer();
+    ticks(30);
+    EXPECT_TRUE(game()->pause());
+    EXPECT_EQ(game()->levelTimer(), clock);
+}
+
+TEST_F(LeaveUiInPlayTest, TheToolbarBesideThePanelTakesNoPress) {
+    startLevelOne();
+    question();
+    tapAt(29, 700);
+    ticks(10);
+    EXPECT_FALSE(osvLoading()->visible()) << "the level was left through the toolbar";
+    EXPECT_TRUE(ui().stage());
+    no();
+    EXPECT_FALSE(ui().stage());
 }
 
 }  // namespace

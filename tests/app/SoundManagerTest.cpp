@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
@@ -120,6 +121,50 @@ TEST_F(SoundManagerTest, MusicOffStopsTheChannelAndOnRestartsFromTheBeginning) {
     EXPECT_TRUE(sink.isPlaying(again.channel));
     manager->sfx(17, 100);
     EXPECT_EQ(playsOf("Sfx_bumpTake"), 2) << "switching music on clears every gate";
+}
+
+// Interruptions nest: the music comes back when the last one ends, and only as the switch says.
+TEST_F(SoundManagerTest, MutesNestAndTheMusicComesBackWithTheLastEnd) {
+    using R = SoundManager::MuteReason;
+    struct Step {
+        char op;  // m: mute, u: unmute, s: switch, a: the app is activated
+        R why;
+        bool on;  // switch value for s; music wanted after the step
+        bool music;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"two trips to the background, one resume",
+         {{'m', R::Overlay, false, false}, {'m', R::Overlay, false, false}, {'u', R::Overlay, false, true}}},
+        {"an ad under the resume view",
+         {{'m', R::Overlay, false, false}, {'m', R::Ad, false, false}, {'u', R::Ad, false, false},
+          {'u', R::Overlay, false, true}}},
+        {"a stray key, then an ad", {{'m', R::Key, false, false}, {'m', R::Ad, false, false}, {'u', R::Ad, false, true}}},
+        {"a stray key ends with the next activation", {{'m', R::Key, false, false}, {'a', R::Key, false, true}}},
+        {"switched off before an interruption",
+         {{'s', R::Other, false, false}, {'m', R::Ad, false, false}, {'u', R::Ad, false, false}}},
+        {"switched on during an interruption",
+         {{'s', R::Other, false, false}, {'m', R::Ad, false, false}, {'s', R::Other, true, false},
+          {'u', R::Ad, false, true}}},
+        {"an end without its mute", {{'m', R::Ad, false, false}, {'u', R::Promo, false, false}}},
+    };
+    for (const auto& c : cases) {
+        manager = std::make_shared<SoundManager>();
+        int step = 0;
+        for (const auto& s : c.steps) {
+            ++step;
+            if (s.op == 'm') manager->mute(s.why);
+            if (s.op == 'u') manager->unmute(s.why);
+            if (s.op == 's') manager->setMusEnabled(s.on);
+            if (s.op == 'a') {
+                runtime.queueActivate();
+                ticks(1);
+            }
+            EXPECT_EQ(manager->musEnabled(), s.music) << c.name << ", step " << step;
+        }
+    }
 }
 
 TEST_F(SoundManagerTest, AnEffectOutsideTheTableIsACallersError) {

@@ -52,7 +52,7 @@ GuiGroom& Groming::gui() {
 
 void Groming::onTick(rt::Event&) {
     _retired.reset();
-    if (Game::INS && Game::INS->pause()) return;
+    if (Game::INS && (Game::INS->pause() || Game::INS->playHeld())) return;
     if (_actNow) _actNow->upd();
 }
 
