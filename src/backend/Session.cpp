@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/Http.h"
+#include "platform/Images.h"
 #include "render/PangoTextEngine.h"
 #include "render/StageSnapshot.h"
 #include "runtime/Log.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Services.h"
+#include "platform/Store.h"
 
 namespace childfirst {
 
