@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/Sfx.h"
 #include "runtime/Event.h"
 #include "runtime/Sound.h"
 #include "runtime/Sprite.h"
@@ -20,6 +21,7 @@ public:
 
     // Plays effect num unless effects are off or its gate is still running; then gates it for zad ticks.
     void sfx(int num, int zad = 0);
+    void sfx(Sfx effect, int zad = 0) { sfx(static_cast<int>(effect), zad); }
     [[nodiscard]] bool sfxEnabled() const { return _sfxEnabled; }
     void setSfxEnabled(bool v) { _sfxEnabled = v; }
     // Whether the music plays now: the player's switch, unless an interruption holds it off.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Event.h"
+#include "runtime/NumberText.h"
 
 namespace backend {
 
@@ -58,9 +59,9 @@ bool splitWords(std::string_view s, std::vector<std::string>& words, std::string
 }
 
 bool parseNumber(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+    const std::optional<double> v = rt::parseNumber(text);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parseCount(const std::string& text, std::uint64_t& out) {

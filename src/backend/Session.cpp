@@ -4,8 +4,6 @@
 
 #include "platform/Http.h"
 #include "platform/Images.h"
-#include "render/PangoTextEngine.h"
-#include "render/StageSnapshot.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 
@@ -23,19 +21,19 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Session::Session(const Options& options, const RootFactory& makeRoot, rt::AudioSink& audio) {
+Session::Session(const Options& options, const RootFactory& makeRoot, rt::AudioSink& audio,
+                 const SessionPlatform& platform) {
     // Set up in full even then, so that every part is there when the caller reports the error.
     // Opening the log replaces its file, which must not be the script about to be read.
     if (!options.logFile.empty() && options.script != "-" && sameFile(options.logFile, options.script))
         startError_ = "--log " + options.logFile + " is the script file: refusing to overwrite it";
     else if (!log_.open(options.logFile, true, !options.script.empty()))
         startError_ = "cannot open log file " + options.logFile;
-    // Text is measured by the engine the renderer draws with, from the first line of game code on.
-    (void)render::PangoTextEngine::shared();
-    render::installStageDrawer();
+    // Text is measured by the engine the backend draws with, from the first line of game code on.
+    platform.installDrawing();
     platform::PlatformConfig config = platformConfig(options);
     config.report = [](const std::string& line) { rt::log(line); };
-    services_ = platform::makeDesktopServices(config);
+    services_ = platform.makeServices(config);
     platform::setServices(services_.get());
     runtime_ = std::make_unique<rt::Runtime>();
     runtime_->setAudioSink(&audio);

@@ -16,12 +16,20 @@ namespace backend {
 // Makes the root display object of a scene ("demo", "game").
 using RootFactory = std::function<std::shared_ptr<rt::DisplayObject>(const std::string& scene)>;
 
+// What a backend brings to its session: the drawing (the text engine that measures, the stage
+// drawer) and the outside-world services of its platform. The desktop's is in DesktopPlatform.h.
+struct SessionPlatform {
+    std::function<void()> installDrawing;
+    std::function<std::unique_ptr<platform::Services>(const platform::PlatformConfig&)> makeServices;
+};
+
 // The log, the text engine, the platform services (installed process-wide and polled every
 // tick), the runtime with the build's frame rate and the audio sink, and the root on the stage.
 // The audio sink belongs to the caller and must outlive the session.
 class Session {
 public:
-    Session(const Options& options, const RootFactory& makeRoot, rt::AudioSink& audio);
+    Session(const Options& options, const RootFactory& makeRoot, rt::AudioSink& audio,
+            const SessionPlatform& platform);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

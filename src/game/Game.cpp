@@ -466,7 +466,7 @@ void Game::guiUpd() {
         _levelPro = static_cast<std::int32_t>(_levelProMax);
         _pause = true;
         won = true;
-        if (SoundManager::INS) SoundManager::INS->sfx(2);
+        if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Win);
         ++OsvLoading::_admobCounter;
         _osvWin->gotoAndPlay(1);
     }
@@ -478,7 +478,7 @@ void Game::guiUpd() {
         if (!won) {
             _pause = true;
             _osvFaild->gotoAndPlay(1);
-            if (SoundManager::INS) SoundManager::INS->sfx(3);
+            if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Fail);
         }
     }
     auto v2 = g.vis2();
@@ -662,7 +662,7 @@ void Game::takeKitnFromMom(KitnSuck& k) { holdPet(k, true); }
 
 void Game::takeBump(Bump& b) {
     highLightAct(7);
-    if (SoundManager::INS) SoundManager::INS->sfx(17);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::PadTake);
     _backBump = &b;
     _cursor->setVisible(true);
     _cursor->gotoAndStop(5);
@@ -679,13 +679,14 @@ void Game::takeItem(Item& it) {
         if (auto food = childClip(*_cursor, "food")) food->gotoAndStop(_type);
     _cursor->setScale(0.6);
     _cursor->ef();
-    int snd = 4, set = 6;
+    Sfx snd = Sfx::Take;
+    int set = 6;
     switch (f) {
     case 2: set = 2; break;
     case 3: set = 3; break;
-    case 4: snd = 17, set = 4; break;
-    case 6: snd = 12, set = 5; break;
-    case 7: snd = 11, set = 5; break;
+    case 4: snd = Sfx::PadTake, set = 4; break;
+    case 6: snd = Sfx::WaterTake, set = 5; break;
+    case 7: snd = Sfx::FoodTakeOrPutBack, set = 5; break;
     default: break;
     }
     if (SoundManager::INS) SoundManager::INS->sfx(snd);
@@ -717,7 +718,7 @@ void Game::checkCurRls() {
         if (b->hitTestPoint(sx, sy, true)) bumpHit = b.get();
     const auto cx = static_cast<std::int32_t>(_cursor->x()), cy = static_cast<std::int32_t>(_cursor->y());
     auto* sm = SoundManager::INS;
-    auto sfx = [sm](int n) {
+    auto sfx = [sm](Sfx n) {
         if (sm) sm->sfx(n);
     };
     auto homeAtOnce = [&] {
@@ -730,7 +731,7 @@ void Game::checkCurRls() {
         auto ic = _obl ? childClip(*_obl, "ic") : nullptr;
         return _obl && _obl->visible() && ic ? ic->currentFrame() : 0;
     };
-    auto serve = [&](int bowl, int snd) {
+    auto serve = [&](int bowl, Sfx snd) {
         _obl->setVisible(false);
         _backItem->gotoAndStop(1);
         homeAtOnce();
@@ -745,24 +746,24 @@ void Game::checkCurRls() {
         if (itemHit && itemHit->currentFrame() == 6) {
             _backItem->gotoAndStop(2);
             homeAtOnce();
-            sfx(14);
+            sfx(Sfx::WaterIntoBowl);
         } else if (itemHit && itemHit->currentFrame() == 7) {
             _backItem->gotoAndStop(3);
             homeAtOnce();
-            sfx(10);
+            sfx(Sfx::FoodIntoBowl);
         } else {
             flyHome();
-            sfx(5);
+            sfx(Sfx::PutBack);
         }
         break;
     case 2:
     case 3:
         if (inFeed) {
             if (icon() == f) {
-                serve(f, f == 2 ? 8 : 9);
+                serve(f, f == 2 ? Sfx::MotherDrinks : Sfx::MotherEats);
             } else {
                 flyHome();
-                sfx(5);
+                sfx(Sfx::PutBack);
             }
         } else if (inUrn) {
             _backItem->gotoAndStop(1);
@@ -770,25 +771,25 @@ void Game::checkCurRls() {
             errorShow(560, 90);
         } else {
             flyHome();
-            sfx(5);
+            sfx(Sfx::PutBack);
         }
         break;
     case 4:
         if (bumpHit && bumpHit->currentFrame() == 3) {
             bumpHit->gotoAndStop(1);
             homeAtOnce();
-            sfx(19);
+            sfx(Sfx::PadLaid);
         } else {
             flyHome();
-            sfx(18);
+            sfx(Sfx::PadPutBack);
         }
         break;
     case 5:
         if (inUrn) {
-            sfx(19);
+            sfx(Sfx::PadLaid);
         } else {
             if (_backBump) _backBump->actBk(cx, cy);
-            sfx(18);
+            sfx(Sfx::PadPutBack);
         }
         break;
     case 6:
@@ -796,10 +797,10 @@ void Game::checkCurRls() {
         if (itemHit && itemHit->currentFrame() == 1) {
             itemHit->gotoAndStop(f == 6 ? 2 : 3);
             homeAtOnce();
-            sfx(f == 6 ? 14 : 10);
+            sfx(f == 6 ? Sfx::WaterIntoBowl : Sfx::FoodIntoBowl);
         } else {
             flyHome();
-            sfx(f == 6 ? 13 : 11);
+            sfx(f == 6 ? Sfx::WaterPutBack : Sfx::FoodTakeOrPutBack);
         }
         break;
     case 9: {
@@ -824,14 +825,14 @@ void Game::putToMom() {
         place->setMilk(_backKitn ? _backKitn->milk() : 0);
         place->gotoAndStop(_type * 2 - 1);
         place->updBar();
-        if (SoundManager::INS) SoundManager::INS->sfx(20);
+        if (SoundManager::INS) SoundManager::INS->sfx(Sfx::PetToMother);
         return;
     }
     if (_backKitn) _backKitn->actBk(static_cast<std::int32_t>(_cursor->x()), static_cast<std::int32_t>(_cursor->y()));
 }
 
 void Game::putDown() {
-    if (SoundManager::INS) SoundManager::INS->sfx(21);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::PetPutDown);
     babySfx();
     const auto cx = static_cast<std::int32_t>(_cursor->x()), cy = static_cast<std::int32_t>(_cursor->y());
     if (_placeMc && _placeMc->hitTestPoint(mouse_X, mouse_Y, true)) {
@@ -879,7 +880,7 @@ void Game::addPiss(std::int32_t x, std::int32_t y) {
 }
 
 void Game::errorShow(std::int32_t x, std::int32_t y) {
-    if (SoundManager::INS) SoundManager::INS->sfx(6, 3);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Error, 3);
     _levelTimer += ERROR_TICKS;
     if (!_errLayer) {
         _errLayer = std::make_shared<rt::Sprite>();

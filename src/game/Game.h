@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Sfx.h"
 #include "game/Iefbl.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
@@ -190,7 +191,8 @@ private:
     std::vector<std::shared_ptr<Item>> _itemArr;
     std::vector<std::shared_ptr<rt::MovieClip>> _hlArr;
     std::array<std::int32_t, 52> _arrDot{};
-    static constexpr std::array<std::int32_t, 9> _arrBabySfx{7, 15, 16, 22, 23, 24, 25, 26, 27};
+    static constexpr std::array<Sfx, 9> _arrBabySfx{Sfx::Meow,   Sfx::Meow2,  Sfx::Meow3, Sfx::Puppy1, Sfx::Puppy2,
+                                                   Sfx::Puppy3, Sfx::Fox1, Sfx::Fox2,  Sfx::Fox3};
     LPoint pointNewPos_;
     std::int32_t _momTimer = 0;
     std::int32_t _momTimerMax = 150;

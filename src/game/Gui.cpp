@@ -26,7 +26,7 @@ void Gui::wire() {
             b->setButtonMode(true);
         }
     if (auto mg = getChild<rt::MovieClip>("btnMg"))
-        if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 1, "caseUp");
+        if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 2, "caseUp");
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Gui::onDown);
     addEventListener(rt::MouseEvent::MOUSE_OVER, this, &Gui::onOver);
     addEventListener(rt::MouseEvent::MOUSE_OUT, this, &Gui::onOut);
@@ -81,11 +81,11 @@ void Gui::onDown(rt::Event& e) {
                 sm->setSfxEnabled(!on);
         }
         b->gotoAndStop(on ? 4 : 2);
-        if (sm) sm->sfx(0);
+        if (sm) sm->sfx(Sfx::Click);
     } else if (is("btnPas")) {
         pasTrig(&e);
     } else if (is("btnRes")) {
-        if (sm) sm->sfx(0);
+        if (sm) sm->sfx(Sfx::Click);
         if (Game::INS) Game::INS->chooseLevel();
     } else if (is("btnMg") || is("btnLogo")) {
         if (Game::INS) Game::INS->moreGamesLink(&e);

@@ -65,7 +65,7 @@ void Hint::setVisible(bool v) {
 }
 
 void Hint::onBtn(rt::Event&) {
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
     _open = !_open;
     setVisible(_open);
 }

@@ -11,13 +11,9 @@
 #include "platform/extensions/DeviceCapabilities.h"
 #include "platform/extensions/PromoBridge.h"
 
-#include "platform/CurlHttpClient.h"
-#include "platform/DesktopFiles.h"
 #include "platform/FakeHttpClient.h"
-#include "platform/FileStore.h"
 #include "platform/MemoryFiles.h"
 #include "platform/MemoryStore.h"
-#include "platform/OfflineHttpClient.h"
 #include "platform/extensions/SimulatedAdSdk.h"
 #include "platform/extensions/SimulatedAppRater.h"
 #include "platform/extensions/SimulatedPromoBridge.h"
@@ -41,38 +37,6 @@ void Services::poll() {
     if (advertisingId) advertisingId->poll();
     if (appRater) appRater->poll();
     if (promoBridge) promoBridge->poll();
-}
-
-std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
-    auto s = std::make_unique<Services>();
-    s->settings = config.settings;
-    const std::filesystem::path base = config.dataDir ? *config.dataDir : DesktopFiles::defaultBaseDirectory();
-    s->store = std::make_unique<FileStore>(base / "store", config.report);
-    s->files = std::make_unique<DesktopFiles>(config.dataDir);
-    if (config.offline)
-        s->http = std::make_unique<OfflineHttpClient>();
-    else
-        s->http = std::make_unique<CurlHttpClient>();
-    s->images = std::make_unique<ImageDecoder>();
-    s->device = std::make_unique<DesktopDevice>(config.screen, config.languageOverride);
-    if (config.headless)
-        s->links = std::make_unique<ReportedLinks>(config.report);
-    else
-        s->links = std::make_unique<DesktopLinks>();
-    if (config.ads == AdsMode::Simulated) {
-        s->adSdk = std::make_unique<SimulatedAdSdk>(
-            simulatedAdOptions(config.settings, config.screen.widthPixels, config.screen.heightPixels));
-        s->advertisingId = std::make_unique<SimulatedAdvertisingId>();
-        s->appRater = std::make_unique<SimulatedAppRater>(SimulatedAppRater::Options{}, SimulatedAppRater::Clock{},
-                                                          s->store.get());
-    } else {
-        s->adSdk = std::make_unique<UnsupportedAdSdk>();
-        s->advertisingId = std::make_unique<UnsupportedAdvertisingId>();
-        s->appRater = std::make_unique<UnsupportedAppRater>();
-    }
-    s->promoBridge = std::make_unique<UnsupportedPromoBridge>();
-    s->deviceCapabilities = std::make_unique<DesktopDeviceCapabilities>(config.screen);
-    return s;
 }
 
 std::unique_ptr<Services> makeFakeServices(BuildSettings settings) {

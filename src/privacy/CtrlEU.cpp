@@ -1,6 +1,7 @@
 #include "privacy/CtrlEU.h"
 
 #include <cmath>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "platform/Services.h"
@@ -14,6 +15,7 @@
 #include "privacy/TavText.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
 namespace {
@@ -122,8 +124,10 @@ CtrlEU::CtrlEU(bool loadPrev) {
     insSlot() = this;
     if (loadPrev) {
         if (auto* st = store()) {
-            if (auto data = st->get(_saveName, "defaultSettingsData"); data && data->is_string())
-                defaultSettingsData = data->get<std::string>();
+            // Earlier versions kept the description beside the answers.
+            auto data = st->get(DESCRIPTION_RECORD, "defaultSettingsData");
+            if (!data) data = st->get(_saveName, "defaultSettingsData");
+            if (data && data->is_string()) defaultSettingsData = data->get<std::string>();
             if (auto level = st->get(_saveName, "level")) {
                 // Kept as [name, value] pairs so the values keep their order between runs.
                 if (level->is_array()) {
@@ -151,14 +155,25 @@ CtrlEU::CtrlEU(bool loadPrev) {
     curPopUp->setName("curPopUp");
     addChild(curPopUp);
     _dicElements.emplace_back("this", curPopUp);
+    if (auto* runtime = rt::Runtime::currentOrNull()) {
+        // A save waiting for the end of the tick is not lost when the app goes away.
+        _app = &runtime->application();
+        _app->addEventListener(rt::Event::DEACTIVATE, this, &CtrlEU::hndAppLeaving);
+        _app->addEventListener(rt::Event::EXITING, this, &CtrlEU::hndAppLeaving);
+    }
 }
 
 CtrlEU::~CtrlEU() {
+    flushSave();
     btnMainPrivacy->removeListenersOf(this);
     btnMainConsent->removeListenersOf(this);
     removeListenersOf(this);
+    if (_app && rt::Runtime::currentOrNull() && &rt::Runtime::current().application() == _app)
+        _app->removeListenersOf(this);
     if (insSlot() == this) insSlot() = nullptr;
 }
+
+void CtrlEU::hndAppLeaving(rt::Event&) { flushSave(); }
 
 void CtrlEU::hndPrivacyDown(rt::MouseEvent&) { toPrivacy(); }
 
@@ -207,14 +222,33 @@ void CtrlEU::makeCallbackToServer(bool checkCallBackVar) {
         GlobalValue cb = getVal("int_callback");
         if (!(std::holds_alternative<std::int32_t>(cb) && std::get<std::int32_t>(cb) == 1)) return;
     }
+    // One report at a time: a later call only makes sure the values it sees get sent.
+    if (_callbackInFlight) {
+        _callbackAgain = true;
+        return;
+    }
+    sendCallback();
+}
+
+void CtrlEU::sendCallback() {
     auto* s = platform::services();
     if (!s || !s->http) return;
     std::string base = s->settings.consentBaseUrl;
     if (!base.empty() && base.back() != '/') base += '/';
+    const std::string path = callbackPath();
     std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
-    s->http->get(base + callbackPath(), [weak](const platform::HttpResult& result) {
+    _callbackInFlight = true;
+    s->http->get(base + path, [weak, path](const platform::HttpResult& result) {
         auto self = std::dynamic_pointer_cast<CtrlEU>(weak.lock());
-        if (!self || !result.ok) return;  // a failed report is tried again at the next settlement
+        if (!self) return;
+        self->_callbackInFlight = false;
+        const bool again = std::exchange(self->_callbackAgain, false);
+        // Values changed while it was on its way (or it failed): the latest are sent now.
+        if (again && (!result.ok || self->callbackPath() != path)) {
+            self->sendCallback();
+            return;
+        }
+        if (!result.ok) return;  // a failed report is tried again at the next settlement
         self->dicVal.set("int_callback", std::int32_t{0});
         self->storeLevel();
     });
@@ -226,8 +260,28 @@ void CtrlEU::storeLevel() {
     nlohmann::json level = nlohmann::json::array();
     for (const auto& [name, value] : dicVal.entries()) level.push_back(nlohmann::json::array({name, toJson(value)}));
     st->set(_saveName, "level", std::move(level));
-    // Written at once: the agreement must survive a crash or a killed app.
-    st->flush(_saveName);
+    // Written before the next tick: the agreement must survive a crash or a killed app, but a
+    // description that saves on every statement costs one write a tick, not one each.
+    auto* runtime = rt::Runtime::currentOrNull();
+    if (!runtime) {
+        st->flush(_saveName);
+        return;
+    }
+    if (_savePending) return;
+    _savePending = true;
+    std::weak_ptr<rt::DisplayObject> weak = weak_from_this();
+    runtime->schedule(
+        0, false,
+        [weak] {
+            if (auto self = std::dynamic_pointer_cast<CtrlEU>(weak.lock())) self->flushSave();
+        },
+        this);
+}
+
+void CtrlEU::flushSave() {
+    if (!_savePending) return;
+    _savePending = false;
+    if (auto* st = store()) st->flush(_saveName);
 }
 
 void CtrlEU::save() { storeLevel(); }
@@ -238,11 +292,22 @@ void CtrlEU::parse(const std::string& text) {
     if (!hasValue(getVal("int_agree"))) {
         defaultSettingsData = text;
         if (auto* st = store()) {
-            st->set(_saveName, "defaultSettingsData", text);
-            st->flush(_saveName);
+            if (!keepable(text)) {
+                rt::log(std::string(TAG) + "description of " + std::to_string(text.size()) + " bytes is too large to keep");
+            } else {
+                st->set(DESCRIPTION_RECORD, "defaultSettingsData", text);
+                if (!st->flush(DESCRIPTION_RECORD)) rt::log(std::string(TAG) + "could not keep the description");
+            }
+            // The answers' record no longer carries a copy of the description.
+            if (auto* answers = st->record(_saveName); answers && answers->is_object() &&
+                                                      answers->contains("defaultSettingsData")) {
+                answers->erase("defaultSettingsData");
+                st->flush(_saveName);
+            }
         }
     }
     _parsed = true;
+    const int endsBefore = _flowEnds;
     auto [params, group] = description::splitSections(text);
     for (const auto& [name, value] : description::quotedItems(params)) {
         if (name == "onStart") {
@@ -256,8 +321,17 @@ void CtrlEU::parse(const std::string& text) {
     auto top = description::blocks(group);
     _dicPpGroupZip = top.empty() ? std::vector<description::Item>{} : description::blocks(top.front().second);
     if (hasValue(getVal("int_agree"))) return;
+    // Start commands that ended the flow leave the game on screen, not a popup over it.
+    if (_flowEnds != endsBefore) return;
     if (!_dicPpGroupZip.empty()) makePopup(_dicPpGroupZip.front().first);
 }
+
+bool CtrlEU::keepable(const std::string& description) {
+    if (description.size() > MAX_DESCRIPTION_BYTES) return false;
+    return platform::serializeRecord({{"defaultSettingsData", description}}).size() <= platform::MAX_RECORD_BYTES;
+}
+
+bool CtrlEU::showing() const { return _efInited && curPopUp && curPopUp->numChildren() > 0; }
 
 void CtrlEU::screenSizeStretch() {
     if (!stage()) return;
@@ -404,6 +478,7 @@ void CtrlEU::showSettings() {
 }
 
 void CtrlEU::toGame() {
+    ++_flowEnds;
     if (!hasValue(getVal("int_callback"))) setVal("int_callback", std::int32_t{1});
     save();
     allFormsClosed();
@@ -421,7 +496,12 @@ void CtrlEU::allFormsClosed() {
 // ---- command language -----------------------------------------------------------------------
 
 void CtrlEU::reject(const std::string& statement, const std::string& why) const {
-    rt::log(std::string(TAG) + "parseCmd >> " + why + ", statement rejected: " + statement);
+    std::string shown = statement.substr(0, LOGGED_STATEMENT_BYTES);
+    // Whole UTF-8 characters only.
+    while (!shown.empty() && shown.size() < statement.size() && (static_cast<unsigned char>(statement[shown.size()]) & 0xC0) == 0x80)
+        shown.pop_back();
+    if (shown.size() < statement.size()) shown += "... (" + std::to_string(statement.size()) + " bytes)";
+    rt::log(std::string(TAG) + "parseCmd >> " + why + ", statement rejected: " + shown);
 }
 
 bool CtrlEU::parseCmdList(const std::string& text) {

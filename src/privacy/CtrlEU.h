@@ -1,6 +1,7 @@
 #pragma once
 // The popup interpreter: applies a popup description, builds and runs its popups, runs the
 // command language and keeps the global consent values.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,15 @@ public:
     // Nesting of command lists beyond this is refused: a hostile description must not
     // exhaust the stack.
     static constexpr int MAX_DEPTH = 64;
+    // The description is kept in a record of its own, so that the answers in "tavEU" can be
+    // saved whatever the description's size; one past this size is not kept (nor applied).
+    static constexpr const char* DESCRIPTION_RECORD = "tavEU_description";
+    static constexpr std::size_t MAX_DESCRIPTION_BYTES = 512 * 1024;
+    // A rejected statement is logged up to this many bytes.
+    static constexpr std::size_t LOGGED_STATEMENT_BYTES = 160;
+
+    // Whether a description can be kept on the device (its size, and the size of its record).
+    [[nodiscard]] static bool keepable(const std::string& description);
 
     explicit CtrlEU(bool loadPrev = true);
     ~CtrlEU() override;
@@ -65,6 +75,12 @@ public:
 
     [[nodiscard]] bool parsed() const { return _parsed; }
     [[nodiscard]] bool efRunning() const { return _efInited; }
+    // A popup with elements is on show.
+    [[nodiscard]] bool showing() const;
+    // How often the flow has been ended ("goto=game") so far.
+    [[nodiscard]] int flowEnds() const { return _flowEnds; }
+    // Writes a save still waiting for the end of the tick.
+    void flushSave();
     [[nodiscard]] std::shared_ptr<rt::DisplayObject> element(const std::string& name) const;
     [[nodiscard]] const std::vector<description::Item>& popupGroup() const { return _dicPpGroupZip; }
 
@@ -86,6 +102,8 @@ private:
     enum class Comparison { Holds, Fails, Broken, NoOperator };
     [[nodiscard]] Comparison compare(const std::string& comparison) const;
     void storeLevel();
+    void sendCallback();
+    void hndAppLeaving(rt::Event& e);
     void reject(const std::string& statement, const std::string& why) const;
     void hndPrivacyDown(rt::MouseEvent& e);
     void hndConsentDown(rt::MouseEvent& e);
@@ -96,5 +114,10 @@ private:
     bool _parsed = false;
     bool _efInited = false;
     int _depth = 0;
+    int _flowEnds = 0;
+    bool _savePending = false;
+    bool _callbackInFlight = false;
+    bool _callbackAgain = false;
+    rt::EventDispatcher* _app = nullptr;
     const std::string _saveName = "tavEU";
 };

@@ -1,18 +1,15 @@
 #include "privacy/GlobalValue.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+
+#include "runtime/NumberText.h"
 
 std::string numberText(double d) {
     if (std::isnan(d)) return "NaN";
     if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
     if (d == 0) return "0";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-    if (ec != std::errc()) return "NaN";
-    return std::string(buf, end);
+    return rt::formatNumber(d);
 }
 
 std::string globalValueText(const GlobalValue& v) {
@@ -53,19 +50,12 @@ std::optional<double> parseNumber(std::string_view text) {
         }
         return negative ? -value : value;
     }
-    // from_chars takes no '+' and no leading '.' alone is fine; reject stray characters.
-    // Only digits and "." may start it: the reader would otherwise take "inf" and "nan".
+    // The sign is read above: only digits and "." may start the rest. Beyond the range of a
+    // real the value is infinity or zero, as the digits say.
     if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.')) return std::nullopt;
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (ptr != body.data() + body.size()) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // Beyond the range of a real: infinity or zero, as the digits say.
-        value = std::strtod(std::string(body).c_str(), nullptr);
-    } else if (ec != std::errc()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
+    const rt::NumberRead read = rt::readNumber(body);
+    if (read.error == rt::NumberError::Invalid || read.length != body.size()) return std::nullopt;
+    return negative ? -read.value : read.value;
 }
 
 double toNumber(const GlobalValue& v) {

@@ -7,11 +7,6 @@
 namespace privacyhtml {
 namespace {
 
-void removeFirst(std::string& s, std::string_view what, std::string_view with = {}) {
-    auto at = s.find(what);
-    if (at != std::string::npos) s.replace(at, what.size(), with);
-}
-
 std::string lower(std::string_view s) {
     std::string out(s);
     for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -111,11 +106,45 @@ void appendText(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string clean(std::string text) {
-    for (int i = 0; i < 500; ++i) {
-        removeFirst(text, "  ");
-        removeFirst(text, "\t");
-        removeFirst(text, "<br /><br />", "<br />");
-        removeFirst(text, "<br />");
+    // The page is cleaned in passes over the text, so a large page costs its size, not its
+    // size times the rounds. Each kind of removal stops after ROUNDS, as the view always has.
+    constexpr int ROUNDS = 500;
+    int budget = ROUNDS;
+    std::erase_if(text, [&](char c) { return c == '\t' && budget-- > 0; });
+    // A run of n spaces loses pairs: an odd run keeps one space, an even one none.
+    budget = ROUNDS;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != ' ') {
+            out += text[i++];
+            continue;
+        }
+        std::size_t run = text.find_first_not_of(' ', i);
+        if (run == std::string::npos) run = text.size();
+        std::size_t n = run - i;
+        const std::size_t pairs = std::min<std::size_t>(n / 2, static_cast<std::size_t>(budget));
+        budget -= static_cast<int>(pairs);
+        out.append(n - 2 * pairs, ' ');
+        i = run;
+    }
+    // Doubled line breaks become one; a single break stays, so that a heading keeps its line.
+    constexpr std::string_view br = "<br />";
+    budget = ROUNDS;
+    text.clear();
+    text.reserve(out.size());
+    for (std::size_t i = 0; i < out.size();) {
+        std::size_t at = out.find(br, i);
+        if (at == std::string::npos) {
+            text.append(out, i, std::string::npos);
+            break;
+        }
+        text.append(out, i, at + br.size() - i);
+        i = at + br.size();
+        while (budget > 0 && out.compare(i, br.size(), br) == 0) {
+            i += br.size();
+            --budget;
+        }
     }
     auto begin = text.find("<body>");
     if (begin != std::string::npos) {

@@ -6,7 +6,8 @@
 
 namespace privacyhtml {
 
-// Removes doubled spaces, tabs and line-break tags (500 rounds) and keeps <body>...</body>.
+// Removes doubled spaces and tabs and makes doubled line-break tags one (500 of each at most),
+// and keeps <body>...</body>.
 [[nodiscard]] std::string clean(std::string text);
 
 // Keeps text, paragraphs, line breaks, bold, italic, underline and http(s) links; headings

@@ -131,16 +131,28 @@ void PrivacyPolicy::loadPopupData() {
         self->_popupRequest = 0;
         if (!r.ok) {
             rt::log("\t!!!!\tERROR [PrivacyPolice] loadPopupData: " + describe(request, r));
-            self->loadDefaultGlobVar();
-            self->_efPopupRunning = false;
-            self->removeEventListener(rt::Event::ENTER_FRAME, self.get(), &PrivacyPolicy::efPopup);
-            if (!hasValue(self->_ctrl->getVal("int_agree"))) self->_ctrl->makeCallbackToServer(false);
+            self->failedLoad();
             return;
         }
         if (self->_popupDataFromServer) return;  // the time-out came first
+        std::string description = self->DEBUG_POPUPS_DATA ? *self->DEBUG_POPUPS_DATA : std::string(r.body);
+        if (!CtrlEU::keepable(description)) {
+            // It could not be kept for the later starts, which would then lose the answers.
+            rt::log("\t!!!!\tERROR [PrivacyPolice] loadPopupData: a description of " +
+                    std::to_string(description.size()) + " bytes is refused");
+            self->failedLoad();
+            return;
+        }
         if (self->severStringLoaded) self->severStringLoaded();
-        self->_popupDataFromServer = self->DEBUG_POPUPS_DATA ? *self->DEBUG_POPUPS_DATA : std::string(r.body);
+        self->_popupDataFromServer = std::move(description);
+        const int endsBefore = self->_ctrl->flowEnds();
         self->_ctrl->parse(*self->_popupDataFromServer);
+        // Neither a popup nor the end of the flow (an empty or cut reply): nothing would ever
+        // hand the game back.
+        if (!self->_ctrl->showing() && self->_ctrl->flowEnds() == endsBefore) {
+            rt::log("\t!!!!\tERROR [PrivacyPolice] loadPopupData: the description shows no popup and ends no flow");
+            self->failedLoad();
+        }
     });
     _popupDelay = 0;
     _efPopupRunning = true;
@@ -161,6 +173,13 @@ void PrivacyPolicy::efPopup(rt::Event&) {
         removeEventListener(rt::Event::ENTER_FRAME, this, &PrivacyPolicy::efPopup);
         loadDefaultGlobVar();
     }
+}
+
+void PrivacyPolicy::failedLoad() {
+    loadDefaultGlobVar();
+    _efPopupRunning = false;
+    removeEventListener(rt::Event::ENTER_FRAME, this, &PrivacyPolicy::efPopup);
+    if (!hasValue(_ctrl->getVal("int_agree"))) _ctrl->makeCallbackToServer(false);
 }
 
 void PrivacyPolicy::loadDefaultGlobVar() {
@@ -222,6 +241,17 @@ void PrivacyPolicy::efLoadingTextFromServer(rt::Event&) {
     }
 }
 
+std::string_view PrivacyPolicy::shownPart(std::string_view page) {
+    if (page.size() <= MAX_PAGE_BYTES) return page;
+    std::string_view head = page.substr(0, MAX_PAGE_BYTES);
+    // Never half a tag (the converter closes what stays open) nor half a character.
+    auto lt = head.rfind('<');
+    if (lt != std::string_view::npos && head.find('>', lt) == std::string_view::npos) return head.substr(0, lt);
+    std::size_t end = head.size();
+    while (end > 0 && (static_cast<unsigned char>(page[end]) & 0xC0) == 0x80) --end;
+    return head.substr(0, end);
+}
+
 void PrivacyPolicy::updText(const std::string& text, bool fromServer) {
     auto tf = txt();
     if (!tf) return;
@@ -240,7 +270,7 @@ void PrivacyPolicy::updText(const std::string& text, bool fromServer) {
     tf->setBoxSize(tf->boxWidth(), 15000);
     // The server's page goes through our own converter into the field's subset; the cached
     // text was written by the field itself.
-    tf->setHtmlText(fromServer ? privacyhtml::toRichText(text, LINK_COLOR) : text);
+    tf->setHtmlText(fromServer ? privacyhtml::toRichText(shownPart(text), LINK_COLOR) : text);
     const std::string markup = tf->htmlText();
     if (auto* s = services(); s && s->files) {
         if (markup.size() > ptx::MAX_BYTES)

@@ -1,10 +1,12 @@
 #pragma once
 // The consent controller: decides at start whether the consent popups must run, fetches their
 // description, reports the answers to the consent server, and is itself the privacy-text view.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Http.h"
 #include "privacy/GlobalValue.h"
@@ -26,6 +28,8 @@ public:
     static constexpr const char* DIRECTORY = "privacyPolicyHolvane";
     static constexpr const char* LINK_COLOR = "#FF9715";
     static constexpr int MIN_TEXT_LEN = 3000;
+    // A server page is shown up to this many bytes: all of it is laid out within one tick.
+    static constexpr std::size_t MAX_PAGE_BYTES = 256 * 1024;
     static constexpr int POPUP_REQUST_DELAY = 150;
     static constexpr const char* OFFLINE_SETTINGS =
         "btnMainConsent.scaleX:'0', onStart:' int_callback=0; int_iba=1; int_age=null; str_country=null; "
@@ -68,6 +72,8 @@ public:
     // Shows a privacy text: the connect message when it is too short, else the rich text
     // (a page from the server is converted first, a cached text is shown as it is).
     void updText(const std::string& text, bool fromServer = true);
+    // The part of a server page that is shown (MAX_PAGE_BYTES at most).
+    [[nodiscard]] static std::string_view shownPart(std::string_view page);
     [[nodiscard]] const std::shared_ptr<CtrlEU>& ctrl() const { return _ctrl; }
     [[nodiscard]] const std::shared_ptr<PrivacyBottomBar>& bar() const { return _bar; }
     [[nodiscard]] std::shared_ptr<rt::TextField> txt() const;
@@ -83,6 +89,8 @@ private:
     void loadPopupData();
     void loadPopupSettings();
     void loadDefaultGlobVar();
+    // The description could not be had or used: the offline defaults, as without network.
+    void failedLoad();
     void efPopup(rt::Event& e);
     void getTextFromHtml();
     void efLoadingTextFromServer(rt::Event& e);

@@ -11,6 +11,7 @@
 #include "promo/PromoFiles.h"
 #include "promo/Tavimo.h"
 #include "runtime/Log.h"
+#include "runtime/NumberText.h"
 #include "runtime/Runtime.h"
 #include "runtime/StageDrawer.h"
 #include "runtime/TextField.h"
@@ -37,8 +38,9 @@ double num(const json* v, double def) {
         d = v->get<bool>() ? 1 : 0;
     } else if (v->is_string()) {
         const auto& s = v->get_ref<const std::string&>();
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (ec != std::errc() || p != s.data() + s.size()) return def;
+        const std::optional<double> parsed = rt::parseNumber(s);
+        if (!parsed) return def;
+        d = *parsed;
     } else {
         return def;
     }

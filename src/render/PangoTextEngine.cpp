@@ -77,9 +77,9 @@ struct Layout {
     }
     // The block holding a byte; a separating line break counts as the end of the block before it.
     [[nodiscard]] const Block& blockOfByte(int byte) const {
-        for (const Block& b : blocks)
-            if (byte <= b.end) return b;
-        return blocks.back();
+        auto it = std::lower_bound(blocks.begin(), blocks.end(), byte,
+                                   [](const Block& b, int at) { return b.end < at; });
+        return it == blocks.end() ? blocks.back() : *it;
     }
 };
 
@@ -158,6 +158,8 @@ struct PangoTextEngine::Impl {
         rt::TextFormat format;
     };
 
+    static constexpr int BLOCK_BYTES = 2048;
+
     void build(Layout& l, const rt::TextField& field) {
         l.runs = field.runs();
         l.defaults = field.defaultTextFormat();
@@ -181,10 +183,12 @@ struct PangoTextEngine::Impl {
         }
         l.byteOfUnit.push_back(static_cast<int>(text.size()));
 
-        // A paragraph takes the alignment of its first character.
+        // A paragraph takes the alignment of its first character. Paragraphs are visited in
+        // order, so the span that holds one is searched from the previous one's on.
+        std::size_t spanAt = 0;
         auto alignAt = [&](int byte) {
-            for (const Span& sp : spans)
-                if (byte < sp.end) return sp.format.align.value_or(rt::TextAlign::Left);
+            while (spanAt < spans.size() && byte >= spans[spanAt].end) ++spanAt;
+            if (spanAt < spans.size()) return spans[spanAt].format.align.value_or(rt::TextAlign::Left);
             return spans.empty() ? l.defaults.align.value_or(rt::TextAlign::Left)
                                  : spans.back().format.align.value_or(rt::TextAlign::Left);
         };
@@ -197,7 +201,9 @@ struct PangoTextEngine::Impl {
             int after = ch == '\r' && i + 1 < size && text[static_cast<std::size_t>(i) + 1] == '\n' ? i + 2 : i + 1;
             if (after >= size) break;
             rt::TextAlign next = alignAt(after);
-            if (next != blockAlign) {
+            // Long texts are laid out a few paragraphs per layout: a single layout's cost grows
+            // faster than its length.
+            if (next != blockAlign || i - blockStart >= BLOCK_BYTES) {
                 addBlock(l, text, spans, blockStart, i, blockAlign, leading);
                 blockStart = after;
                 blockAlign = next;
@@ -229,10 +235,13 @@ struct PangoTextEngine::Impl {
         PangoLayout* layout = b.layout.get();
 
         PangoAttrList* attrs = pango_attr_list_new();
-        for (const Span& sp : spans) {
-            int from = std::max(sp.begin, begin), to = std::min(sp.end, end);
+        // Spans are in text order: only those from the first that ends inside the block on.
+        auto first = std::upper_bound(spans.begin(), spans.end(), begin,
+                                      [](int at, const Span& sp) { return at < sp.end; });
+        for (auto sp = first; sp != spans.end() && sp->begin < end; ++sp) {
+            int from = std::max(sp->begin, begin), to = std::min(sp->end, end);
             if (from >= to) continue;
-            const rt::TextFormat& f = sp.format;
+            const rt::TextFormat& f = sp->format;
             auto add = [&](PangoAttribute* a) {
                 a->start_index = static_cast<guint>(from - begin);
                 a->end_index = static_cast<guint>(to - begin);
@@ -360,7 +369,12 @@ void PangoTextEngine::draw(_cairo* cr, const rt::TextField& field) {
     cairo_rectangle(cr, 0, 0, field.boxWidth(), field.boxHeight());
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     for (const Block& b : l.blocks) {
+        // A long text is mostly outside the visible part.
+        const double top = rt::TextField::GUTTER + b.top;
+        if (top > y2 || top + b.height < y1) continue;
         cairo_move_to(cr, b.originX, rt::TextField::GUTTER + b.top);
         pango_cairo_show_layout(cr, b.layout.get());
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "runtime/NumberText.h"
 #include "runtime/TextUtf.h"
 
 namespace rt::text {
@@ -87,10 +88,9 @@ std::optional<std::uint32_t> parseColor(std::string_view v) {
 std::optional<double> parseSize(std::string_view v, double current) {
     bool relative = !v.empty() && (v[0] == '+' || v[0] == '-');
     std::string_view num = v.substr(!v.empty() && v[0] == '+' ? 1 : 0);
-    double d = 0;
-    auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), d);
-    if (num.empty() || ec != std::errc() || p != num.data() + num.size() || !std::isfinite(d)) return std::nullopt;
-    return std::clamp(relative ? current + d : d, MIN_SIZE, MAX_SIZE);
+    const std::optional<double> d = parseNumber(num);
+    if (!d) return std::nullopt;
+    return std::clamp(relative ? current + *d : *d, MIN_SIZE, MAX_SIZE);
 }
 
 struct Tag {

@@ -93,7 +93,7 @@ void MainMenu::continuePlay(rt::Event&) {
 }
 
 void MainMenu::startGame() {
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
     if (Main::toGameF) Main::toGameF();
 }
 
@@ -108,7 +108,7 @@ void MainMenu::toggleSwitch(rt::Event& e) {
             SoundManager::INS->setSfxEnabled(!on);
     }
     sw->gotoAndStop(on ? 4 : 2);
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
 }
 
 void MainMenu::switchOver(rt::Event& e) {

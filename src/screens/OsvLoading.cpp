@@ -33,7 +33,7 @@ int labelNumber(int i) { return i + 1 - (i >= 7 ? 1 : 0) - (i >= 14 ? 1 : 0); }
 int levelMaxNow() { return std::clamp(Game::INS ? Game::INS->levelMax() : 1, 1, OsvLoading::LEVEL_COUNT); }
 
 void click() {
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
 }
 }  // namespace
 

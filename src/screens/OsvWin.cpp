@@ -24,7 +24,7 @@ OsvWin::~OsvWin() {
 }
 
 void OsvWin::hndNext(rt::Event&) {
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
     play();
 }
 

@@ -32,7 +32,7 @@ void WinRoom::hookButtons() {
 }
 
 void WinRoom::hndReplay(rt::Event&) {
-    if (SoundManager::INS) SoundManager::INS->sfx(0);
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
     if (auto replay = getChildByName("plyBtn"))
         replay->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndReplay);
     if (auto more = getChildByName("mrgBtn"))

@@ -60,7 +60,7 @@ TEST_F(Descriptions, FirstPopupShowsAndGotoReplacesIt) {
     EXPECT_FALSE(ctrl->element("btn_next"));
     ASSERT_TRUE(ctrl->element("txt_b"));
     EXPECT_EQ(ctrl->curPopUp->numChildren(), 1);
-    auto stored = platform::fakeStore(*services).get("tavEU", "defaultSettingsData");
+    auto stored = platform::fakeStore(*services).get(CtrlEU::DESCRIPTION_RECORD, "defaultSettingsData");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->get<std::string>(), TWO_POPUPS);
 }

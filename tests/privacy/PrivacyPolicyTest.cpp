@@ -4,6 +4,7 @@
 #include "PrivacyFixture.h"
 #include "privacy/LengthPrefixedText.h"
 #include "privacy/PrivacyBottomBar.h"
+#include "privacy/PrivacyHtml.h"
 
 namespace {
 
@@ -206,4 +207,131 @@ TEST_F(Policy, ServerPrivacyPageIsShown) {
     EXPECT_NE(policy.txt()->text(), PrivacyPolicy::TXT_PLEASE_CONNECT);
     EXPECT_NE(policy.txt()->text().find("Privacy Rules of Purrwick Games"), std::string::npos);
 }
+}  // namespace
+
+namespace {
+
+platform::HttpResult okReply(std::string body) {
+    platform::HttpResult r;
+    r.ok = true;
+    r.status = 200;
+    r.body = std::move(body);
+    return r;
+}
+
+TEST_F(Policy, ReplyWithoutPopupOrSettingsGetsTheDefaults) {
+    const std::string cut = std::string(AGE_GATE).substr(0, std::string(AGE_GATE).size() / 2);
+    for (const std::string& reply : {std::string(), cut, std::string("   \n")}) {
+        PrivacyPolicy::resetForTests();
+        closed = 0;
+        http().respond(SETTINGS, reply);
+        start();
+        ticks(2);
+        EXPECT_EQ(closed, 1) << "start-up goes on after '" << reply << "'";
+        EXPECT_EQ(PrivacyPolicy::INS().getGlobalValue("int_iba"), GlobalValue{std::int32_t{1}});
+        EXPECT_FALSE(PrivacyPolicy::INS().ctrl()->showing());
+    }
+}
+
+TEST_F(Policy, StartCommandsThatEndTheFlowShowNoPopup) {
+    http().respond(SETTINGS, std::string("onStart:' int_coppa=1; goto=game; ', ") + AGE_GATE);
+    start();
+    ticks(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(PrivacyPolicy::INS().ctrl()->element("txt_title"));
+    EXPECT_EQ(count("[PrivacyPolicy] loadDefaultGlobVar()"), 0) << "the server's own settings hold";
+    EXPECT_EQ(PrivacyPolicy::INS().getGlobalValue("int_coppa"), GlobalValue{std::int32_t{1}});
+}
+
+TEST_F(Policy, LargeDescriptionIsKeptApartFromTheAnswers) {
+    auto& store = platform::fakeStore(*services);
+    const std::string large = "onStart:' int_agree=1; int_age=40; save=1; ', popup_group:{ p:{ txt_a:{ text:'" +
+                              std::string(400 * 1024, 'x') + "' } } }";
+    auto ctrl = interpreter(large);
+    ticks(1);
+    ASSERT_TRUE(store.storedTexts().count("tavEU"));
+    EXPECT_LT(store.storedTexts().at("tavEU").size(), 1024u);
+    CtrlEU next(true);
+    EXPECT_EQ(next.defaultSettingsData, large) << "the next start reads it back";
+    EXPECT_EQ(next.getVal("int_age"), GlobalValue{std::int32_t{40}});
+}
+
+TEST_F(Policy, DescriptionPastTheCapIsAFailedLoad) {
+    http().respond(SETTINGS, std::string(AGE_GATE) + "," + std::string(1200 * 1024, ' ') + "onStart:' save=1; '");
+    start();
+    ticks(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(logged("bytes is refused"));
+    EXPECT_FALSE(PrivacyPolicy::INS().ctrl()->element("txt_title"));
+    EXPECT_TRUE(platform::fakeStore(*services).storedTexts().count("tavEU")) << "the answers are written";
+}
+
+TEST_F(Policy, ManySavesWriteOncePerTick) {
+    auto& store = platform::fakeStore(*services);
+    std::string saves;
+    for (int i = 0; i < 20000; ++i) saves += "save=1; ";
+    const int before = store.flushCount();
+    auto ctrl = interpreter("onStart:' int_n=3; " + saves + "'");
+    ticks(1);
+    EXPECT_LE(store.flushCount() - before, 2) << "the description and one save";
+    EXPECT_NE(store.storedTexts().at("tavEU").find("[\"int_n\",3]"), std::string::npos);
+    const int after = store.flushCount();
+    ticks(3);
+    EXPECT_EQ(store.flushCount(), after) << "nothing new to write";
+}
+
+TEST_F(Policy, OneCallbackInFlightAndTheLatestValuesFollow) {
+    http().holdUnscripted(true);
+    http().respond(BASE + "privacy.mobile.html", "");
+    std::string gotos;
+    for (int i = 0; i < 3000; ++i) gotos += "goto=game; ";
+    http().respond(SETTINGS, "onStart:' int_age=7; " + gotos + "'");
+    start();
+    auto& policy = PrivacyPolicy::INS();
+    policy.allFormsClosedFun = [&] { policy.makeCallbackToServer(); };  // as the boot gate does
+    ticks(2);
+    ASSERT_EQ(callbacks().size(), 1u);
+    policy.ctrl()->parseCmdList("int_age=9; goto=game; ");
+    ticks(1);
+    EXPECT_EQ(callbacks().size(), 1u) << "still one in flight";
+    auto held = http().heldIds();
+    ASSERT_EQ(held.size(), 1u);
+    http().complete(held[0], okReply(""));
+    ticks(1);
+    auto sent = callbacks();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[1].find("int_age=9"), std::string::npos) << sent[1];
+    http().complete(http().heldIds().at(0), okReply(""));
+    ticks(1);
+    EXPECT_EQ(callbacks().size(), 2u);
+    EXPECT_EQ(policy.getGlobalValue("int_callback"), GlobalValue{std::int32_t{0}});
+}
+
+TEST_F(Policy, RejectedStatementsAreLoggedShort) {
+    auto ctrl = interpreter();
+    ctrl->parseCmdList("if (" + std::string(400 * 1024, 'z') + "; ");
+    for (const auto& l : lines) EXPECT_LT(l.size(), 1024u);
+    EXPECT_TRUE(logged("bytes)"));
+}
+
+TEST_F(Policy, LargePageIsShownInPart) {
+    auto& policy = PrivacyPolicy::INS();
+    policy.updText(privacyhtml::clean(longPage(2 * 1024 * 1024)));
+    EXPECT_NE(policy.txt()->text().find("We keep your data safe."), std::string::npos);
+    EXPECT_LE(policy.txt()->text().size(), PrivacyPolicy::MAX_PAGE_BYTES);
+    // A cut inside a tag leaves no half tag behind.
+    const std::string page = std::string(PrivacyPolicy::MAX_PAGE_BYTES - 3, 'a') + "<a href=\"x\">b</a>";
+    EXPECT_EQ(PrivacyPolicy::shownPart(page), std::string(PrivacyPolicy::MAX_PAGE_BYTES - 3, 'a'));
+}
+
+TEST_F(Policy, HeadingsKeepTheirLines) {
+    std::string page = "<html><body><b>1. What we keep</b><br />\n";
+    while (page.size() < 4000) page += "Nothing that names you. ";
+    page += "</body></html>";
+    auto& policy = PrivacyPolicy::INS();
+    policy.updText(privacyhtml::clean(page));
+    const std::string shown = policy.txt()->text();
+    EXPECT_EQ(shown.find("keepNothing"), std::string::npos) << shown.substr(0, 60);
+}
+
 }  // namespace

@@ -26,7 +26,10 @@ TEST(LengthPrefixedText, RoundTripAndBadFiles) {
 }
 
 TEST(PrivacyHtml, CleaningAndConversion) {
-    EXPECT_EQ(privacyhtml::clean("x  y\t<html><body>a<br /><br />b</body>tail"), "<body>ab</body>");
+    EXPECT_EQ(privacyhtml::clean("x  y\t<html><body>a<br /><br />b</body>tail"), "<body>a<br />b</body>");
+    // A heading keeps its own line.
+    EXPECT_EQ(privacyhtml::clean("<body><b>1. Data</b><br />We keep nothing.</body>"),
+              "<body><b>1. Data</b><br />We keep nothing.</body>");
     struct Case {
         const char* html;
         const char* rich;

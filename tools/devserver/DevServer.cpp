@@ -389,6 +389,13 @@ DevServer::DevServer(Options options) : options_(std::move(options)) {
         return new Workers(kWorkers, std::chrono::milliseconds(options_.clientTimeoutMs), port_);
     };
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    if (!options_.pageDir.empty()) {
+        // The page and the services from one origin: no cross-origin set-up in the page.
+        server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+        server_.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+        server_.set_file_extension_and_mimetype_mapping("js", "text/javascript");
+        server_.set_mount_point("/play", options_.pageDir);
+    }
     server_.Get(".*", handler);
     server_.Post(".*", handler);
     server_.Put(".*", handler);

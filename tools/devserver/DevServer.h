@@ -57,6 +57,7 @@ struct Options {
     // The record keeps the newest requests only, at most this many and this many bytes of them.
     std::size_t recordLimit = 2000;
     std::size_t recordBytesLimit = std::size_t{64} << 20;
+    std::string pageDir;  // the browser build's page, served under /play/ when set
 };
 
 // The popup description scenarios, in the order they are listed.

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,6 +31,7 @@ const char* kUsage =
     "  --quiet               no line per request on stderr\n"
     "  --client-timeout-ms N a connection that sends no whole request in N ms is closed (5000)\n"
     "  --record-limit N      the record keeps the newest N requests (2000) and counts the rest\n"
+    "  --page DIR            also serve the browser build in DIR under /play/\n"
     "The first line on stdout is \"listening on HOST:PORT\". Control routes: /control/status.\n";
 
 bool isLoopback(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "::1"; }
@@ -83,6 +85,8 @@ int main(int argc, char** argv) {
             options.scenario = "custom";
         } else if (name == "--game-key") {
             options.gameKey = value;
+        } else if (name == "--page") {
+            options.pageDir = value;
         } else if (name == "--record") {
             options.recordFile = value;
         } else if (name == "--cookie-bar") {
@@ -109,6 +113,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown option %s\n%s", name.c_str(), kUsage);
             return 2;
         }
+    }
+    if (!options.pageDir.empty() && !std::filesystem::is_directory(options.pageDir)) {
+        std::fprintf(stderr, "--page %s is not a folder (make web builds build-web/)\n", options.pageDir.c_str());
+        return 2;
     }
     if (!isLoopback(options.host)) {
         std::fprintf(stderr, "warning: listening on %s, reachable from other machines\n", options.host.c_str());

@@ -1031,7 +1031,8 @@ std::shared_ptr<Timeline> guiTimeline() {
     t->key(sfx, 2, Placement{520, 43});
     auto mg = std::make_shared<Timeline>(1);
     mg->place("face", shape([](Graphics& g) { panel(g, -44, -20, 88, 40, 20, color::lilac, color::plum); }), 1, 1);
-    mg->place("txt", label(80, 30, 13, color::white, "MORE GAMES"), 1, 1, Placement{-40, -12});
+    // The label fills the face so that a long language can take a second line at a readable size.
+    mg->place("txt", label(84, 38, 13, color::white, "MORE GAMES"), 1, 1, Placement{-42, -19});
     int btnMg = t->place("btnMg", clipOf(mg, "BtnMgMc"), 1, 2, Placement{712, 43});
     t->key(btnMg, 2, Placement{750, 58, 0.9, 0.8});
     auto logo = std::make_shared<Timeline>(1);

@@ -272,7 +272,8 @@ rt::Timeline::Factory clipOf(const std::shared_ptr<Timeline>& t, const char* art
     };
 }
 
-// One language of the picker's grid: 74 x 22, frame 1 normal, frame 2 under the pointer.
+// One language of the picker's grid: 104 x 22, frame 1 normal, frame 2 under the pointer; wide
+// enough that the longest name stays readable in every language.
 std::shared_ptr<Timeline> langButtonTimeline(const std::shared_ptr<Timeline>& flags) {
     auto t = std::make_shared<Timeline>(2);
     for (int f = 1; f <= 2; ++f) {
@@ -280,21 +281,21 @@ std::shared_ptr<Timeline> langButtonTimeline(const std::shared_ptr<Timeline>& fl
         t->place("bg" + std::to_string(f), shape([over](Graphics& g) {
                      g.lineStyle(1.4, over ? color::orange : color::peach);
                      g.beginFill(over ? color::sun : color::cream);
-                     g.drawRoundRect(1, 1, 72, 20, 14);
+                     g.drawRoundRect(1, 1, 102, 20, 14);
                      g.endFill();
                      g.lineStyle();
                  }),
                  f, f);
     }
     t->place("flag", clipOf(flags, "LocFlagMc"), 1, 2, Placement{4, 3, 0.8, 0.8});
-    t->place("txt", label(43, 20, 12, color::cocoa, "", rt::TextAlign::Left), 1, 2, Placement{30, 1});
+    t->place("txt", label(72, 20, 12, color::cocoa, "", rt::TextAlign::Left), 1, 2, Placement{30, 1});
     // The hit area is a sprite so that presses target it rather than the button.
     t->place(
         "msk",
         [] {
             auto msk = std::make_shared<rt::Sprite>();
             msk->graphics().beginFill(color::white, 0.01);
-            msk->graphics().drawRect(0, 0, 74, 22);
+            msk->graphics().drawRect(0, 0, 104, 22);
             msk->graphics().endFill();
             msk->setButtonMode(true);
             return std::static_pointer_cast<rt::DisplayObject>(msk);

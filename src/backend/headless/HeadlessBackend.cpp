@@ -5,13 +5,14 @@
 #include <sstream>
 #include <thread>
 
+#include "backend/DesktopPlatform.h"
 #include "backend/Dump.h"
 #include "runtime/Stage.h"
 
 namespace backend {
 
 HeadlessBackend::HeadlessBackend(const Options& options, const RootFactory& makeRoot)
-    : options_(options), session_(options, makeRoot, audio_), renderer_(rt::Stage::WIDTH, rt::Stage::HEIGHT) {}
+    : options_(options), session_(options, makeRoot, audio_, desktopPlatform()), renderer_(rt::Stage::WIDTH, rt::Stage::HEIGHT) {}
 
 bool HeadlessBackend::finished() const {
     return session_.runtime().exitRequested() || (options_.ticks && session_.runtime().tickCount() >= *options_.ticks);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "backend/DesktopPlatform.h"
 #include "backend/FramePacer.h"
 #include "backend/sdl/SdlAudioSink.h"
 #include "backend/sdl/SdlInput.h"
@@ -106,7 +107,7 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 Window::Window(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds)
     : options_(options), opened_(open()), audio_(sounds) {
     if (!opened_) return;
-    session_ = std::make_unique<Session>(options, makeRoot, audio_);
+    session_ = std::make_unique<Session>(options, makeRoot, audio_, desktopPlatform());
     input_ = std::make_unique<InputTranslator>(session_->runtime());
     fitOutput();
 }

@@ -85,7 +85,7 @@ bool Groming::proPlus(double add) {
         ++OsvLoading::_admobCounter;
         ++_numActNow;
         endAct();
-        groom::sfx(2);
+        groom::sfx(Sfx::Win);
         if (_osvWin) _osvWin->gotoAndPlay(2);
         return true;
     }

@@ -63,7 +63,7 @@ void MgAvoid::upd() {
     }
     for (std::size_t i = _units.size(); i-- > 0;) moveUnit(_units[i]);
     if (_egg && eggReached()) {
-        groom::sfx(33, 5);
+        groom::sfx(Sfx::Success, 5);
         if (_mc->proPlus(EGG_PROGRESS)) return;
         nextEgg();
     }
@@ -136,7 +136,7 @@ void MgAvoid::moveUnit(Unit& u) {
 }
 
 void MgAvoid::sendAllBack() {
-    groom::sfx(3, 5);
+    groom::sfx(Sfx::Fail, 5);
     if (auto osv = groom::clip(*_mc, "osv")) osv->gotoAndPlay(2);
     for (auto& u : _units) {
         double rx = groom::random(), ry = groom::random();

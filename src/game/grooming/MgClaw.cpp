@@ -34,7 +34,7 @@ void MgClaw::filing() {
     while (true) {
         auto area = reg->getChildByName("hit");
         if (!area || !groom::hit(*area, p)) break;
-        groom::sfx(35, 5);
+        groom::sfx(Sfx::File, 5);
         if (_mc->proPlus(_proStep)) return;
         reg->nextFrame();
         if (reg->currentFrame() >= reg->totalFrames()) {
@@ -47,7 +47,7 @@ void MgClaw::filing() {
     if (_cur->currentFrame() == 3 && _file && _file->currentFrame() != 2) _file->gotoAndStop(2);
     if (_cur->currentFrame() >= _cur->totalFrames()) {
         if (nextClaw()) return;
-        groom::sfx(33, 5);
+        groom::sfx(Sfx::Success, 5);
     }
 }
 

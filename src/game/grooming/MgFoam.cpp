@@ -42,12 +42,12 @@ void MgFoam::start(Groming& mc, std::int32_t ch) {
 }
 
 void MgFoam::squeeze(rt::MouseEvent&) {
-    if (!_squeezed) groom::sfx(36, 5);
+    if (!_squeezed) groom::sfx(Sfx::Squeeze, 5);
     _squeezed = true;
 }
 
 void MgFoam::release(rt::MouseEvent&) {
-    if (_squeezed) groom::sfx(37, 5);
+    if (_squeezed) groom::sfx(Sfx::Unsqueeze, 5);
     _squeezed = false;
 }
 
@@ -60,7 +60,7 @@ void MgFoam::upd() {
         groom::StagePoint p = groom::stagePointer();
         if (_bucket && groom::hit(*_bucket, p)) {
             if (_spngFoam < _spngFoamMax) {
-                groom::sfx(28, 5);
+                groom::sfx(Sfx::Foam, 5);
                 _spngFoam += 2;
             }
         } else if (_spngFoam > 0) {
@@ -68,7 +68,7 @@ void MgFoam::upd() {
                 auto& patch = _pieces[i];
                 if (patch->currentFrame() == 1 || !groom::hit(*patch, p)) continue;
                 patch->prevFrame();
-                groom::sfx(28, 5);
+                groom::sfx(Sfx::Foam, 5);
                 if (_mc->proPlus(_proStep)) return;
             }
         }

@@ -101,10 +101,10 @@ void MgMice::onDown(rt::MouseEvent&) {
         int f = clip->currentFrame() + TAP_DAMAGE;
         if (f < CAUGHT_FRAME) {
             clip->gotoAndStop(f);
-            groom::sfx(34, 5);
+            groom::sfx(Sfx::Catch, 5);
             continue;
         }
-        groom::sfx(33, 5);
+        groom::sfx(Sfx::Success, 5);
         clip->gotoAndPlay(CAUGHT_FRAME);
         _mice.erase(_mice.begin() + static_cast<std::ptrdiff_t>(i));
         // The last catch disposes the game, and with it the list.

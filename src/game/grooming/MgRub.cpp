@@ -22,12 +22,12 @@ void MgRub::upd() {
         while (true) {
             auto area = spot->getChildByName("hit");
             if (!area || !groom::hit(*area, p)) break;
-            groom::sfx(groom::random() < 0.5 ? 29 : 30, 5);
+            groom::sfx(groom::random() < 0.5 ? Sfx::Polish1 : Sfx::Polish2, 5);
             if (_mc->proPlus(_proStep)) return;
             spot->nextFrame();
             if (spot->currentFrame() >= spot->totalFrames()) {
                 _pieces.erase(_pieces.begin() + static_cast<std::ptrdiff_t>(i));
-                groom::sfx(33, 5);
+                groom::sfx(Sfx::Success, 5);
                 break;
             }
         }

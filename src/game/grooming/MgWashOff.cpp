@@ -45,7 +45,7 @@ void MgWashOff::upd() {
                 // The stream's column, tested at the patch's own height.
                 groom::StagePoint at = groom::designToStage(_pot->x() + STREAM_DX, patch->y());
                 if (!groom::hit(*patch, at)) continue;
-                groom::sfx(31, 10);
+                groom::sfx(Sfx::Rinse, 10);
                 if (_mc->proPlus(_proStep)) return;
                 patch->nextFrame();
                 if (patch->currentFrame() >= patch->totalFrames())

@@ -18,7 +18,7 @@ void MgWipe::upd() {
     for (std::size_t i = _pieces.size(); i-- > 0;) {
         auto patch = _pieces[i];
         if (!groom::hit(*patch, p)) continue;
-        groom::sfx(32, 12);
+        groom::sfx(Sfx::Towel, 12);
         if (_mc->proPlus(_proStep)) return;
         patch->nextFrame();
         if (patch->currentFrame() >= patch->totalFrames()) {

@@ -50,8 +50,8 @@ void follow(rt::DisplayObject& tool, rt::Point target) {
     tool.setPosition(tool.x() + (target.x - tool.x()) / 2, tool.y() + (target.y - tool.y()) / 2);
 }
 
-void sfx(int n, int gate) {
-    if (SoundManager::INS) SoundManager::INS->sfx(n, gate);
+void sfx(Sfx effect, int gate) {
+    if (SoundManager::INS) SoundManager::INS->sfx(effect, gate);
 }
 
 double random() {

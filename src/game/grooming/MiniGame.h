@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Sfx.h"
 #include "runtime/Geometry.h"
 #include "runtime/ListenerOwner.h"
 #include "runtime/MovieClip.h"
@@ -47,7 +48,7 @@ struct StagePoint {
 // A tool that follows the finger: half of the way each tick on each axis.
 void follow(rt::DisplayObject& tool, rt::Point target);
 // Effect number n with its gate in ticks, when the sound manager exists.
-void sfx(int n, int gate = 0);
+void sfx(Sfx effect, int gate = 0);
 // Uniform in [0, 1) from the game's one random source.
 [[nodiscard]] double random();
 // The stage that pointer handlers subscribe to (the main container's), or null.

@@ -1,0 +1,73 @@
+// The privacy page as it arrives from the consent server: cleaned, converted and laid out in
+// the privacy view, for pages of a usual size and for ones far past it (the whole step runs
+// inside one tick at every start).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Registration.h"
+#include "platform/FakeServices.h"
+#include "platform/Services.h"
+#include "privacy/PrivacyHtml.h"
+#include "privacy/PrivacyPolicy.h"
+#include "render/PangoTextEngine.h"
+#include "runtime/Runtime.h"
+#include "runtime/TextField.h"
+
+namespace {
+
+// Numbered sections with a bold heading, a line break and a paragraph with a link, as a
+// real page has them, repeated up to about `bytes`.
+std::string page(std::size_t bytes) {
+    std::string html = "<html><head><title>Privacy</title></head><body>\n";
+    for (int n = 1; html.size() < bytes; ++n) {
+        html += "<p><b>" + std::to_string(n) + ". What we keep</b><br />\n";
+        html += "Our games remember the highest level reached, the chosen language and the answers given in the "
+                "consent questions. <a href=\"https://purrwick.example/privacy\">Read more</a> about what they "
+                "send, and <i>what you can change</i> at any time.</p>\n";
+    }
+    return html + "</body></html>";
+}
+
+void showPage(benchmark::State& state) {
+    render::PangoTextEngine::shared();
+    auto services = platform::makeFakeServices();
+    platform::ScopedServices scope{*services};
+    rt::Runtime runtime;
+    app::registerAll();
+    PrivacyPolicy::resetForTests();
+    PrivacyPolicy& view = PrivacyPolicy::INS();
+    const std::string html = page(static_cast<std::size_t>(state.range(0)) * 1024);
+    for (auto _ : state) {
+        view.updText(privacyhtml::clean(html));
+        benchmark::DoNotOptimize(view.txt()->textHeight());
+        state.PauseTiming();
+        view.updText("");  // the next round lays out afresh
+        state.ResumeTiming();
+    }
+    state.counters["page_kb"] = static_cast<double>(html.size()) / 1024;
+    PrivacyPolicy::resetForTests();
+}
+
+// The layout alone, of the whole page (the view shows a capped part): grows with the size.
+void layoutWholePage(benchmark::State& state) {
+    render::PangoTextEngine::shared();
+    const std::string rich = privacyhtml::toRichText(privacyhtml::clean(page(static_cast<std::size_t>(state.range(0)) * 1024)),
+                                                     PrivacyPolicy::LINK_COLOR);
+    for (auto _ : state) {
+        rt::TextField field;
+        field.setWordWrap(true);
+        field.setBoxSize(520, 15000);
+        field.setHtmlText(rich);
+        benchmark::DoNotOptimize(field.textHeight());
+    }
+    state.counters["page_kb"] = static_cast<double>(rich.size()) / 1024;
+}
+
+}  // namespace
+
+BENCHMARK(layoutWholePage)->Arg(57)->Arg(900)->Arg(7400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(showPage)->Arg(57)->Arg(900)->Arg(7400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,334 @@
+// The page side of the web backend: the stage canvas, cached pictures, composing a frame.
+// Pictures are canvases of their own, made once per content and scale by the wasm side and
+// drawn into the stage canvas at whole-pixel places.
+
+var LibraryPurrwickCanvas = {
+  $PWC__deps: ['$PWT', '$PWP'],
+  $PWC: {
+    canvas: null,
+    ctx: null,
+    width: 1,   // backing store, device pixels
+    height: 1,
+    fitted: false,  // the size changed since the wasm side last asked
+    rasters: [null],
+    free: [],
+    box: {x: 0, y: 0, w: 1, h: 1},  // the letterboxed box in CSS pixels
+
+    make: function(w, h) {
+      w = Math.max(1, w | 0);
+      h = Math.max(1, h | 0);
+      if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      return c;
+    },
+
+    alphaOf: function(r) { return r.pwAlpha === undefined ? 1 : Math.max(0, Math.min(1, r.pwAlpha)); },
+
+    css: function(color, alpha) {
+      return 'rgba(' + ((color >> 16) & 255) + ',' + ((color >> 8) & 255) + ',' + (color & 255) + ',' +
+             Math.min(1, Math.max(0, alpha)) + ')';
+    },
+
+    // The stage keeps its proportions inside the page: bars on the sides or above and below.
+    fit: function() {
+      var c = PWC.canvas;
+      var vw = Math.max(1, window.innerWidth), vh = Math.max(1, window.innerHeight);
+      var scale = Math.min(vw / 1280, vh / 768);
+      var w = 1280 * scale, h = 768 * scale;
+      var x = (vw - w) / 2, y = (vh - h) / 2;
+      PWC.box = {x: x, y: y, w: w, h: h};
+      c.style.position = 'fixed';
+      c.style.left = x + 'px';
+      c.style.top = y + 'px';
+      c.style.width = w + 'px';
+      c.style.height = h + 'px';
+      var dpr = window.devicePixelRatio || 1;
+      var bw = Math.max(1, Math.round(w * dpr)), bh = Math.max(1, Math.round(h * dpr));
+      if (bw !== PWC.width || bh !== PWC.height) {
+        PWC.width = c.width = bw;
+        PWC.height = c.height = bh;
+        PWC.fitted = true;
+      }
+    },
+
+    init: function() {
+      if (PWC.canvas) return;
+      var c = document.getElementById('stage') || document.getElementById('purrwick-canvas');
+      if (!c) {
+        c = document.createElement('canvas');
+        c.id = 'stage';
+        document.body.appendChild(c);
+      }
+      PWC.canvas = c;
+      PWC.ctx = c.getContext('2d', {alpha: false});
+      c.style.touchAction = 'none';
+      c.style.userSelect = 'none';
+      c.style.webkitUserSelect = 'none';
+      c.style.webkitTouchCallout = 'none';
+      PWC.width = PWC.height = 0;
+      PWC.fit();
+      window.addEventListener('resize', PWC.fit);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', PWC.fit);
+    },
+
+    // Stage coordinates of a point of the page.
+    toStage: function(clientX, clientY) {
+      var b = PWC.box;
+      return [(clientX - b.x) * 1280 / b.w, (clientY - b.y) * 768 / b.h];
+    },
+
+    // Draws a list of pictures [id, x, y, alpha]* over white (or, from item `from` on, over the
+    // picture `base`) into ctx.
+    compose: function(ctx, list, n, w, h, from, base) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = 'source-over';
+      var i = 0;
+      if (base) {
+        ctx.drawImage(base, 0, 0);
+        i = from;
+      } else {
+        ctx.fillStyle = '#fff';
+        ctx.fillRect(0, 0, w, h);
+      }
+      var rasters = PWC.rasters;
+      for (; i < n; ++i) {
+        var r = rasters[list[4 * i]];
+        if (!r) continue;
+        ctx.globalAlpha = list[4 * i + 3];
+        ctx.drawImage(r, list[4 * i + 1], list[4 * i + 2]);
+      }
+      ctx.globalAlpha = 1;
+    },
+
+    // One glow or drop shadow over the picture in canvas c (padded already), as canvas shadows.
+    filter: function(c, kind, color, alpha, blurX, blurY, strength, dx, dy, inner, knockout) {
+      var w = c.width, h = c.height;
+      var out = PWC.make(w, h);
+      var o = out.getContext('2d');
+      // Canvas blur is a gaussian of sigma = blur / 2; the box passes come to about blur / 4.
+      var blur = Math.max(0, (blurX + blurY) / 2) / 2;
+      var times = Math.max(1, Math.min(6, Math.round(strength)));
+      var shade = PWC.css(color, alpha * Math.min(1, strength));
+      var FAR = w + h + 64 + Math.abs(dx) + Math.abs(dy);
+      if (!inner) {
+        o.shadowColor = shade;
+        o.shadowBlur = blur;
+        o.shadowOffsetX = dx + FAR;
+        o.shadowOffsetY = dy;
+        for (var t = 0; t < times; ++t) o.drawImage(c, -FAR, 0);
+        o.shadowColor = 'rgba(0,0,0,0)';
+        o.shadowBlur = 0;
+        o.shadowOffsetX = o.shadowOffsetY = 0;
+        o.globalCompositeOperation = knockout ? 'destination-out' : 'source-over';
+        o.drawImage(c, 0, 0);
+        return out;
+      }
+      // Inner: the shadow of everything outside the picture, kept only on the picture.
+      var hole = PWC.make(w + 2 * FAR, h + 2 * FAR);
+      var hc = hole.getContext('2d');
+      hc.fillStyle = '#000';
+      hc.fillRect(0, 0, hole.width, hole.height);
+      hc.globalCompositeOperation = 'destination-out';
+      hc.drawImage(c, FAR, FAR);
+      var spread = PWC.make(w, h);
+      var s = spread.getContext('2d');
+      s.shadowColor = shade;
+      s.shadowBlur = blur;
+      s.shadowOffsetX = dx + hole.width;
+      s.shadowOffsetY = dy;
+      for (var k = 0; k < times; ++k) s.drawImage(hole, -FAR - hole.width, -FAR);
+      if (!knockout) {
+        o.drawImage(c, 0, 0);
+        o.globalCompositeOperation = 'source-atop';
+        o.drawImage(spread, 0, 0);
+        return out;
+      }
+      o.drawImage(spread, 0, 0);
+      o.globalCompositeOperation = 'destination-in';
+      o.drawImage(c, 0, 0);
+      return out;
+    },
+  },
+
+  pw_canvas_init: function() { PWC.init(); },
+  pw_canvas_width: function() { return PWC.width; },
+  pw_canvas_height: function() { return PWC.height; },
+  // Whether the backing store changed size since the last call.
+  pw_canvas_refit: function() {
+    PWC.fit();
+    var changed = PWC.fitted;
+    PWC.fitted = false;
+    return changed ? 1 : 0;
+  },
+
+  pw_raster_new: function(w, h) {
+    var id = PWC.free.length ? PWC.free.pop() : PWC.rasters.length;
+    PWC.rasters[id] = PWC.make(w, h);
+    return id;
+  },
+  pw_raster_free: function(id) {
+    if (!PWC.rasters[id]) return;
+    // Zero-size first: browsers give the memory back sooner.
+    PWC.rasters[id].width = PWC.rasters[id].height = 0;
+    PWC.rasters[id] = null;
+    PWC.free.push(id);
+  },
+
+  // Vector commands: 0 begin, 1 move x y, 2 line x y, 3 cubic 6, 4 close, 5 fill color alpha,
+  // 6 gradient fill type n (color alpha ratio)*n a b c d tx ty, 7 stroke width color alpha.
+  pw_raster_paint: function(id, ops, count, a, b, c, d, tx, ty) {
+    var r = PWC.rasters[id];
+    if (!r) return;
+    var ctx = r.getContext('2d');
+    ctx.globalAlpha = PWC.alphaOf(r);
+    var v = HEAPF64.subarray(ops >> 3, (ops >> 3) + count);
+    ctx.setTransform(a, b, c, d, tx, ty);
+    ctx.lineCap = 'round';
+    ctx.lineJoin = 'round';
+    var i = 0;
+    while (i < count) {
+      switch (v[i++]) {
+      case 0: ctx.beginPath(); break;
+      case 1: ctx.moveTo(v[i], v[i + 1]); i += 2; break;
+      case 2: ctx.lineTo(v[i], v[i + 1]); i += 2; break;
+      case 3: ctx.bezierCurveTo(v[i], v[i + 1], v[i + 2], v[i + 3], v[i + 4], v[i + 5]); i += 6; break;
+      case 4: ctx.closePath(); break;
+      case 5: ctx.fillStyle = PWC.css(v[i], v[i + 1]); i += 2; ctx.fill('nonzero'); break;
+      case 6: {
+        var radial = v[i] === 1, n = v[i + 1];
+        i += 2;
+        var g = radial ? ctx.createRadialGradient(0, 0, 0, 0, 0, 819.2) : ctx.createLinearGradient(-819.2, 0, 819.2, 0);
+        for (var k = 0; k < n; ++k) {
+          g.addColorStop(Math.min(1, Math.max(0, v[i + 2] / 255)), PWC.css(v[i], v[i + 1]));
+          i += 3;
+        }
+        var m = v.subarray(i, i + 6);
+        i += 6;
+        ctx.save();
+        if (m[0] * m[3] - m[1] * m[2] !== 0) ctx.transform(m[0], m[1], m[2], m[3], m[4], m[5]);
+        ctx.fillStyle = g;
+        ctx.fill('nonzero');
+        ctx.restore();
+        break;
+      }
+      case 7:
+        ctx.lineWidth = v[i];
+        ctx.strokeStyle = PWC.css(v[i + 1], v[i + 2]);
+        i += 3;
+        ctx.stroke();
+        break;
+      default: i = count; break;
+      }
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+  },
+
+  // Premultiplied 0xAARRGGBB pixels (little-endian bytes B G R A) drawn under a matrix.
+  pw_raster_bitmap: function(id, pixels, w, h, smooth, a, b, c, d, tx, ty) {
+    var r = PWC.rasters[id];
+    if (!r || w <= 0 || h <= 0) return;
+    var src = HEAPU8.subarray(pixels, pixels + w * h * 4);
+    var img = new ImageData(w, h);
+    var dst = img.data;
+    for (var p = 0; p < w * h * 4; p += 4) {
+      var al = src[p + 3];
+      if (al === 0) continue;
+      var f = 255 / al;
+      dst[p] = Math.min(255, Math.round(src[p + 2] * f));
+      dst[p + 1] = Math.min(255, Math.round(src[p + 1] * f));
+      dst[p + 2] = Math.min(255, Math.round(src[p] * f));
+      dst[p + 3] = al;
+    }
+    var pic = PWC.make(w, h);
+    pic.getContext('2d').putImageData(img, 0, 0);
+    var ctx = r.getContext('2d');
+    ctx.globalAlpha = PWC.alphaOf(r);
+    ctx.setTransform(a, b, c, d, tx, ty);
+    ctx.imageSmoothingEnabled = !!smooth;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(pic, 0, 0);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+  },
+
+  pw_raster_text: function(id, layout, boxW, boxH, a, b, c, d, tx, ty) {
+    var r = PWC.rasters[id];
+    var l = PWT.layouts[layout];
+    if (!r || !l) return;
+    var ctx = r.getContext('2d');
+    ctx.globalAlpha = PWC.alphaOf(r);
+    ctx.setTransform(a, b, c, d, tx, ty);
+    PWT.draw(ctx, l, boxW, boxH);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+  },
+
+  pw_raster_alpha: function(id, alpha) {
+    var r = PWC.rasters[id];
+    if (r) r.pwAlpha = alpha;
+  },
+  // Another picture into this one, at a whole-pixel place.
+  pw_raster_draw: function(id, from, x, y, alpha) {
+    var r = PWC.rasters[id], f = PWC.rasters[from];
+    if (!r || !f || !f.width || !f.height) return;
+    var ctx = r.getContext('2d');
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = Math.max(0, Math.min(1, alpha));
+    ctx.drawImage(f, x, y);
+    ctx.globalAlpha = 1;
+  },
+
+  pw_raster_filter: function(id, kind, color, alpha, blurX, blurY, strength, dx, dy, inner, knockout) {
+    var r = PWC.rasters[id];
+    if (!r) return;
+    PWC.rasters[id] = PWC.filter(r, kind, color, alpha, blurX, blurY, strength, dx, dy, inner, knockout);
+  },
+
+  pw_compose: function(list, n, fromBase) {
+    if (!PWC.ctx) return;
+    var items = HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n);
+    if (fromBase > 0 && PWC.base && PWC.base.width === PWC.width && PWC.base.height === PWC.height) {
+      PWC.compose(PWC.ctx, items, n, PWC.width, PWC.height, fromBase, PWC.base);
+    } else {
+      PWC.compose(PWC.ctx, items, n, PWC.width, PWC.height);
+    }
+  },
+  pw_base_make: function(list, n) {
+    if (!PWC.base || PWC.base.width !== PWC.width || PWC.base.height !== PWC.height) PWC.base = PWC.make(PWC.width, PWC.height);
+    PWC.compose(PWC.base.getContext('2d'), HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n), n, PWC.width, PWC.height);
+  },
+
+  // The same pictures composed into a PNG of the page's files (window.purrwick.files).
+  pw_file_compose: function(name, list, n, w, h) {
+    try {
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      PWC.compose(c.getContext('2d'), HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n), n, w, h);
+      PWP.files[UTF8ToString(name)] = c.toDataURL('image/png');
+      return 1;
+    } catch (e) { return 0; }
+  },
+
+  // The same pictures composed into memory: w x h premultiplied 0xAARRGGBB pixels at out.
+  pw_snapshot: function(list, n, w, h, out) {
+    var c = PWC.make(w, h);
+    var ctx = c.getContext('2d');
+    PWC.compose(ctx, HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n), n, w, h);
+    var px = ctx.getImageData(0, 0, w, h).data;
+    for (var p = 0; p < w * h * 4; p += 4) {
+      var al = px[p + 3];
+      HEAPU8[out + p] = Math.round(px[p + 2] * al / 255);
+      HEAPU8[out + p + 1] = Math.round(px[p + 1] * al / 255);
+      HEAPU8[out + p + 2] = Math.round(px[p] * al / 255);
+      HEAPU8[out + p + 3] = al;
+    }
+  },
+};
+
+autoAddDeps(LibraryPurrwickCanvas, '$PWC');
+mergeInto(LibraryManager.library, LibraryPurrwickCanvas);
