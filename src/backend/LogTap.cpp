@@ -8,6 +8,7 @@ namespace backend {
 
 LogTap::~LogTap() {
     if (sink_) rt::removeLogSink(sink_);
+    tellRepeats();
     if (file_) std::fclose(file_);
 }
 
@@ -25,6 +26,35 @@ bool LogTap::open(const std::string& logFile, bool echoToStdout, bool keepLines)
 }
 
 void LogTap::write(std::string_view line) {
+    if (keep_) lines_.emplace_back(line);
+    // A flood (the same line every frame, a huge statement) must not fill the disk.
+    std::string shown;
+    if (line.size() > MAX_LINE_BYTES) {
+        std::size_t end = MAX_LINE_BYTES;
+        while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+        shown = std::string(line.substr(0, end)) + " ... (" + std::to_string(line.size()) + " bytes)";
+        line = shown;
+    }
+    if (line == last_) {
+        if (++repeats_ < REPEATS_WRITTEN) emit(line);
+        // A flood that never ends still tells its size now and then.
+        else if (repeats_ % 100000 == 0) tellRepeats();
+        return;
+    }
+    tellRepeats();
+    last_ = line;
+    repeats_ = 0;
+    emit(line);
+}
+
+void LogTap::tellRepeats() {
+    if (repeats_ < REPEATS_WRITTEN) return;
+    const long counted = repeats_ - (REPEATS_WRITTEN - 1);
+    repeats_ = REPEATS_WRITTEN - 1;
+    emit("(the line above " + std::to_string(counted) + " more times)");
+}
+
+void LogTap::emit(std::string_view line) {
     if (echo_) {
         std::cout << line << '\n';
         std::cout.flush();
@@ -34,7 +64,6 @@ void LogTap::write(std::string_view line) {
         std::fputc('\n', file_);
         std::fflush(file_);
     }
-    if (keep_) lines_.emplace_back(line);
 }
 
 bool LogTap::takeLineContaining(const std::string& text) {

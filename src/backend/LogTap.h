@@ -1,5 +1,6 @@
 #pragma once
 // Where the log goes: stdout and, when asked, a file; plus the lines a script may wait for.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +12,11 @@ namespace backend {
 // keeps its log); keeps the lines a script has not yet waited for.
 class LogTap {
 public:
+    // A line is written up to this many bytes; the rest is told as its size.
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
+    // The same line this many times in a row is written; further copies are only counted.
+    static constexpr int REPEATS_WRITTEN = 10;
+
     LogTap() = default;
     ~LogTap();
     LogTap(const LogTap&) = delete;
@@ -24,11 +30,15 @@ public:
 
 private:
     void write(std::string_view line);
+    void emit(std::string_view line);
+    void tellRepeats();
     int sink_ = 0;
     bool echo_ = true;
     bool keep_ = false;
     std::FILE* file_ = nullptr;  // close-on-exec: no child inherits the log
     std::vector<std::string> lines_;
+    std::string last_;  // the last line written, as written
+    long repeats_ = 0;  // copies of it in a row since
 };
 
 }  // namespace backend

@@ -135,7 +135,8 @@ ScriptLine parseScriptLine(std::string_view line) {
         cmd.ticks = DEFAULT_WAIT_IDLE_TICKS;
         if (args.size() > 1) return bad("wait-idle: expected [MAX_TICKS], got " + arguments(args.size()));
         if (args.size() == 1 && !parseCount(args[0], cmd.ticks))
-            return bad("wait-idle: \"" + args[0] + "\" is not a whole number");
+            return bad("wait-idle: \"" + args[0] +
+                       (allDigits(args[0]) ? "\" is too large for MAX_TICKS" : "\" is not a whole number"));
         // It ticks at least once, so that input queued before it is handled.
         if (cmd.ticks == 0) return bad("wait-idle: MAX_TICKS must be at least 1");
         return ScriptLine{cmd, {}};

@@ -1,5 +1,6 @@
 #include "privacy/ParentalGate.h"
 
+#include <algorithm>
 #include <random>
 
 #include "app/Random.h"
@@ -23,6 +24,22 @@ bool& passing() {
     return on;
 }
 
+// Wrong answers in a row, and until when (game time) the keys wait. A new runtime (its clock
+// starts again) forgets them.
+struct Misses {
+    int inARow = 0;
+    double until = 0;
+    double last = 0;
+    const rt::Runtime* runtime = nullptr;
+};
+Misses& misses() {
+    static Misses m;
+    auto* runtime = rt::Runtime::currentOrNull();
+    if (runtime && (runtime != m.runtime || runtime->now() < m.last)) m = Misses{0, 0, runtime->now(), runtime};
+    if (runtime) m.last = runtime->now();
+    return m;
+}
+
 void gateLog(const std::string& text) { rt::log("[ParentalGate] " + text); }
 
 std::string keyName(int digit) { return "key" + std::to_string(digit); }
@@ -33,6 +50,18 @@ bool ParentalGate::enabled() {
     const auto* s = platform::services();
     return !s || s->settings.parentalGate;
 }
+
+double ParentalGate::waitMs(int missesInARow) {
+    if (missesInARow < FREE_MISSES) return 0;
+    return 2000.0 * (1 << std::min(missesInARow - FREE_MISSES, 4));
+}
+
+bool ParentalGate::waiting() {
+    auto* runtime = rt::Runtime::currentOrNull();
+    return runtime && runtime->now() < misses().until;
+}
+
+void ParentalGate::resetMisses() { misses() = Misses{}; }
 
 std::shared_ptr<ParentalGate> ParentalGate::current() { return openGate().lock(); }
 
@@ -76,6 +105,7 @@ ParentalGate::ParentalGate(int a, int b, Action action) : _a(a), _b(b), _action(
     if (auto q = getChild<rt::TextField>("question"))
         q->setText(std::to_string(_a) + " \u00D7 " + std::to_string(_b) + " =");
     showEntry();
+    showKeys();
     for (int d = 0; d <= 9; ++d)
         if (auto key = getChildByName(keyName(d)))
             key->addEventListener(rt::MouseEvent::CLICK, this, &ParentalGate::onKey);
@@ -97,8 +127,14 @@ void ParentalGate::showEntry() {
     field->setText(shown);
 }
 
+void ParentalGate::showKeys() {
+    const double alpha = waiting() ? 0.4 : 1;
+    for (int d = 0; d <= 9; ++d)
+        if (auto key = getChildByName(keyName(d)); key && key->alpha() != alpha) key->setAlpha(alpha);
+}
+
 void ParentalGate::press(int digit) {
-    if (!_action || digit < 0 || digit > 9) return;
+    if (!_action || digit < 0 || digit > 9 || waiting()) return;
     _entry += static_cast<char>('0' + digit);
     showEntry();
     if (_entry.size() == ANSWER_DIGITS) finish(_entry == std::to_string(result()));
@@ -118,10 +154,20 @@ void ParentalGate::finish(bool right) {
     if (auto* runtime = rt::Runtime::currentOrNull()) runtime->stage().removeListenersOf(this);
     if (auto* p = parent()) p->removeChild(this);
     if (openGate().lock() == self) openGate().reset();
+    Misses& m = misses();
     if (!right) {
-        if (_entry.size() == ANSWER_DIGITS) gateLog("wrong answer");
+        if (_entry.size() == ANSWER_DIGITS) {
+            gateLog("wrong answer");
+            const double wait = waitMs(++m.inARow);
+            if (wait > 0) {
+                m.until = m.last + wait;
+                gateLog(std::to_string(m.inARow) + " wrong answers in a row: the keys wait " +
+                        std::to_string(static_cast<int>(wait / 1000)) + " s");
+            }
+        }
         return;
     }
+    m = Misses{0, 0, m.last, m.runtime};
     gateLog("answered");
     // Restored however the action ends, so the gate never stays open for later taps.
     struct Passing {
@@ -151,6 +197,7 @@ void ParentalGate::onKeyDown(rt::Event& e) {
 }
 
 void ParentalGate::onEnterFrame(rt::Event&) {
+    showKeys();
     // Whatever was put on the stage since stays under the question.
     auto* p = parent();
     if (p && p->getChildIndex(this) != p->numChildren() - 1) p->setChildIndex(this, p->numChildren() - 1);

@@ -32,6 +32,15 @@ public:
     // whose product has two digits.
     [[nodiscard]] static const std::vector<std::pair<int, int>>& questions();
 
+    // Wrong answers in a row that cost nothing; each further one makes the keys wait before
+    // the next question takes an answer: 2 s after the third, doubling up to 32 s.
+    static constexpr int FREE_MISSES = 3;
+    [[nodiscard]] static double waitMs(int missesInARow);
+    // The keys wait after too many wrong answers (they show dimmed and take no digit).
+    [[nodiscard]] static bool waiting();
+    // Forgets the wrong answers so far.
+    static void resetMisses();
+
     ParentalGate(int a, int b, Action action);
 
     [[nodiscard]] int result() const { return _a * _b; }
@@ -47,6 +56,7 @@ public:
 private:
     void finish(bool right);
     void showEntry();
+    void showKeys();
     void onKey(rt::MouseEvent& e);
     void onClose(rt::MouseEvent& e);
     void onKeyDown(rt::Event& e);

@@ -12,6 +12,7 @@
 #include "promo/Tavimo.h"
 #include "runtime/Log.h"
 #include "runtime/NumberText.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Runtime.h"
 #include "runtime/StageDrawer.h"
 #include "runtime/TextField.h"
@@ -67,7 +68,7 @@ std::uint32_t colour(const json& o, const char* name, std::uint32_t def) {
     if (!v) return def;
     if (v->is_number()) {
         const double d = v->get<double>();
-        return std::isfinite(d) && d >= 0 && d < 4294967296.0 ? static_cast<std::uint32_t>(d) & 0xFFFFFF : def;
+        return std::isfinite(d) && d >= 0 && d < 4294967296.0 ? rt::saturatingCast<std::uint32_t>(d) & 0xFFFFFF : def;
     }
     if (v->is_string()) {
         std::string s = v->get<std::string>();
@@ -82,8 +83,7 @@ std::uint32_t colour(const json& o, const char* name, std::uint32_t def) {
     return def;
 }
 
-// A truncation to int that cannot overflow.
-int toInt(double d) { return static_cast<int>(std::clamp(d, -1e9, 1e9)); }
+int toInt(double d) { return rt::saturatingCast<int>(d); }
 
 void fire(const char* type) {
     rt::Event e(type);

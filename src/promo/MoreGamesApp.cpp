@@ -23,8 +23,7 @@ std::int32_t intField(const nlohmann::json& o, const char* name) {
     if (it == o.end()) return 0;
     if (it->is_number_integer()) return static_cast<std::int32_t>(it->get<std::int64_t>());
     if (it->is_number()) {
-        const double v = it->get<double>();
-        return std::isfinite(v) && std::fabs(v) < 2147483648.0 ? static_cast<std::int32_t>(v) : 0;
+        return rt::saturatingCast<std::int32_t>(it->get<double>());
     }
     if (it->is_string()) {
         try {

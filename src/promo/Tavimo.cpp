@@ -17,6 +17,7 @@
 #include "promo/StorageInstalledGames.h"
 #include "promo/TavimoExtension.h"
 #include "runtime/Log.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
@@ -56,8 +57,7 @@ std::int32_t toInt(const nlohmann::json* v) {
     if (!v) return 0;
     if (v->is_number_integer()) return static_cast<std::int32_t>(v->get<std::int64_t>());
     if (v->is_number_float()) {
-        double d = v->get<double>();
-        return std::isfinite(d) && std::fabs(d) < 2147483648.0 ? static_cast<std::int32_t>(d) : 0;
+        return rt::saturatingCast<std::int32_t>(v->get<double>());
     }
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
     if (v->is_string()) {

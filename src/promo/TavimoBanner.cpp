@@ -11,6 +11,7 @@
 #include "promo/Tavimo.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -49,7 +50,7 @@ std::int32_t totalOf(const nlohmann::json& set) {
     if (it == set.end()) return 0;
     if (it->is_number()) {
         const double d = it->get<double>();
-        return std::isfinite(d) && d > 0 && d < 1e6 ? static_cast<std::int32_t>(d) : 0;
+        return d > 0 && d < 1e6 ? rt::saturatingCast<std::int32_t>(d) : 0;
     }
     if (it->is_string()) {
         try {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/NumericCast.h"
+
 namespace render {
 
 namespace {
@@ -348,8 +350,9 @@ int PangoTextEngine::charIndexAtPoint(const rt::TextField& field, rt::Point loca
     for (const Block& b : l.blocks) {
         if (y < b.top || y >= b.top + b.height) continue;
         int byte = 0, trailing = 0;
-        bool inside = pango_layout_xy_to_index(b.layout.get(), static_cast<int>((local.x - b.originX) * PANGO_SCALE),
-                                               static_cast<int>((y - b.top) * PANGO_SCALE), &byte, &trailing);
+        // The point may be a pointer far off the field.
+        bool inside = pango_layout_xy_to_index(b.layout.get(), rt::saturatingCast<int>((local.x - b.originX) * PANGO_SCALE),
+                                               rt::saturatingCast<int>((y - b.top) * PANGO_SCALE), &byte, &trailing);
         if (!inside) return -1;
         int unit = l.unitOfByte(byte + b.begin);
         return unit + 1 < static_cast<int>(l.byteOfUnit.size()) ? unit : -1;

@@ -130,7 +130,9 @@ TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
                  {"--ads", "simulated", "--set", "simulatedAdFill=0", "--set", "simulatedAdError=2"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const auto logged = logLines();
-    EXPECT_EQ(count(logged, "[AdMob] ERROR receiving Interstitial Ad, error code: '2'"), 1);
+    // The failed preload is tried again while the menu and the cover wait.
+    EXPECT_GE(count(logged, "[AdMob] ERROR receiving Interstitial Ad, error code: '2'"), 2);
+    EXPECT_EQ(count(logged, "[AdMob] preload failed, retrying in 5000 ms"), 1);
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 0);
     EXPECT_EQ(countContaining(dumped(after), "Game \"\""), 1);
 }

@@ -77,6 +77,19 @@ TEST_F(HostileInput, StandardInputThatCannotBeReadIsAnError) {
     EXPECT_TRUE(contains(o.err, "<stdin>:1: cannot read the script")) << o.err;
 }
 
+// Points far off the stage reach the game's own pointer reading, which keeps them as whole
+// numbers: the run goes on (the sanitizer build stops on an unchecked conversion).
+TEST_F(HostileInput, PointsBeyondAnyIntegerAreHandled) {
+    testproc::writeFile(dir.file("far.txt"),
+                        "wait-log APP_ID: 400\nwait-log [Platform] 400\nwait 30\ntap plyBtn\nwait 5\ntap b1\n"
+                        "wait 60\nclick 1e19 1e19\nwait 2\nclick -1e19 -1e300\nmove 1e300 -1e300\nwait 2\n"
+                        "drag -1e300 1e300 1e300 -1e300 3\nwait 2\ndump -\nquit\n");
+    Outcome o = testproc::run({"--headless", "--offline", "--data-dir", dir.file("data"), "--seed", "7", "--script",
+                               dir.file("far.txt")});
+    EXPECT_EQ(o.exitCode, 0) << o.err.substr(0, 2000);
+    EXPECT_TRUE(contains(o.out, "    Game \"\"")) << "the level goes on";
+}
+
 TEST_F(HostileInput, ScriptThatIsAFolderIsRefused) {
     fs::create_directory(dir.file("scripts"));
     Outcome o = testproc::run(demoArgs({"--script", dir.file("scripts")}));

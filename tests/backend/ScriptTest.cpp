@@ -43,6 +43,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"wait-log 42", ScriptOp::WaitLog, 0, 0, 0, 0, 3000, "42"},
         {"wait-log \"level 3\"", ScriptOp::WaitLog, 0, 0, 0, 0, 3000, "level 3"},
         {"wait-log \"say \\\"hi\\\"\" 7", ScriptOp::WaitLog, 0, 0, 0, 0, 7, "say \"hi\""},
+        {"wait-idle", ScriptOp::WaitIdle, 0, 0, 0, 0, 3000, ""},
+        {"wait-idle 40", ScriptOp::WaitIdle, 0, 0, 0, 0, 40, ""},
         {"quit", ScriptOp::Quit, 0, 0, 0, 0, 0, ""},
     };
     for (const auto& c : cases) {
@@ -121,6 +123,10 @@ TEST(ScriptParser, RejectsLinesThatCannotBeRead) {
         {"wait-log \"x\" many", "is not a whole number"},
         {"wait-log seen 99999999999999999999", "\"99999999999999999999\" is too large for MAX_TICKS"},
         {"wait-log \"seen\" 18446744073709551616", "is too large for MAX_TICKS"},
+        {"wait-idle 0", "MAX_TICKS must be at least 1"},
+        {"wait-idle 1 2", "expected [MAX_TICKS], got 2 arguments"},
+        {"wait-idle soon", "\"soon\" is not a whole number"},
+        {"wait-idle 18446744073709551616", "is too large"},
     };
     for (const auto& [line, why] : cases) {
         auto parsed = parseScriptLine(line);

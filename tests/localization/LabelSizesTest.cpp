@@ -21,6 +21,8 @@
 #include "localization/McComboBox.h"
 #include "render/PangoTextEngine.h"
 #include "app/LeaveUi.h"
+#include "platform/FakeHttpClient.h"
+#include "promo/MoreGamesApp.h"
 #include "render/Renderer.h"
 #include "screens/ScreensFixture.h"
 
@@ -114,6 +116,45 @@ protected:
         for (LocalizationBase* set : all) LocalizationTestAccess::changeLang(*set, set->languages().front());
     }
 
+    // The smallest type of each language, and the tightest labels, each label (field and text)
+    // once, at its smallest; fails for every label drawn below the readable size.
+    void report() {
+        std::map<std::string, double> smallestPerLanguage;
+        for (const auto& m : measures) {
+            auto [it, fresh] = smallestPerLanguage.try_emplace(m.language, m.px);
+            if (!fresh) it->second = std::min(it->second, m.px);
+        }
+        std::vector<Measure> tightest;
+        for (const auto& m : measures) {
+            auto same = std::find_if(tightest.begin(), tightest.end(),
+                                     [&](const Measure& t) { return t.label == m.label && t.text == m.text; });
+            if (same == tightest.end())
+                tightest.push_back(m);
+            else if (m.px < same->px)
+                *same = m;
+        }
+        std::stable_sort(tightest.begin(), tightest.end(), [](const Measure& a, const Measure& b) { return a.px < b.px; });
+        std::ostringstream report;
+        report << std::fixed << std::setprecision(1) << "smallest type per language (stage px):";
+        for (const auto& row : LOC_LANGUAGE_TABLE) report << " " << row.suffix << " " << smallestPerLanguage[row.suffix];
+        report << "\ntightest labels:\n";
+        const std::size_t shown = std::getenv("PURRWICK_LABEL_LIST") ? tightest.size() : std::min<std::size_t>(10, tightest.size());
+        for (std::size_t i = 0; i < shown; ++i) {
+            const auto& m = tightest[i];
+            report << "  " << m.px << " px  " << m.language << "  " << m.stop << "  " << m.label << "  \""
+                   << oneLine(m.text) << "\"  at " << m.bounds.x << "," << m.bounds.y << "," << m.bounds.width << ","
+                   << m.bounds.height << "\n";
+        }
+        std::cout << report.str();
+
+        std::vector<std::string> tooSmall;
+        for (const auto& m : tightest)
+            if (m.px < MIN_STAGE_PX)
+                tooSmall.push_back(m.language + " " + m.stop + " " + m.label + " \"" + oneLine(m.text) + "\" " +
+                                   std::to_string(m.px) + " px");
+        EXPECT_TRUE(tooSmall.empty()) << tooSmall.size() << " labels below " << MIN_STAGE_PX << " stage px:" << join(tooSmall);
+    }
+
     std::vector<Measure> measures;
     std::string shots;
 };
@@ -163,10 +204,9 @@ TEST_F(LabelSizesTest, NoLabelOfAnyScreenIsDrawnBelowTheReadableSizeInAnyLanguag
     measureEveryLanguage("adCover");
     while (closeAdCard()) ticks(2);
     ASSERT_TRUE(tickUntil([this] { return game() != nullptr; }, 600));
-    ticks(12);
-    measureEveryLanguage("levelSelect");
-
+    // Measured once the cover is gone and the buttons take presses.
     ASSERT_TRUE(tickUntil([&] { return takesPointer(*child(*osvLoading(), "b1")); }, 200));
+    measureEveryLanguage("levelSelect");
     tap(*child(*osvLoading(), "b1"));
     ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 120));
     measureEveryLanguage("level");
@@ -190,42 +230,29 @@ TEST_F(LabelSizesTest, NoLabelOfAnyScreenIsDrawnBelowTheReadableSizeInAnyLanguag
     measureEveryLanguage("fail");
     game()->removeChild(fail);
 
-    // The report: the smallest type of each language, and the tightest labels, each label
-    // (field and text) once, at its smallest.
-    std::map<std::string, double> smallestPerLanguage;
-    for (const auto& m : measures) {
-        auto [it, fresh] = smallestPerLanguage.try_emplace(m.language, m.px);
-        if (!fresh) it->second = std::min(it->second, m.px);
-    }
-    std::vector<Measure> tightest;
-    for (const auto& m : measures) {
-        auto same = std::find_if(tightest.begin(), tightest.end(),
-                                 [&](const Measure& t) { return t.label == m.label && t.text == m.text; });
-        if (same == tightest.end())
-            tightest.push_back(m);
-        else if (m.px < same->px)
-            *same = m;
-    }
-    std::stable_sort(tightest.begin(), tightest.end(), [](const Measure& a, const Measure& b) { return a.px < b.px; });
-    std::ostringstream report;
-    report << std::fixed << std::setprecision(1) << "smallest type per language (stage px):";
-    for (const auto& row : LOC_LANGUAGE_TABLE) report << " " << row.suffix << " " << smallestPerLanguage[row.suffix];
-    report << "\ntightest labels:\n";
-    const std::size_t shown = std::getenv("PURRWICK_LABEL_LIST") ? tightest.size() : std::min<std::size_t>(10, tightest.size());
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto& m = tightest[i];
-        report << "  " << m.px << " px  " << m.language << "  " << m.stop << "  " << m.label << "  \""
-               << oneLine(m.text) << "\"  at " << m.bounds.x << "," << m.bounds.y << "," << m.bounds.width << ","
-               << m.bounds.height << "\n";
-    }
-    std::cout << report.str();
+    report();
+}
 
-    std::vector<std::string> tooSmall;
-    for (const auto& m : tightest)
-        if (m.px < MIN_STAGE_PX)
-            tooSmall.push_back(m.language + " " + m.stop + " " + m.label + " \"" + oneLine(m.text) + "\" " +
-                               std::to_string(m.px) + " px");
-    EXPECT_TRUE(tooSmall.empty()) << tooSmall.size() << " labels below " << MIN_STAGE_PX << " stage px:" << join(tooSmall);
+TEST_F(LabelSizesTest, TheMoreGamesListIsReadableInEveryLanguage) {
+    platform::fakeHttp(*services).respond("http://icons.test/*", "", 404);
+    MoreGamesApp app("5f0c2a9e7d41b38c6a2e90f14d7b3c58", [](const GameInfo&) {});
+    nlohmann::json games = nlohmann::json::array();
+    for (int id = 1; id <= 3; ++id)
+        games.push_back({{"campaign_id", 1},
+                         {"id_game", std::to_string(id)},
+                         {"title", "Game " + std::to_string(id)},
+                         {"icon_url", "http://icons.test/" + std::to_string(id) + ".png"},
+                         {"icon_last_update", "2"},
+                         {"market_url", "https://store.test/" + std::to_string(id)},
+                         {"featured", id == 1 ? 1 : 0},
+                         {"priority", 1}});
+    app.newGamesListFromServer({{"total", games.size()}, {"games", games}});
+    auto root = std::make_shared<rt::Sprite>();
+    runtime.stage().addChild(root);
+    app.show(root);
+    ticks(30);
+    measureEveryLanguage("moreGames");
+    report();
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ std::string textOf(const std::string& line) {
     return end > at + 6 ? line.substr(at + 6, end - at - 6) : "";
 }
 
-// One run of the game, stepped a tick or a few at a time so that replies from the server,
-// which take real time, arrive between ticks as they would on a device.
+// One run of the game, stepped a tick or a few at a time; while a request is in flight the
+// headless clock keeps to real time, so replies arrive on the ticks they would on a device.
 class Game {
 public:
     Game(const testsupport::DevServer& server, const std::string& dataDir, const std::string& log)
@@ -47,7 +47,6 @@ public:
         proc_.send("wait " + std::to_string(ticks) + "\ndump -\n");
         Dump dump;
         if (!proc_.readUntilDot(dump, 60)) ended_ = true;
-        usleep(2000);
         seen_.insert(seen_.end(), dump.begin(), dump.end());
         return dump;
     }
@@ -147,6 +146,39 @@ TEST_F(ConsentEndToEnd, FirstStartAsksSecondStartRemembers) {
               std::string::npos);
     std::string err;
     EXPECT_EQ(again.quit(&err), 0) << err;
+}
+
+// A server that takes its time (1.5 s, well within the game's time-out of 150 ticks at 30 a
+// second) still gets its question shown by a plain headless run: the clock keeps to real time
+// while the request is in flight, however fast it runs otherwise; wait-idle gives up at its
+// limit.
+TEST_F(ConsentEndToEnd, ASlowServerIsWaitedForAsInTheWindow) {
+    testsupport::DevServer server({"--scenario", "first-start", "--fault", "consent.php=slow:1500"});
+    testproc::writeFile(dir.file("s.txt"), "wait 400\ndump " + dir.file("dump.txt") + "\nquit\n");
+    const auto common = [&](const std::string& name) {
+        return std::vector<std::string>{"--headless", "--data-dir", dir.file("data-" + name), "--log",
+                                        dir.file("log-" + name + ".txt"), "--consent-url", server.consentUrl(),
+                                        "--promo-url", server.promoUrl(), "--seed", "5", "--script"};
+    };
+    auto args = common("slow");
+    args.push_back(dir.file("s.txt"));
+    const auto run = testproc::run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string dump = testproc::readFile(dir.file("dump.txt"));
+    EXPECT_NE(dump.find("\"agebtns20_age\""), std::string::npos) << dump;
+    EXPECT_EQ(testproc::readFile(dir.file("log-slow.txt")).find("loadDefaultGlobVar"), std::string::npos);
+
+    // A reply past the game's time-out: wait-idle gives up first.
+    testsupport::DevServer never({"--scenario", "first-start", "--fault", "consent.php=slow:20000"});
+    testproc::writeFile(dir.file("idle.txt"), "wait 10\nwait-idle 20\nquit\n");
+    args = common("idle");
+    args[6] = never.consentUrl();
+    args.push_back(dir.file("idle.txt"));
+    const auto late = testproc::run(args);
+    EXPECT_EQ(late.exitCode, 3);
+    EXPECT_NE(late.err.find("idle.txt:2: wait-idle: requests or pictures still pending within 20 ticks"),
+              std::string::npos)
+        << late.err;
 }
 
 TEST_F(ConsentEndToEnd, EveryScenarioReachesTheMenu) {

@@ -478,33 +478,25 @@ TEST(BannerEndToEnd, LeaveViewCarriesTheCarousel) {
         std::fputs((line + "\n").c_str(), run);
         std::fflush(run);
     };
-    // The game's clock moves only on the script's waits, the server's on the wall clock: wait in
-    // small steps until the banner pictures have been served, then a little more for them to land.
+    // The banner's pictures are requested once the device is registered; the run waits until they
+    // have all arrived and been decoded.
     say("wait-log [Tavimo] Registered Device 3000");
-    auto pictures = [&server] {
-        std::size_t n = 0;
-        for (const auto& r : server.requests()) n += r.route.rfind("images/uploads/", 0) == 0;
-        return n;
-    };
-    for (int i = 0; i < 500 && pictures() < 7; ++i) {
-        say("wait 2");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (int i = 0; i < 20; ++i) {
-        say("wait 2");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    say("wait-idle 3000");
+    say("wait 10");
+    say("wait-idle 3000");
     say("key back");
     say("wait 30");
     say("dump " + (dir / "dump.txt").string());
     say("screenshot " + shot.string());
     say("quit");
     const int status = pclose(run);
-    std::stringstream dump;
+    std::stringstream dump, out;
     dump << std::ifstream(dir / "dump.txt").rdbuf();
+    out << std::ifstream(dir / "out.txt").rdbuf();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string said = out.str();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said.substr(said.size() > 2000 ? said.size() - 2000 : 0);
 
     // Everything after the panel's line belongs to it (it stands on top of the stage).
     const std::string text = dump.str();

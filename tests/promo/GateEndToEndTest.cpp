@@ -105,13 +105,8 @@ TEST(GateEndToEnd, MoreGamesRowWaitsForTheAnswer) {
         EXPECT_TRUE(game.readUntilDot(dump, 60));
         return dump;
     };
-    // Ticks with real time between them, so that requests sent can arrive.
-    const auto settle = [&](int steps) {
-        for (int i = 0; i < steps; ++i) {
-            dumped("wait 1\n");
-            usleep(5000);
-        }
-    };
+    // Ticks until every request sent has been answered.
+    const auto settle = [&] { dumped("wait-idle 3000\n"); };
     const auto clicks = [&server] { return server.requests("sendData/moreappsClick").size(); };
     const auto opened = [&dir] { return has(testproc::readFile(dir.file("log.txt")), "open link "); };
     const auto type = [&game](int number) {
@@ -123,10 +118,10 @@ TEST(GateEndToEnd, MoreGamesRowWaitsForTheAnswer) {
     ASSERT_GE(answerIn(dump), 10) << "the row's tap asks first";
     const auto& shots = testsupport::shotFolder();
     dumped("screenshot " + (shots / "parental-gate-more-games.png").string() + "\n");
-    settle(20);
+    settle();
     EXPECT_EQ(clicks(), 0u);
     type(answerIn(dump) + 1);
-    settle(20);
+    settle();
     EXPECT_EQ(clicks(), 0u);
     EXPECT_FALSE(opened());
     EXPECT_TRUE(has(testproc::readFile(dir.file("log.txt")), "[ParentalGate] wrong answer"));
@@ -134,7 +129,7 @@ TEST(GateEndToEnd, MoreGamesRowWaitsForTheAnswer) {
     dump = dumped("tap btnInstall\nwait 2\n");
     ASSERT_GE(answerIn(dump), 10);
     type(answerIn(dump));
-    for (int i = 0; i < 200 && clicks() == 0; ++i) settle(1);
+    settle();
     EXPECT_EQ(clicks(), 1u);
     EXPECT_TRUE(opened()) << testproc::readFile(dir.file("log.txt"));
     game.send("quit\n");

@@ -390,9 +390,8 @@ TEST(MoreGamesEndToEnd, OpensFromLevelSelectOnlineThenOfflineFromItsCache) {
         return true;
     };
 
-    // Online: the list comes with the authorisation and its icons are cached as they arrive.
-    // The commands come one by one while the icons download: the virtual clock would otherwise
-    // outrun the server and restart every slow download.
+    // Online: the list comes with the authorisation and its icons are cached as they arrive; the
+    // run waits until every download has ended.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string online = "--consent-url " + server.consentUrl() + " --promo-url " + server.promoUrl();
     FILE* pipe = popen((program + online + " --script - > /dev/null 2>&1").c_str(), "w");
@@ -401,11 +400,7 @@ TEST(MoreGamesEndToEnd, OpensFromLevelSelectOnlineThenOfflineFromItsCache) {
         std::fputs(lines.c_str(), pipe);
         std::fflush(pipe);
     };
-    send("wait-log +++INIT 3000\n");
-    for (int i = 0; i < 3000 && !iconsCached(); ++i) {
-        send("wait 2\n");
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
+    send("wait-log +++INIT 3000\nwait-idle 3000\nwait 10\nwait-idle 3000\n");
     send("wait 240\ntap plyBtn\nwait 20\ntap btnMg\nwait 5\ndump " + (dir / "online.txt").string() +
          "\ntap btnClose\nwait 3\ndump " + (dir / "closed.txt").string() + "\nquit\n");
     ASSERT_EQ(exitCode(pclose(pipe)), 0) << readAll(dir / "log.txt");

@@ -42,6 +42,7 @@ protected:
                                                  [this](rt::Event&) { ++events; });
         rater().setOptions({platform::InstallingStore::GooglePlay, false, std::nullopt});
         box = std::make_unique<RateBoxExample>();
+        ParentalGate::resetMisses();
     }
     void TearDown() override {
         box.reset();
@@ -187,6 +188,44 @@ TEST_P(GateLeavingTest, HeldUntilAnsweredRightThenExactlyAsWithoutTheGate) {
 
 INSTANTIATE_TEST_SUITE_P(Taps, GateLeavingTest, ::testing::ValuesIn(kLeaving),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GateFixture, WrongAnswersInARowMakeTheKeysWaitLongerEachTime) {
+    start();
+    gateOn(true);
+    const auto ask = [this] {
+        kLeaving[0].tap(*box);
+        return ParentalGate::current();
+    };
+    for (int i = 0; i < ParentalGate::FREE_MISSES - 1; ++i) {
+        ASSERT_TRUE(ask());
+        answerWrong();
+    }
+    EXPECT_FALSE(ParentalGate::waiting()) << "two wrong answers cost nothing";
+    const double ms = 1000 / runtime.stage().frameRate();
+    for (int wait : {2000, 4000, 8000}) {
+        SCOPED_TRACE(wait);
+        ASSERT_TRUE(ask());
+        answerWrong();
+        auto gate = ask();
+        ASSERT_TRUE(gate);
+        tapPart("key1");
+        EXPECT_EQ(gate->entry(), "") << "the keys wait";
+        EXPECT_LT(gate->getChildByName("key1")->alpha(), 1);
+        ticks(static_cast<int>(wait / ms) - 3);
+        tapPart("key1");
+        EXPECT_EQ(gate->entry(), "");
+        ticks(2);
+        EXPECT_EQ(gate->getChildByName("key1")->alpha(), 1);
+        tapPart("btnClose");
+    }
+    // A right answer forgives them all.
+    ASSERT_TRUE(ask());
+    answerRight();
+    ASSERT_TRUE(ask());
+    answerWrong();
+    EXPECT_FALSE(ParentalGate::waiting());
+    EXPECT_EQ(ParentalGate::waitMs(60), 32000);
+}
 
 TEST_F(GateFixture, InterstitialTapWithoutAGameAsksNothing) {
     start();

@@ -4,6 +4,7 @@
 
 #include "ScreensFixture.h"
 #include "ads/AdMobAsV3.h"
+#include "app/LeaveUi.h"
 #include "localization/LocPWK.h"
 
 namespace {
@@ -157,6 +158,29 @@ TEST_F(OsvLoadingTest, AdNetworkFailureWhileTheBarFillsStartsTheLevelWithMusic) 
     rt::Event dismissed(AdMobAsV3::SCREEN_DISMISSED);
     root->adMob->dispatchEvent(dismissed);
     EXPECT_FALSE(logged("closed ad"));
+}
+
+// The app sent away just as the loading view asks for its ad: the ad wrapper answers at once, so
+// the level starts, the preloader flag drops and the resume view works as before.
+TEST_F(OsvLoadingTest, AnAdAskedForWhileTheAppIsAwayIsAnsweredAndTheLevelStarts) {
+    bootToLevelSelect();
+    OsvLoading::_admobCounter = 2;
+    tap(*button(1));
+    runtime.queueDeactivate();
+    ASSERT_TRUE(tickUntil([this] { return logged("launch admob in state loading"); }, 60));
+    ticks(2);
+    EXPECT_EQ(root->preloaderActive, 0);
+    EXPECT_TRUE(root->leaveui->resumeOn);
+    EXPECT_FALSE(SoundManager::INS->musEnabled());
+    runtime.queueActivate();
+    ticks(1);
+    tap(*root->leaveui->resumeView());
+    EXPECT_TRUE(SoundManager::INS->musEnabled());
+    ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 200)) << "the level never started";
+    EXPECT_EQ(game()->level(), 1);
+    runtime.queueDeactivate();
+    ticks(1);
+    EXPECT_TRUE(root->leaveui->resumeOn) << "the resume view opens again";
 }
 
 TEST_F(OsvLoadingTest, TheNextLoadingViewShowsTheHouseInterstitial) {

@@ -65,17 +65,18 @@ std::shared_ptr<Timeline> featuredTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("badge", shape([](Graphics& g) {
                  g.beginFill(0xD9485F);
-                 g.drawRoundRect(0, 3, 92, 34, 34);
+                 g.drawRoundRect(0, 3, 110, 34, 34);
                  g.endFill();
                  g.lineStyle(3, 0xD9485F);
                  g.beginFill(color::rose);
-                 g.drawRoundRect(0, 0, 92, 34, 34);
+                 g.drawRoundRect(0, 0, 110, 34, 34);
                  g.endFill();
                  g.lineStyle();
                  star(g, 13, 17, 8, 3.5, color::sun);
              }),
              1, 1, Placement{0, 0, 1, UPRIGHT});
-    t->place("txt", label(66, 30, 20, color::white), 1, 1, Placement{23, 2 * UPRIGHT, 1, UPRIGHT});
+    // Wide enough that the longest word for "new" stays readable; it ends before the title.
+    t->place("txt", label(84, 30, 20, color::white), 1, 1, Placement{23, 2 * UPRIGHT, 1, UPRIGHT});
     return t;
 }
 

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 #include <thread>
 
 #include "backend/DesktopPlatform.h"
 #include "backend/FramePacer.h"
+#include "backend/ScriptRunner.h"
 #include "backend/sdl/SdlAudioSink.h"
 #include "backend/sdl/SdlInput.h"
 #include "render/Renderer.h"
@@ -54,7 +56,7 @@ bool onSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
-class Window {
+class Window : private ScriptHost {
 public:
     Window(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds);
     Window(const Window&) = delete;
@@ -69,6 +71,14 @@ private:
     void draw();
     void present(const std::vector<rt::Rect>& dirty);
     void presentToSurface(SDL_Surface* surface, const std::vector<rt::Rect>& dirty);
+    // Opens the script named on the command line; false (with the message printed) when it
+    // cannot be read.
+    bool openScript();
+
+    rt::Runtime& runtime() override { return session_->runtime(); }
+    LogTap& log() override { return session_->log(); }
+    bool networkIdle() override { return session_->networkIdle(); }
+    bool writeScreenshot(const std::string& path) override;
 
     const Options& options_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
@@ -88,6 +98,12 @@ private:
     bool resized_ = false;
     bool exposed_ = true;
     std::vector<SDL_Rect> updates_;
+    bool drawn_ = false;  // the frame buffer shows the last tick
+    // The script, when one runs: its text (a file is read whole first), the reader and the runner.
+    std::istringstream scriptText_;
+    std::unique_ptr<ScriptSource> scriptSource_;
+    std::unique_ptr<ScriptFeed> feed_;
+    std::unique_ptr<ScriptRunner> script_;
 };
 
 // Whole output pixels of a dirty rect, clipped to w x h; empty when nothing is left.
@@ -191,9 +207,11 @@ void Window::pumpEvents() {
 }
 
 void Window::draw() {
+    drawn_ = false;
     // Nothing to see: the renderer catches up with every change once the window shows again.
     if ((!toSurface_ && !texture_) || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)))
         return;
+    drawn_ = true;
     if (!toSurface_) {
         present(renderer_->render(session_->runtime().stage()));
         return;
@@ -263,6 +281,35 @@ void Window::presentToSurface(SDL_Surface* surface, const std::vector<rt::Rect>&
     SDL_UpdateWindowSurfaceRects(window_.get(), updates_.data(), static_cast<int>(updates_.size()));
 }
 
+bool Window::writeScreenshot(const std::string& path) {
+    if (!drawn_) {
+        // A hidden window drew nothing: compose the picture now, and the whole window once it shows.
+        renderer_->render(session_->runtime().stage());
+        exposed_ = true;
+        drawn_ = true;
+    }
+    return renderer_->writePng(path);
+}
+
+bool Window::openScript() {
+    if (options_.script.empty()) return true;
+    if (options_.script == "-") {
+        // The clock goes on while standard input has no next line yet.
+        feed_ = std::make_unique<PolledFeed>(0, "<stdin>");
+    } else {
+        std::string text, error;
+        if (!readScriptFile(options_.script, text, error)) {
+            std::cerr << error << std::endl;
+            return false;
+        }
+        scriptText_.str(std::move(text));
+        scriptSource_ = std::make_unique<ScriptSource>(scriptText_, options_.script);
+        feed_ = std::make_unique<SourceFeed>(*scriptSource_);
+    }
+    script_ = std::make_unique<ScriptRunner>(static_cast<ScriptHost&>(*this), *feed_);
+    return true;
+}
+
 int Window::run() {
     if (!opened_ || (!toSurface_ && !texture_)) {
         std::cerr << "purrwick: cannot open a window: " << SDL_GetError() << std::endl;
@@ -272,35 +319,52 @@ int Window::run() {
         std::cerr << "purrwick: " << session_->startError() << std::endl;
         return EXIT_BAD_INPUT;
     }
+    if (!openScript()) return EXIT_BAD_INPUT;
     rt::Runtime& runtime = session_->runtime();
     FramePacer pacer(FramePacer::Clock::now());
+    // The script's input joins the player's, on the same tick; when the script ends the window
+    // stays open until it is closed, the game exits or --ticks is reached.
+    bool scripting = script_ != nullptr;
+    int scriptCode = 0;
     for (;;) {
         if (!runtime.unpaced()) std::this_thread::sleep_until(pacer.due());
         pacer.ticked(FramePacer::Clock::now(), runtime.stage().frameRate());
         pumpEvents();
         input_->flush();
+        if (scripting) {
+            const ScriptRunner::Next next = script_->advance();
+            if (next == ScriptRunner::Next::Stop) {
+                scriptCode = script_->exitCode();
+                break;
+            }
+            if (next == ScriptRunner::Next::Ended) scripting = false;
+        }
         runtime.tick();
+        if (scripting) script_->ticked();
         audio_.update();
         draw();
         // A closed window has had its one tick with EXITING.
-        if (input_->quitRequested() || runtime.exitRequested()) break;
-        if (options_.ticks && runtime.tickCount() >= *options_.ticks) break;
+        if (input_->quitRequested() || runtime.exitRequested() ||
+            (options_.ticks && runtime.tickCount() >= *options_.ticks)) {
+            if (scripting) {
+                script_->interrupted();
+                scriptCode = script_->exitCode();
+            }
+            break;
+        }
     }
     if (!options_.screenshotAtEnd.empty() && !renderer_->writePng(options_.screenshotAtEnd)) {
         std::cerr << "cannot write screenshot " << options_.screenshotAtEnd << std::endl;
         return EXIT_WRITE_FAILED;
     }
     std::cout.flush();
+    if (scriptCode != 0) return scriptCode;
     return runtime.exitRequested() ? runtime.exitCode() : 0;
 }
 
 }  // namespace
 
 int runSdl(const Options& options, const RootFactory& makeRoot, const SoundSource& sounds) {
-    if (!options.script.empty()) {
-        std::cerr << "purrwick: --script needs --headless" << std::endl;
-        return EXIT_BAD_INPUT;
-    }
     if (!displayNamed()) return EXIT_NO_DISPLAY;
     SdlSession sdl;
     if (!sdl.ok || SDL_GetNumVideoDisplays() <= 0) return EXIT_NO_DISPLAY;

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window: the stage stretched to a resizable window, mouse, touch and keys as the
-// runtime's input, sound through the mixer, ticks paced by the wall clock.
+// The desktop window: the stage stretched to a resizable window, mouse, touch and keys (and an
+// automation script, when one is given) as the runtime's input, sound through the mixer, ticks
+// paced by the wall clock.
 #include "backend/Options.h"
 #include "backend/Session.h"
 #include "backend/SoundSource.h"

@@ -7,11 +7,13 @@
 #include "game/GM.h"
 #include "app/Main.h"
 #include "game/grooming/Groming.h"
+#include "runtime/NumericCast.h"
 #include "runtime/Stage.h"
 
 namespace {
 constexpr double DEG = 57.4;  // the game's own degrees-to-radians divisor
-std::int32_t whole(double v) { return static_cast<std::int32_t>(v); }
+// Positions follow the pointer, which may lie anywhere.
+std::int32_t whole(double v) { return rt::saturatingCast<std::int32_t>(v); }
 }  // namespace
 
 MgAvoid::~MgAvoid() { unsubscribe(); }

@@ -5,10 +5,12 @@
 #include "game/ChildFirst.h"
 #include "game/GM.h"
 #include "game/grooming/Groming.h"
+#include "runtime/NumericCast.h"
 
 namespace {
 constexpr double DEG = 57.4;  // the game's own degrees-to-radians divisor
-std::int32_t whole(double v) { return static_cast<std::int32_t>(v); }
+// Positions follow the pointer, which may lie anywhere.
+std::int32_t whole(double v) { return rt::saturatingCast<std::int32_t>(v); }
 }  // namespace
 
 MgMice::~MgMice() { unsubscribe(); }
