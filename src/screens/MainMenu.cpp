@@ -1,6 +1,6 @@
 #include "screens/MainMenu.h"
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 
 #include "ads/AdMobAsV3.h"
 #include "ads/RateBoxExample.h"

@@ -1,6 +1,6 @@
 #include "screens/OsvLoading.h"
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,6 @@
 
 #include "ads/AdMobAsV3.h"
 #include "app/AppRoot.h"
-#include "app/BootUp.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
 #include "game/Game.h"
