@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "ads/StageAdPresenter.h"
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "localization/ClassRegistry.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/BootUp.h"
 #include "platform/Json.h"
+#include "privacy/BootUp.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "platform/Store.h"

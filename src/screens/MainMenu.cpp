@@ -1,12 +1,13 @@
 #include "screens/MainMenu.h"
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 
 #include "ads/AdMobAsV3.h"
 #include "ads/RateBoxExample.h"
 #include "app/AppRoot.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
+#include "game/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
@@ -67,6 +68,14 @@ MainMenu::~MainMenu() {
 void MainMenu::onPlay(rt::Event&) {
     if (_waitingForAd) return;
     AppRoot* app = root();
+    // Kinder rules: the first Play of a run goes straight to the game, with no advert first.
+    const bool first = app && !app->playPressed;
+    if (app) app->playPressed = true;
+    if (first && !childfirst::classic()) {
+        rt::log("first play of the run: no advert");
+        startGame();
+        return;
+    }
     if (app && app->adMob && app->adMob->isSupported()) {
         _waitingForAd = true;
         app->activateSound(false, SoundManager::MuteReason::Ad);
