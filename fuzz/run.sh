@@ -8,6 +8,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
+# Fontconfig, loaded by the layout targets, may still hold its configuration at exit.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../tests/backend/lsan.supp}
 jobs=${FUZZ_JOBS:-1}
 
 one() {
