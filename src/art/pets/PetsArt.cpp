@@ -334,34 +334,27 @@ void drawMother(Graphics& g, int type, bool eating) {
     // Head.
     const double hx = eating ? 236 : 214, hy = eating ? 100 : 62, r = 34;
     Graphics& h = g;
-    if (type == 1) {
+    if (type == 1 || type == 3) {  // pointed ears, a kitten's short and pink inside, a vixen's tall and dark-tipped
+        // Corners across and up from the head's centre, in head radii.
+        using Corners = std::pair<double, double>[3];
+        const Corners kittenOuter = {{0.95, 0.2}, {0.75, 1.2}, {0.15, 0.8}};
+        const Corners kittenInner = {{0.78, 0.38}, {0.7, 0.98}, {0.36, 0.72}};
+        const Corners foxOuter = {{1.0, 0.1}, {0.95, 1.6}, {0.15, 0.75}};
+        const Corners foxTip = {{0.97, 1.15}, {0.95, 1.6}, {0.62, 1.28}};
+        const bool fox = type == 3;
         for (int side : {-1, 1}) {
+            const auto corners = [&](const Corners& c) {
+                polyAt(h, {{hx + side * r * c[0].first, hy - r * c[0].second},
+                           {hx + side * r * c[1].first, hy - r * c[1].second},
+                           {hx + side * r * c[2].first, hy - r * c[2].second}});
+            };
             h.lineStyle(3, OUTLINE);
             h.beginFill(k.fur);
-            polyAt(h, {{hx + side * r * 0.95, hy - r * 0.2},
-                       {hx + side * r * 0.75, hy - r * 1.2},
-                       {hx + side * r * 0.15, hy - r * 0.8}});
+            corners(fox ? foxOuter : kittenOuter);
             h.endFill();
             h.lineStyle();
-            h.beginFill(k.inner);
-            polyAt(h, {{hx + side * r * 0.78, hy - r * 0.38},
-                       {hx + side * r * 0.7, hy - r * 0.98},
-                       {hx + side * r * 0.36, hy - r * 0.72}});
-            h.endFill();
-        }
-    } else if (type == 3) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.fur);
-            polyAt(h, {{hx + side * r * 1.0, hy - r * 0.1},
-                       {hx + side * r * 0.95, hy - r * 1.6},
-                       {hx + side * r * 0.15, hy - r * 0.75}});
-            h.endFill();
-            h.lineStyle();
-            h.beginFill(k.nose);
-            polyAt(h, {{hx + side * r * 0.97, hy - r * 1.15},
-                       {hx + side * r * 0.95, hy - r * 1.6},
-                       {hx + side * r * 0.62, hy - r * 1.28}});
+            h.beginFill(fox ? k.nose : k.inner);
+            corners(fox ? foxTip : kittenInner);
             h.endFill();
         }
     }
