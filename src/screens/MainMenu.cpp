@@ -5,12 +5,13 @@
 #include "app/AppRoot.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
+#include "game/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "privacy/BootUp.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
-#include "screens/ScreenLinks.h"
 #include "runtime/TextField.h"
+#include "screens/ScreenLinks.h"
 
 namespace {
 constexpr const char* SWITCHES[] = {"btnMus", "btnSfx"};
@@ -66,6 +67,14 @@ MainMenu::~MainMenu() {
 void MainMenu::onPlay(rt::Event&) {
     if (_waitingForAd) return;
     AppRoot* app = screens::appRoot();
+    // Kinder rules: the first Play of a run goes straight to the game, with no advert first.
+    const bool first = app && !app->playPressed;
+    if (app) app->playPressed = true;
+    if (first && !childfirst::classic()) {
+        rt::log("first play of the run: no advert");
+        startGame();
+        return;
+    }
     if (app && app->adMob && app->adMob->isSupported()) {
         _waitingForAd = true;
         app->activateSound(false, SoundManager::MuteReason::Ad);

@@ -36,6 +36,7 @@ TEST_F(AdsFixture, UnsupportedSdkLeavesAnInertWrapper) {
 }
 
 TEST_F(AdsFixture, InitialisesOnceWhenConsentIsAcquired) {
+    services->settings.classic = true;  // the consent defaults that allow personalised adverts
     makeWrapper();
     EXPECT_FALSE(ad->interstitial) << "nothing before consent";
     EXPECT_FALSE(sdk().initialized());

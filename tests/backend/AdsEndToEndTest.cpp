@@ -73,7 +73,7 @@ TEST_F(AdsEndToEnd, PlayShowsTheCoverAndATestAdAndClosingItStartsTheGameOnce) {
     auto o =
         run(pressPlay() + "wait 45\n" + screenshot(cover) + "wait-log \"[AdMob] Interstitial Opened\" 200\nwait 2\n" +
                 screenshot(card) + dump(cardTree) + "wait 150\n" + closeAdAndDump(after),
-            {"--ads", "simulated"});
+            {"--ads", "simulated", "--set", "classic=1"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] Init AdMob..."), 1);
@@ -112,7 +112,7 @@ TEST_F(AdsEndToEnd, TheThirdLevelSelectOccasionShowsTheAdAgain) {
                      "wait-log \"[AdMob] Interstitial Opened\" 200\n"
                      "wait 2\n" +
                      screenshot(card) + dump(cardTree) + closeAdAndDump(after),
-                 {"--ads", "simulated"});
+                 {"--ads", "simulated", "--set", "classic=1"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 2);
