@@ -106,8 +106,12 @@ web: deps-web
 play-web: web
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPURRWICK_TESTS=OFF
 	cmake --build build -j$(JOBS) --target purrwick-devserver
-	@echo "Open http://127.0.0.1:$(DEVSERVER_PORT)/play/?consent-url=/consent/&promo-url=/promo/"
-	./build/purrwick-devserver --port $(DEVSERVER_PORT) --page build-web $(DEVSERVER_ARGS)
+	@./build/purrwick-devserver --port $(DEVSERVER_PORT) --page build-web $(DEVSERVER_ARGS) | while read -r line; do \
+	  case "$$line" in \
+	    "listening on "*) echo "Open http://$${line#listening on }/play/?consent-url=/consent/&promo-url=/promo/ (Ctrl-C stops the server)";; \
+	    *) echo "$$line";; \
+	  esac; \
+	done
 
 # Compares with the native headless program and uses the devserver of the test build.
 web-test: web build-test

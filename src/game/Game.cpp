@@ -262,6 +262,9 @@ void Game::putOnTop(const std::shared_ptr<rt::DisplayObject>& obj) {
 
 void Game::newLevel(std::int32_t nm, bool reset) {
     setVisible(true);
+    // Whatever was still flying home lands now, before the next level lays out its room.
+    for (auto& bump : _bumpArr) bump->endFlight();
+    for (auto& it : _itemArr) it->endFlight();
     if (!reset && _groming->numActNow() == 0) _level = nm + 1;
     if (_groming->numActNow() > 4) {
         _groming->setNumActNow(0);
@@ -283,6 +286,11 @@ void Game::newLevel(std::int32_t nm, bool reset) {
         if (auto* p = gg.parent()) p->removeChild(&gg);
     }
     // 5
+    // Nothing of the last level goes on into this one: the pause panel closes, the pause
+    // button shows the play running.
+    osvPause().gotoAndStop(1);
+    gui().pauseBtnOff();
+    if (_clipsStopped && !_held) loopClips(false);
     _hint->show(hintOf(_level));
     highLightAct(-1);
     _pause = false;
@@ -353,6 +361,8 @@ void Game::startGrooming(int character) {
         Main::INS->addChild(_osvWin);
     }
     osvPause().gotoAndStop(1);
+    _groming->gui().pauseBtnOff();
+    if (_clipsStopped && !_held) loopClips(false);
     _pause = false;
 }
 
@@ -413,6 +423,7 @@ void Game::holdPlay(bool v) {
 }
 
 void Game::loopClips(bool stopped) {
+    _clipsStopped = stopped;
     auto loop = [v = stopped](const std::shared_ptr<rt::MovieClip>& c) {
         if (!c) return;
         if (v)

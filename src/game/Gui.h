@@ -16,6 +16,10 @@ public:
 
     // Operates the pause toggle once.
     void pasTrig(rt::Event* e = nullptr);
+    // The pause button shows "running" without changing the pause.
+    void pauseBtnOff() {
+        if (auto b = getChild<rt::MovieClip>("btnPas")) b->gotoAndStop(2);
+    }
 
     [[nodiscard]] std::shared_ptr<rt::MovieClip> vis1() const { return getChild<rt::MovieClip>("vis1"); }
     [[nodiscard]] std::shared_ptr<rt::MovieClip> vis2() const { return getChild<rt::MovieClip>("vis2"); }

@@ -50,6 +50,20 @@ TEST_F(OsvResultsTest, NextPressedTwiceClicksTwiceAndGoesOnOnce) {
     EXPECT_EQ(osvLoading()->currentFrame(), 1);
 }
 
+TEST_F(OsvResultsTest, NextPressedWhileTheScreenComesInCounts) {
+    withoutAds();
+    services->settings.TEST_FAST_WIN = true;
+    startLevelOne();
+    auto* win = osvWin();
+    ASSERT_TRUE(tickUntil([win] { return win->currentFrame() >= 12; }, 400));
+    ASSERT_LT(win->currentFrame(), OsvWin::WAIT_FRAME);
+    ASSERT_TRUE(takesPointer(*child(*win, "nxBtn"))) << "the button is there to press";
+    tap(*child(*win, "nxBtn"));
+    ASSERT_TRUE(tickUntil([win] { return win->currentFrame() == 1; }, 120)) << "the press was lost";
+    ticks(5);
+    EXPECT_EQ(game()->level(), 2);
+}
+
 TEST_F(OsvResultsTest, AfterAGroomingStepTheWinScreenStartsAtFrameTwoAndWaitsAsUsual) {
     withoutAds();
     startLevelOne();
