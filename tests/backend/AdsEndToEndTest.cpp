@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Process.h"
+#include "support/Process.h"
 #include "support/Screenshots.h"
 
 namespace {
