@@ -91,9 +91,13 @@ test: build-test
 bench: build
 	@for b in build/bench_*; do case $$b in *sdl_bunnymark) continue;; esac; echo "== $$b"; $$b; done
 
+# Builds the fuzz targets and runs each for FUZZ_SECONDS, FUZZ_JOBS at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRWICK_FUZZ=ON -DPURRWICK_TESTS=OFF -DPURRWICK_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh build-fuzz
 
 # Built once, for size (MinSizeRel): no sanitizer build of the page. The unit tests under node
 # share its libraries.
@@ -106,8 +110,12 @@ web: deps-web
 play-web: web
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPURRWICK_TESTS=OFF
 	cmake --build build -j$(JOBS) --target purrwick-devserver
-	@echo "Open http://127.0.0.1:$(DEVSERVER_PORT)/play/?consent-url=/consent/&promo-url=/promo/"
-	./build/purrwick-devserver --port $(DEVSERVER_PORT) --page build-web $(DEVSERVER_ARGS)
+	@./build/purrwick-devserver --port $(DEVSERVER_PORT) --page build-web $(DEVSERVER_ARGS) | while read -r line; do \
+	  case "$$line" in \
+	    "listening on "*) echo "Open http://$${line#listening on }/play/?consent-url=/consent/&promo-url=/promo/ (Ctrl-C stops the server)";; \
+	    *) echo "$$line";; \
+	  esac; \
+	done
 
 # Compares with the native headless program and uses the devserver of the test build.
 web-test: web build-test

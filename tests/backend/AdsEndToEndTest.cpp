@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Process.h"
+#include "support/Process.h"
 #include "support/Screenshots.h"
 
 namespace {
