@@ -1,5 +1,7 @@
 # make play   installs what is missing, builds and starts the game
 # make test   installs what is missing, builds with sanitizers and runs every test
+# make web    builds the browser page into build-web/; make play-web serves it locally
+# make web-test  the unit tests under node, then the page in headless Chromium
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
@@ -9,7 +11,13 @@ DEB_PACKAGES := build-essential cmake pkg-config git \
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core \
   clang libclang-rt-14-dev python3
 
-.PHONY: all deps build build-test play devserver play-online test bench fuzz clean
+.PHONY: all deps build build-test play devserver play-online test bench fuzz clean \
+  deps-web web play-web web-test web-bench
+
+# The browser build: Debian's emscripten; its tests drive Debian's headless Chromium.
+WEB_DEB_PACKAGES := emscripten chromium-headless-shell nodejs
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+PLAYWRIGHT := tests/web/node_modules/playwright-core/package.json
 
 all: build
 
@@ -24,6 +32,21 @@ deps:
 	  sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
 	  $$sudo apt-get update && $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
+
+# The same for the browser build; npm only where node came without it; playwright-core as
+# pinned in tests/web/package-lock.json.
+deps-web: deps
+	@missing=""; \
+	for p in $(WEB_DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	command -v npm >/dev/null || missing="$$missing npm"; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
+	  $$sudo apt-get update && $$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+	@[ -f $(PLAYWRIGHT) ] || (cd tests/web && npm ci --no-audit --no-fund)
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPURRWICK_TESTS=OFF
@@ -72,5 +95,34 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRWICK_FUZZ=ON -DPURRWICK_TESTS=OFF -DPURRWICK_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
 
+# Built once, for size (MinSizeRel): no sanitizer build of the page. The unit tests under node
+# share its libraries.
+web: deps-web
+	$(WEB_ENV) cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/EmscriptenToolchain.cmake \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DPURRWICK_BENCH=OFF
+	$(WEB_ENV) cmake --build build-web -j$(JOBS) --target purrwick_page
+
+# The page and both services from the devserver, one origin.
+play-web: web
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPURRWICK_TESTS=OFF
+	cmake --build build -j$(JOBS) --target purrwick-devserver
+	@./build/purrwick-devserver --port $(DEVSERVER_PORT) --page build-web $(DEVSERVER_ARGS) | while read -r line; do \
+	  case "$$line" in \
+	    "listening on "*) echo "Open http://$${line#listening on }/play/?consent-url=/consent/&promo-url=/promo/ (Ctrl-C stops the server)";; \
+	    *) echo "$$line";; \
+	  esac; \
+	done
+
+# Compares with the native headless program and uses the devserver of the test build.
+web-test: web build-test
+	$(WEB_ENV) cmake --build build-web -j$(JOBS)
+	cd build-web && ctest --output-on-failure -j$(JOBS)
+	node --test src/backend/web/web_text.test.cjs
+	node tests/web/run.mjs --page build-web --native build-test
+
+web-bench: web build
+	cmake --build build -j$(JOBS) --target purrwick-devserver
+	node bench/web_bench.mjs --page build-web --native build
+
 clean:
-	rm -rf build build-test build-fuzz
+	rm -rf build build-test build-fuzz build-web

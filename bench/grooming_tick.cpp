@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/Main.h"
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "app/Registration.h"
 #include "app/ScreenSizer.h"
 #include "game/grooming/Groming.h"
@@ -16,7 +16,7 @@ namespace {
 
 void BM_GroomingTickEggs(benchmark::State& state) {
     app::registerAll();
-    app::seedRandom(3);
+    rt::seedRandom(3);
     rt::Runtime runtime;
     auto root = std::make_shared<rt::Sprite>();
     ScreenSizer sizer(*root);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/Main.h"
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "app/Registration.h"
 #include "game/Bump.h"
 #include "game/Game.h"
@@ -29,7 +29,7 @@ struct BusyLevel {
 
     BusyLevel() {
         app::registerAll();
-        app::seedRandom(3);
+        rt::seedRandom(3);
         main = std::make_shared<Main>();
         runtime.stage().addChild(main);
         main->toGame();

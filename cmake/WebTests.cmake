@@ -1,5 +1,6 @@
-# The runtime's and the game logic's unit tests, built for WebAssembly and run under node. The
-# tests that start the desktop program or read its C library's heap figures stay native.
+# The unit tests of the runtime and the game, built for WebAssembly and run under node. A test
+# file that starts the desktop program, draws with the desktop renderer or reads the C library's
+# heap figures stays native only.
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
@@ -7,18 +8,25 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 enable_testing()
 find_program(PURRWICK_NODE node REQUIRED)
-set(web_test_excluded PlayEndToEndTest.cpp Process.cpp MemoryTest.cpp)
-foreach(leaf runtime game)
-  file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${leaf}/*.cpp)
-  foreach(x ${web_test_excluded})
-    list(FILTER tsrcs EXCLUDE REGEX "/${x}$")
+set(native_only "#include \"(render|backend|support)/|PURRWICK_BINARY|mallinfo")
+foreach(leaf runtime game grooming screens privacy localization art app ads)
+  file(GLOB candidates CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${leaf}/*.cpp)
+  set(tsrcs)
+  foreach(f ${candidates})
+    file(READ ${f} text)
+    if(NOT text MATCHES "${native_only}")
+      list(APPEND tsrcs ${f})
+    endif()
   endforeach()
+  if(NOT tsrcs)
+    continue()
+  endif()
   add_executable(web_test_${leaf} ${tsrcs} ${CMAKE_SOURCE_DIR}/tests/main.cpp)
   target_include_directories(web_test_${leaf} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(web_test_${leaf} PRIVATE ${PURRWICK_WARNINGS})
   target_compile_definitions(web_test_${leaf} PRIVATE PURRWICK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(web_test_${leaf} PRIVATE purrwick_game gtest gmock)
-  # Node, with the memory the tests need and the host's temporary folder for the ones that write.
+  # Node, with the memory the tests need and the host's files for the ones that read or write.
   target_link_options(web_test_${leaf} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1
     -sEXIT_RUNTIME=1)
   # Node 20's own fetch confuses this emscripten's loader.

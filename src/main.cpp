@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "app/Registration.h"
 #include "app/Root.h"
 #include "art/sound/SoundBank.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         std::cout << backend::usage();
         return 0;
     }
-    app::seedRandom(options.seed ? *options.seed : app::freshSeed());
+    rt::seedRandom(options.seed ? *options.seed : rt::freshSeed());
     app::registerAll();
 
     if (!options.headless) {

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "ads/StageAdPresenter.h"
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "localization/ClassRegistry.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"
@@ -121,6 +121,38 @@ void AdMobAsV3::send(const char* type) {
     dispatchEvent(e);
 }
 
+void AdMobAsV3::refuseInBackground(const char* what) {
+    adLog(std::string(what) + " asked for while the app is away: failed");
+    send(FAILED_LOAD);
+}
+
+// The next try waits longer each time, so that a network without ads is not asked on every tick.
+void AdMobAsV3::preloadFailed() {
+    _preloading = false;
+    if (!_preloadInterstitial || _preloadRetry || interstialShowedUp >= interstialShowedUpMax) return;
+    const double wait = _preloadRetryMs;
+    _preloadRetryMs = std::min(_preloadRetryMs * 2, PRELOAD_RETRY_MAX_MS);
+    adLog("preload failed, retrying in " + std::to_string(static_cast<long>(wait)) + " ms");
+    _preloadRetry = rt::setTimeout(
+        *this,
+        [this] {
+            _preloadRetry = 0;
+            retryPreload();
+        },
+        wait);
+}
+
+void AdMobAsV3::retryPreload() {
+    if (interstitialLoaded() || _preloading) return;
+    if (!showAds) {
+        _preloadRetryDue = true;
+        return;
+    }
+    _preloadRetryDue = false;
+    adLog("retrying interstitial preload");
+    loadInterstitialAd(false, 0, true);
+}
+
 // --- initialisation ---------------------------------------------------------------------
 
 void AdMobAsV3::onConsentAcquired(rt::Event&) { initAdMob(); }
@@ -211,12 +243,13 @@ void AdMobAsV3::onActivate(rt::Event&) {
         send(FAILED_LOAD);
         send(TIMER_ENDED);
     }
+    if (_preloadRetryDue) retryPreload();
 }
 
 // --- interstitials ----------------------------------------------------------------------
 
 void AdMobAsV3::showInterstitialAd(bool displayLoadMc) {
-    if (!showAds) return;
+    if (!showAds) return refuseInBackground("interstitial");
     if (!_supported || !_sdk->isInterstitialSupported()) {
         adLog("Interstitials not supported");
         send(FAILED_LOAD);
@@ -302,12 +335,19 @@ void AdMobAsV3::coverTimedOut() {
 
 void AdMobAsV3::onInterstitialEvent(const platform::AdEvent& e) {
     switch (e.type) {
-    case platform::AdEventType::Loaded: adLog("Interstitial Received"); break;
-    case platform::AdEventType::FailedToLoad:
+    case platform::AdEventType::Loaded:
+        adLog("Interstitial Received");
+        _preloading = false;
+        _preloadRetryMs = PRELOAD_RETRY_FIRST_MS;
+        break;
+    case platform::AdEventType::FailedToLoad: {
         adLog("ERROR receiving Interstitial Ad, error code: '" + std::to_string(e.errorCode) + "'");
+        const bool preloaded = _preloading;
         send(FAILED_LOAD);
         if (coverOnStage()) removeCover();
+        if (preloaded) preloadFailed();
         break;
+    }
     case platform::AdEventType::Opened: onInterstitialOpened(); break;
     case platform::AdEventType::Closed: onInterstitialClosed(); break;
     case platform::AdEventType::LeftApplication:
@@ -405,7 +445,14 @@ void AdMobAsV3::removeCover() {
 }
 
 void AdMobAsV3::loadInterstitialAd(bool autoDisplay, std::int32_t maxDelaySecond, bool preload) {
-    if (!showAds) return;
+    if (!showAds) {
+        // A preload waits for the return; every other mode has a caller waiting for its answer.
+        if (!autoDisplay && preload)
+            _preloadRetryDue = _preloadInterstitial;
+        else
+            refuseInBackground("interstitial load");
+        return;
+    }
     if (!_supported || !_sdk->isInterstitialSupported()) {
         adLog("Interstitials Ad not supported");
         send(FAILED_LOAD);
@@ -417,7 +464,12 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, std::int32_t maxDelaySecond
         return;
     }
     if (!autoDisplay && preload) {
-        if (!interstitial || !interstitial->load(buildRequest())) send(FAILED_LOAD);
+        if (interstitial && interstitial->load(buildRequest())) {
+            _preloading = true;
+        } else {
+            send(FAILED_LOAD);
+            preloadFailed();
+        }
         return;
     }
     if (!autoDisplay) {
@@ -626,7 +678,7 @@ void AdMobAsV3::timerHandlerEndDestroyBanner(rt::Event&) {
 // --- rewarded videos --------------------------------------------------------------------
 
 void AdMobAsV3::showRewardAd() {
-    if (!showAds) return;
+    if (!showAds) return refuseInBackground("rewarded video");
     if (!_supported || !_sdk->isRewardedVideoSupported()) {
         adLog("Reward Ad not supported");
         send(FAILED_LOAD);

@@ -34,6 +34,9 @@ public:
     static constexpr std::int32_t ACTIVATE_TIME_DELAY_REWARD = 2000;
     // Extra height of the banner's backing strip, in device pixels.
     static constexpr int SUB_BANNER_SPACE = 16;
+    // A failed preload is tried again after this long, twice as long after each further failure.
+    static constexpr double PRELOAD_RETRY_FIRST_MS = 5000;
+    static constexpr double PRELOAD_RETRY_MAX_MS = 80000;
 
     // The network's own test units, taken with the test flag.
     static constexpr const char* TEST_INTERSTITIAL_ANDROID = "ca-app-pub-3940256099942544/1033173712";
@@ -103,6 +106,10 @@ private:
     [[nodiscard]] bool gateOpen() const;
     [[nodiscard]] bool interstitialLoaded() const;
     void send(const char* type);
+    // A request that nobody can answer while the app is away still gets its answer.
+    void refuseInBackground(const char* what);
+    void preloadFailed();
+    void retryPreload();
 
     void onDeactivate(rt::Event& e);
     void onExiting(rt::Event& e);
@@ -156,6 +163,10 @@ private:
     std::int32_t _timerLastActivate = 0;
     std::unique_ptr<rt::Timer> timer;
     bool _preloadInterstitial = true;
+    bool _preloading = false;        // a preload is in flight
+    bool _preloadRetryDue = false;   // a retry came while the app was away: at the next activation
+    double _preloadRetryMs = PRELOAD_RETRY_FIRST_MS;
+    rt::TimerId _preloadRetry = 0;
     bool adIsVisible = true;
     bool _rewardReceived = false;
     std::shared_ptr<rt::MovieClip> _loadingMc;

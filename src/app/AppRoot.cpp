@@ -5,7 +5,7 @@
 
 #include "ads/AdMobAsV3.h"
 #include "ads/RateBoxExample.h"
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "app/LeaveUi.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"

@@ -31,6 +31,8 @@ public:
     bool tavimoInterstitial = false;
     bool TavimoOutClick = false;
     std::int32_t countPlay = 0;
+    // Whether the menu's Play was pressed in this run.
+    bool playPressed = false;
     std::unique_ptr<RateBoxExample> rateBox;
     double totalFrameToLoad = 0;
     double frameLoaded = 0;

@@ -34,6 +34,14 @@ void Bump::actBk(std::int32_t px, std::int32_t py) {
     setPosition(px, py);
 }
 
+void Bump::endFlight() {
+    if (!_fly) return;
+    _fly = false;
+    setPosition(_xs, _ys);
+    setScale(1);
+    gotoAndStop(3);
+}
+
 void Bump::ef() {
     if (!visible() || !_fly) return;
     if (flyHome(*this, _xs, _ys, 0.6)) {

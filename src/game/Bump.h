@@ -14,6 +14,8 @@ public:
     void actBk(std::int32_t x, std::int32_t y);
     [[nodiscard]] bool canTake(double stageX, double stageY) const;
     [[nodiscard]] bool fly() const { return _fly; }
+    // Lands a flight at once, at home, as an empty spot.
+    void endFlight();
 
     [[nodiscard]] std::string typeName() const override { return "Bump"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }

@@ -1,9 +1,14 @@
 #include "game/ChildFirst.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
+#include "app/SoundManager.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
+#include "runtime/DisplayObject.h"
+#include "runtime/Event.h"
 
 namespace childfirst {
 
@@ -37,6 +42,61 @@ bool reducedMotion() {
 bool askBeforeLeaving() {
     if (classic()) return false;
     return choice("askBeforeLeaving").value_or(false);
+}
+
+namespace {
+// The shake's offsets, one a tick, in the object's parent's units.
+constexpr std::array<double, 8> SHAKE{5, -5, 4, -4, 2, -2, 1, 0};
+const rt::ListenerKey& wobbleKey(const rt::DisplayObject& d) {
+    static thread_local rt::ListenerKey key;
+    key = rt::ListenerKey::named(&d, "childfirst.wobble");
+    return key;
+}
+struct Wobble {
+    std::weak_ptr<const void> life;  // the object's: a gone object shakes no more
+    double x = 0;
+    double alpha = 1;
+    std::size_t tick = 0;
+};
+// The objects shaking now, by address (a few at most).
+std::vector<std::pair<const rt::DisplayObject*, std::shared_ptr<Wobble>>>& shaking() {
+    static std::vector<std::pair<const rt::DisplayObject*, std::shared_ptr<Wobble>>> v;
+    return v;
+}
+}  // namespace
+
+int wobbling(const rt::DisplayObject& d) {
+    std::erase_if(shaking(), [](const auto& e) { return e.second->life.expired(); });
+    for (const auto& [obj, w] : shaking())
+        if (obj == &d) return static_cast<int>(SHAKE.size() - w->tick);
+    return 0;
+}
+
+void wobble(rt::DisplayObject& d) {
+    if (SoundManager::INS) SoundManager::INS->sfx(SOFT_SFX, 3);
+    if (wobbling(d) > 0) return;
+    auto w = std::make_shared<Wobble>();
+    w->life = d.lifetime();
+    w->x = d.x();
+    w->alpha = d.alpha();
+    shaking().emplace_back(&d, w);
+    const bool calm = reducedMotion();
+    rt::DisplayObject* obj = &d;
+    d.addEventListener(rt::Event::ENTER_FRAME, wobbleKey(d), [obj, w, calm](rt::Event&) {
+        const std::size_t t = w->tick++;
+        if (t + 1 >= SHAKE.size()) {
+            obj->setX(w->x);
+            obj->setAlpha(w->alpha);
+            auto& v = shaking();
+            std::erase_if(v, [obj](const auto& e) { return e.first == obj; });
+            obj->removeEventListener(rt::Event::ENTER_FRAME, wobbleKey(*obj));
+            return;
+        }
+        if (calm)
+            obj->setAlpha(w->alpha * (t < SHAKE.size() / 2 ? 0.7 : 0.85));
+        else
+            obj->setX(w->x + SHAKE[t]);
+    });
 }
 
 }  // namespace childfirst

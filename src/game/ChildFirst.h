@@ -4,7 +4,18 @@
 #include <optional>
 #include <string_view>
 
+#include "app/Sfx.h"
+
+namespace rt {
+class DisplayObject;
+}
+
 namespace childfirst {
+
+// The effect of a press that changes nothing else: a soft pop, never the error sound.
+inline constexpr Sfx SOFT_SFX = Sfx::Unsqueeze;
+// How long a hold takes before it leaves a level (in ticks at the stage's rate: one second).
+inline constexpr double HOLD_SECONDS = 1.0;
 
 // The game as first designed: none of the kinder defaults.
 [[nodiscard]] bool classic();
@@ -20,6 +31,12 @@ namespace childfirst {
 [[nodiscard]] std::optional<bool> choice(std::string_view key);
 // Keeps a choice across starts (written at once).
 void setChoice(std::string_view key, bool value);
+
+// A press that does nothing: the object shakes its head (a brief dimming on calm screens) and
+// the soft effect plays. A second press while it shakes only plays the effect.
+void wobble(rt::DisplayObject& d);
+// The ticks left of a wobble on it (0: at rest).
+[[nodiscard]] int wobbling(const rt::DisplayObject& d);
 
 // The record the choices live in.
 inline constexpr const char* RECORD = "parentsCorner";

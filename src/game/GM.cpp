@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "runtime/DisplayObject.h"
 
 namespace {
@@ -63,7 +63,7 @@ std::int32_t GM::pdir(double x1, double y1, double x2, double y2) {
     return d;
 }
 
-double GM::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(app::rng()); }
+double GM::random() { return rt::random01(); }
 
 bool flyHome(rt::DisplayObject& obj, std::int32_t xs, std::int32_t ys, double scale) {
     auto dx = static_cast<std::int32_t>(xs - obj.x());

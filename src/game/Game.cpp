@@ -241,6 +241,9 @@ rt::MovieClip& Game::osvPause() {
         _osvPause = rt::ArtLibrary::instance().create("OsvPause");
         _osvPause->setName("osvPause");
         _osvPause->gotoAndStop(1);
+        // Kinder rules: a tap on the pause panel goes on playing.
+        if (!childfirst::classic())
+            _osvPause->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Game::onPausePanel);
     }
     return *_osvPause;
 }
@@ -259,6 +262,9 @@ void Game::putOnTop(const std::shared_ptr<rt::DisplayObject>& obj) {
 
 void Game::newLevel(std::int32_t nm, bool reset) {
     setVisible(true);
+    // Whatever was still flying home lands now, before the next level lays out its room.
+    for (auto& bump : _bumpArr) bump->endFlight();
+    for (auto& it : _itemArr) it->endFlight();
     if (!reset && _groming->numActNow() == 0) _level = nm + 1;
     if (_groming->numActNow() > 4) {
         _groming->setNumActNow(0);
@@ -280,6 +286,11 @@ void Game::newLevel(std::int32_t nm, bool reset) {
         if (auto* p = gg.parent()) p->removeChild(&gg);
     }
     // 5
+    // Nothing of the last level goes on into this one: the pause panel closes, the pause
+    // button shows the play running.
+    osvPause().gotoAndStop(1);
+    gui().pauseBtnOff();
+    if (_clipsStopped && !_held) loopClips(false);
     _hint->show(hintOf(_level));
     highLightAct(-1);
     _pause = false;
@@ -350,6 +361,8 @@ void Game::startGrooming(int character) {
         Main::INS->addChild(_osvWin);
     }
     osvPause().gotoAndStop(1);
+    _groming->gui().pauseBtnOff();
+    if (_clipsStopped && !_held) loopClips(false);
     _pause = false;
 }
 
@@ -410,6 +423,7 @@ void Game::holdPlay(bool v) {
 }
 
 void Game::loopClips(bool stopped) {
+    _clipsStopped = stopped;
     auto loop = [v = stopped](const std::shared_ptr<rt::MovieClip>& c) {
         if (!c) return;
         if (v)
@@ -431,6 +445,16 @@ void Game::pauseGui(bool v) {
     if (v || _osvWin->currentFrame() == 1) setPause(v);
     if (_osvWin->currentFrame() != 1 || _osvFaild->currentFrame() != 1) return;
     osvPause().gotoAndPlay(v ? 2 : 10);
+}
+
+void Game::onPausePanel(rt::Event&) {
+    if (!pause() || osvPause().currentFrame() == 1) return;
+    if (_gui && _gui->stage()) {
+        _gui->pasTrig();
+        return;
+    }
+    auto& gg = _groming->gui();
+    if (gg.stage()) gg.pasTrig();
 }
 
 void Game::chooseLevel() {

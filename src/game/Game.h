@@ -82,6 +82,8 @@ public:
     [[nodiscard]] bool kitnAlreadyTaken() const { return _kitnTaken; }
     [[nodiscard]] Gui& gui();
     [[nodiscard]] rt::MovieClip& osvPause();
+    // A press on the open pause panel: the game goes on.
+    void onPausePanel(rt::Event& e);
     [[nodiscard]] Hint& hint() const { return *_hint; }
 
     // Room loop.
@@ -173,6 +175,7 @@ private:
     double _levelTimerMax = 0;
     bool _pause = false;
     bool _held = false;
+    bool _clipsStopped = false;  // the room's looping clips stand still for a pause or a hold
     std::int32_t _type = 1;
     std::int32_t _toolNum = 1;
     bool _noPiss = true;

@@ -1,9 +1,15 @@
 #include "game/Gui.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "app/SoundManager.h"
+#include "game/ChildFirst.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 
 Gui::Gui() : Gui(1) {}
@@ -85,9 +91,80 @@ void Gui::onDown(rt::Event& e) {
     } else if (is("btnPas")) {
         pasTrig(&e);
     } else if (is("btnRes")) {
+        // Kinder rules: leaving takes a one-second hold, so that one stray tap loses nothing.
+        if (!childfirst::classic()) {
+            startHold();
+            return;
+        }
         if (sm) sm->sfx(Sfx::Click);
         if (Game::INS) Game::INS->chooseLevel();
     } else if (is("btnMg") || is("btnLogo")) {
         if (Game::INS) Game::INS->moreGamesLink(&e);
     }
+}
+
+int Gui::holdTicksNeeded() const {
+    const double fps = stage() ? stage()->frameRate() : 30;
+    return std::max(1, static_cast<int>(std::lround(childfirst::HOLD_SECONDS * fps)));
+}
+
+void Gui::startHold() {
+    auto btn = getChildByName("btnRes");
+    if (!btn || _holdTicks >= 0) return;
+    _holdTicks = 0;
+    _ring = std::make_shared<rt::Shape>();
+    _ring->setName("holdRing");
+    const rt::Rect b = btn->getBounds(this);
+    _ring->setPosition(b.x + b.width / 2, b.y + b.height / 2);
+    _ringRadius = std::max(b.width, b.height) / 2 + 6;
+    addChild(_ring);
+    drawRing();
+    addEventListener(rt::Event::ENTER_FRAME, this, &Gui::holdTick);
+    _holdStage = stage();
+    if (_holdStage) _holdStage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &Gui::holdUp);
+}
+
+void Gui::drawRing() {
+    if (!_ring) return;
+    auto& g = _ring->graphics();
+    g.clear();
+    g.lineStyle(8, 0xFFF3D6, 0.9);
+    g.drawCircle(0, 0, _ringRadius);
+    const double part = std::min(1.0, static_cast<double>(_holdTicks) / holdTicksNeeded());
+    if (part <= 0) return;
+    g.lineStyle(8, 0xFF9715, 1);
+    const int steps = std::max(2, static_cast<int>(std::ceil(part * 48)));
+    for (int i = 0; i <= steps; ++i) {
+        const double a = -std::numbers::pi / 2 + part * 2 * std::numbers::pi * i / steps;
+        const double x = _ringRadius * std::cos(a), y = _ringRadius * std::sin(a);
+        if (i == 0)
+            g.moveTo(x, y);
+        else
+            g.lineTo(x, y);
+    }
+}
+
+void Gui::holdTick(rt::Event&) {
+    if (_holdTicks < 0) return;
+    ++_holdTicks;
+    drawRing();
+    if (_holdTicks < holdTicksNeeded()) return;
+    endHold();
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
+    if (Game::INS) Game::INS->chooseLevel();
+}
+
+void Gui::holdUp(rt::Event&) {
+    if (_holdTicks < 0) return;
+    endHold();
+    if (auto btn = getChildByName("btnRes")) childfirst::wobble(*btn);
+}
+
+void Gui::endHold() {
+    _holdTicks = -1;
+    removeEventListener(rt::Event::ENTER_FRAME, this, &Gui::holdTick);
+    if (_holdStage) _holdStage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &Gui::holdUp);
+    _holdStage = nullptr;
+    if (_ring) removeChild(_ring.get());
+    _ring.reset();
 }

@@ -5,6 +5,10 @@
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
+namespace rt {
+class Shape;
+}
+
 class Gui : public rt::MovieClip {
 public:
     Gui();
@@ -12,6 +16,10 @@ public:
 
     // Operates the pause toggle once.
     void pasTrig(rt::Event* e = nullptr);
+    // The pause button shows "running" without changing the pause.
+    void pauseBtnOff() {
+        if (auto b = getChild<rt::MovieClip>("btnPas")) b->gotoAndStop(2);
+    }
 
     [[nodiscard]] std::shared_ptr<rt::MovieClip> vis1() const { return getChild<rt::MovieClip>("vis1"); }
     [[nodiscard]] std::shared_ptr<rt::MovieClip> vis2() const { return getChild<rt::MovieClip>("vis2"); }
@@ -29,4 +37,16 @@ private:
     void onOver(rt::Event& e);
     void onOut(rt::Event& e);
     [[nodiscard]] rt::MovieClip* toggleOf(rt::Event& e) const;
+    // The hold on the level button: a ring fills around it, and leaves when full.
+    void startHold();
+    void holdTick(rt::Event& e);
+    void holdUp(rt::Event& e);
+    void endHold();
+    void drawRing();
+    [[nodiscard]] int holdTicksNeeded() const;
+
+    int _holdTicks = -1;  // -1: no hold
+    double _ringRadius = 0;
+    std::shared_ptr<rt::Shape> _ring;
+    rt::EventDispatcher* _holdStage = nullptr;
 };

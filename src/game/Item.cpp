@@ -42,6 +42,13 @@ void Item::actBk(std::int32_t px, std::int32_t py, bool flag) {
     }
 }
 
+void Item::endFlight() {
+    if (!_fly) return;
+    _fly = false;
+    setPosition(_xs, _ys);
+    setScale(1);
+}
+
 void Item::ef() {
     if (!_fly) return;
     if (flyHome(*this, _xs, _ys, 1)) {

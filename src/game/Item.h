@@ -15,6 +15,8 @@ public:
     [[nodiscard]] std::int32_t milk() const override { return 0; }
     [[nodiscard]] bool canTake(double stageX, double stageY) const;
     [[nodiscard]] bool fly() const { return _fly; }
+    // Lands a flight at once, at home.
+    void endFlight();
     void setHome(std::int32_t x, std::int32_t y);
 
     [[nodiscard]] std::string typeName() const override { return "Item"; }

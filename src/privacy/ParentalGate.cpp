@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "platform/Services.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
@@ -89,8 +89,7 @@ bool ParentalGate::intercept(Action action) {
         return true;
     }
     const auto& all = questions();
-    std::uniform_int_distribution<std::size_t> pick(0, all.size() - 1);
-    const auto [a, b] = all[pick(app::rng())];
+    const auto [a, b] = all[rt::randomIndex(all.size())];
     auto gate = std::make_shared<ParentalGate>(a, b, std::move(action));
     runtime->stage().addChild(gate);
     openGate() = gate;

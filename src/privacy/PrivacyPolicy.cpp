@@ -184,7 +184,8 @@ void PrivacyPolicy::failedLoad() {
 
 void PrivacyPolicy::loadDefaultGlobVar() {
     rt::log("[PrivacyPolicy] loadDefaultGlobVar()");
-    _popupDataFromServer = OFFLINE_SETTINGS;
+    auto* s = services();
+    _popupDataFromServer = s && !s->settings.classic ? OFFLINE_SETTINGS_CHILD : OFFLINE_SETTINGS;
     _ctrl->parse(*_popupDataFromServer);
     GlobalValue agree = _ctrl->getVal("int_agree");
     _ctrl->btnMainConsent->setScaleX(hasValue(agree) ? toNumber(agree) : 0);

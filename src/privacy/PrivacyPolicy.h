@@ -34,6 +34,11 @@ public:
     static constexpr const char* OFFLINE_SETTINGS =
         "btnMainConsent.scaleX:'0', onStart:' int_callback=0; int_iba=1; int_age=null; str_country=null; "
         "int_agree=null; int_coppa=0; int_coppa_eu=0; int_parental_check=0; goto=game;'";
+    // Without an answer from a grown-up, adverts stay unpersonalised and child-directed (the
+    // classic build setting keeps the defaults above).
+    static constexpr const char* OFFLINE_SETTINGS_CHILD =
+        "btnMainConsent.scaleX:'0', onStart:' int_callback=0; int_iba=0; int_age=null; str_country=null; "
+        "int_agree=null; int_coppa=1; int_coppa_eu=1; int_parental_check=0; goto=game;'";
 
     explicit PrivacyPolicy(Token);
     ~PrivacyPolicy() override;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/TextField.h"
 
@@ -22,7 +22,7 @@ std::shared_ptr<rt::TextField> field(rt::DisplayObjectContainer* c, const std::s
 
 }  // namespace
 
-double TavParentsTask::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(app::rng()); }
+double TavParentsTask::random() { return rt::random01(); }
 
 TavParentsTask::TavParentsTask() {
     mc = rt::ArtLibrary::instance().create("McParentsTask");

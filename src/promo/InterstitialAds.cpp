@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "localization/LocTAVIMO.h"
 #include "platform/Services.h"
 #include "promo/PromoFiles.h"

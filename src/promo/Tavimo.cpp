@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "platform/Store.h"

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/SoundManager.h"
+#include "game/ChildFirst.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
@@ -12,6 +14,21 @@ OsvFaild::OsvFaild() {
     rt::ArtLibrary::instance().apply(*this, "OsvFaildMc");
     addFrameScript(totalFrames(), [this] { end(); });
     LocPWK::INS().lcTxt(screens::textOf(*this, "txtGameOver"), LocPWK::IDS_TR_GAMEOVER, 1, LocPWK::CASE_UP);
+    if (!childfirst::classic()) addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvFaild::onDown);
+}
+
+OsvFaild::~OsvFaild() { removeListenersOf(this); }
+
+void OsvFaild::onDown(rt::MouseEvent& e) {
+    if (currentFrame() < AGAIN_FRAME || currentFrame() >= totalFrames()) return;
+    auto again = getChildByName("again");
+    if (!again || !again->visible()) return;
+    const rt::Rect b = again->getBounds(nullptr);
+    if (e.stageX < b.x - AGAIN_REACH || e.stageX > b.x + b.width + AGAIN_REACH || e.stageY < b.y - AGAIN_REACH ||
+        e.stageY > b.y + b.height + AGAIN_REACH)
+        return;
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
+    end();
 }
 
 void OsvFaild::end() {

@@ -1,6 +1,6 @@
 #include "screens/OsvLoading.h"
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 
 #include "ads/AdMobAsV3.h"
 #include "app/AppRoot.h"
-#include "app/BootUp.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
+#include "game/ChildFirst.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "promo/Tavimo.h"
@@ -122,19 +122,29 @@ void OsvLoading::hndMoreGames(rt::Event& e) {
 
 void OsvLoading::hndPressOnChooseBtns(rt::Event& e) {
     rt::log("hndPressOnChooseBtns");
-    _admobCounter += 1;
+    // Kinder rules: only a press that starts something is an ad occasion, and a locked level
+    // shakes its head instead of doing nothing.
+    const bool kinder = !childfirst::classic();
+    if (!kinder) _admobCounter += 1;
     const int levelMax = levelMaxNow();
     for (int i = 0; i < LEVEL_COUNT; ++i) {
-        if (_arrBtn[static_cast<std::size_t>(i)].get() != e.target()) continue;
+        const auto& btn = _arrBtn[static_cast<std::size_t>(i)];
+        if (btn.get() != e.target()) continue;
         // A second press while the curtain closes counts, but neither clicks nor restarts it.
         if (i < levelMax && !_fadeOut) {
+            if (kinder) _admobCounter += 1;
             click();
             _toLevel = i;
             _fadeOut = true;
             if (auto o = osv()) o->gotoAndPlay(11);
+        } else if (kinder && i >= levelMax) {
+            childfirst::wobble(*btn);
         }
         return;
     }
+    if (kinder)
+        for (const char* name : MORE_GAMES_BUTTONS)
+            if (auto b = getChildByName(name); b && b.get() == e.target()) _admobCounter += 1;
 }
 
 void OsvLoading::reset() {

@@ -9,6 +9,12 @@
 OsvWin::OsvWin() {
     rt::ArtLibrary::instance().apply(*this, "OsvWinMc");
     addFrameScript(totalFrames(), [this] { end(); });
+    addFrameScript(WAIT_FRAME, [this] {
+        if (_nextPressed)
+            _nextPressed = false;
+        else
+            stop();
+    });
     if (auto next = getChildByName("nxBtn")) next->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvWin::hndNext);
     if (auto more = getChildByName("mgBtn"))
         more->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvWin::hndMoreGames);
@@ -25,6 +31,7 @@ OsvWin::~OsvWin() {
 
 void OsvWin::hndNext(rt::Event&) {
     if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
+    if (isPlaying() && currentFrame() < WAIT_FRAME) _nextPressed = true;
     play();
 }
 
@@ -33,6 +40,7 @@ void OsvWin::hndMoreGames(rt::Event& e) {
 }
 
 void OsvWin::end() {
+    _nextPressed = false;
     gotoAndStop(1);
     if (Game::INS) Game::INS->levelPlus();
 }

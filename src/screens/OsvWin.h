@@ -6,6 +6,7 @@
 
 class OsvWin : public rt::MovieClip {
 public:
+    static constexpr int WAIT_FRAME = 16;
     OsvWin();
     ~OsvWin() override;
     [[nodiscard]] std::string typeName() const override { return "OsvWin"; }
@@ -15,4 +16,7 @@ private:
     void hndNext(rt::Event& e);
     void hndMoreGames(rt::Event& e);
     void end();
+
+    // A Next pressed while the screen comes in counts: the screen goes on past its wait.
+    bool _nextPressed = false;
 };

@@ -36,6 +36,7 @@ TEST_F(AdsFixture, UnsupportedSdkLeavesAnInertWrapper) {
 }
 
 TEST_F(AdsFixture, InitialisesOnceWhenConsentIsAcquired) {
+    services->settings.classic = true;  // the consent defaults that allow personalised adverts
     makeWrapper();
     EXPECT_FALSE(ad->interstitial) << "nothing before consent";
     EXPECT_FALSE(sdk().initialized());
@@ -226,7 +227,8 @@ TEST_F(AdsFixture, BackgroundStopsTheCoverAndTheGateCountsFromTheReturn) {
     EXPECT_EQ(sdk().showCount(), 0);
 }
 
-TEST_F(AdsFixture, CallsInTheBackgroundDoNothing) {
+// Whoever asks for an ad while the app is away gets its answer; the banner has nobody waiting.
+TEST_F(AdsFixture, CallsInTheBackgroundAreAnsweredWithAFailure) {
     settle();
     makeWrapper();
     ticks(5);
@@ -235,12 +237,61 @@ TEST_F(AdsFixture, CallsInTheBackgroundDoNothing) {
     events.clear();
     ad->showInterstitialAd(true);
     ad->loadInterstitialAd();
-    ad->showAdTop();
+    ad->loadInterstitialAd(false, 5);
     ad->showRewardAd();
+    EXPECT_EQ(events, (Strings{"FAILED_LOAD", "FAILED_LOAD", "FAILED_LOAD", "FAILED_LOAD"}));
+    events.clear();
+    ad->showAdTop();
+    ad->loadInterstitialAd(false, 0, true);
     EXPECT_FALSE(ad->isInterstitialReady());
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(ad->loadingMc());
     EXPECT_EQ(sdk().requests().size(), 1u);
+}
+
+// With half the loads filled, a failed preload is tried again, so every chance finds an ad.
+TEST_F(AdsFixture, HalfTheLoadsFilledStillGiveAnAdAtEveryChance) {
+    sdk().setFillPercent(50);
+    settle();
+    makeWrapper();
+    for (int chance = 1; chance <= 4; ++chance) {
+        tickPast(runtime.now() + 30000);
+        ad->showInterstitialAd(true);
+        ticks(91);
+        EXPECT_TRUE(sdk().closeShown()) << "no ad at chance " << chance;
+        ticks(70);
+    }
+    EXPECT_EQ(sdk().showCount(), 4);
+    EXPECT_EQ(AdMobAsV3::interstialShowedUp, 4);
+}
+
+// Each further failure waits twice as long; a retry due while the app is away waits for its return.
+TEST_F(AdsFixture, FailedPreloadsAreRetriedLaterEachTimeAndNotWhileAway) {
+    sdk().setFailLoads(true);
+    settle();
+    makeWrapper();
+    ticks(5);
+    ASSERT_EQ(sdk().requests().size(), 1u);
+    EXPECT_EQ(count("[AdMob] preload failed, retrying in 5000 ms"), 1);
+    tickPast(runtime.now() + 5100);
+    EXPECT_EQ(sdk().requests().size(), 2u);
+    EXPECT_EQ(count("[AdMob] preload failed, retrying in 10000 ms"), 1);
+    tickPast(runtime.now() + 9000);
+    EXPECT_EQ(sdk().requests().size(), 2u) << "not before its time";
+    tickPast(runtime.now() + 1100);
+    EXPECT_EQ(sdk().requests().size(), 3u);
+    EXPECT_EQ(count("[AdMob] preload failed, retrying in 20000 ms"), 1);
+
+    runtime.queueDeactivate();
+    tickPast(runtime.now() + 60000);
+    EXPECT_EQ(sdk().requests().size(), 3u) << "nothing is loaded while the app is away";
+    sdk().setFailLoads(false);
+    runtime.queueActivate();
+    ticks(5);
+    EXPECT_EQ(sdk().requests().size(), 4u) << "tried again on the return";
+    EXPECT_TRUE(ad->interstitial->isLoaded());
+    tickPast(runtime.now() + 100000);
+    EXPECT_EQ(sdk().requests().size(), 4u) << "a loaded ad ends the retries";
 }
 
 TEST_F(AdsFixture, NinthInterstitialIsNeverLoaded) {

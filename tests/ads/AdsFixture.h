@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdId.h"
+#include "privacy/AdId.h"
 #include "ads/AdMobAsV3.h"
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"

@@ -81,7 +81,17 @@ TEST_F(MenuAds, WithoutAdsPlayGoesStraightToTheGameAndTheSdkIsNeverCalled) {
     for (const auto& line : lines) EXPECT_EQ(line.rfind("[RateBox]", 0), std::string::npos) << line;
 }
 
+TEST_F(MenuAds, TheFirstPlayOfARunStartsTheGameWithNoAdvert) {
+    toMenu();
+    pressPlay();
+    EXPECT_EQ(games(), 1);
+    EXPECT_EQ(root->preloaderActive, 0);
+    EXPECT_FALSE(runtime.stage().getChildByName("loadingMessageAd"));
+    EXPECT_GE(indexOf("first play of the run: no advert"), 0);
+}
+
 TEST_F(MenuAds, PlayShowsTheCoverAndATestAdAndClosingItStartsTheGameOnce) {
+    services->settings.classic = true;
     toMenu();
     pressPlay();
     EXPECT_EQ(root->preloaderActive, 1);
@@ -114,6 +124,7 @@ TEST_F(MenuAds, FailedLoadThenDismissedStartsTheGameOnce) {
 }
 
 TEST_F(MenuAds, NoFillStartsTheGameWhenTheCoverEnds) {
+    services->settings.classic = true;
     platform::fakeAdSdk(*services).setFailLoads(true);
     toMenu();
     pressPlay();

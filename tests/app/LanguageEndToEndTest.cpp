@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdId.h"
+#include "privacy/AdId.h"
 #include "app/AppRoot.h"
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "app/LeaveUi.h"
 #include "app/Main.h"
 #include "app/Root.h"

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(StartRun, ReachesTheMenuWithTheStartUpLog) {
-    ASSERT_EQ(run("", "wait 120\ndump " + (dir / "d120.txt").string() + "\nwait 120\ndump " +
+    ASSERT_EQ(run("--set classic=1", "wait 120\ndump " + (dir / "d120.txt").string() + "\nwait 120\ndump " +
                           (dir / "d240.txt").string() + "\n"),
               0)
         << readLines(dir / "err.txt").size();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdId.h"
+#include "privacy/AdId.h"
 #include "app/AppRoot.h"
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/Tavimo.h"

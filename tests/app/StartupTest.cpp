@@ -19,6 +19,7 @@ std::shared_ptr<rt::TextField> percentText(AppRoot& root) {
 }  // namespace
 
 TEST_F(StartupFixture, LogsTheStartUpSequenceInOrder) {
+    services->settings.classic = true;  // the consent defaults that allow personalised adverts
     start();
     ticks(240);
     // The fake server knows no settings request: the error brings the offline defaults.
@@ -89,6 +90,7 @@ TEST_F(StartupFixture, BackgroundHoldsTheRootClipUntilActive) {
 }
 
 TEST_F(StartupFixture, BootGateFlagsBeforeAndAfterSettlement) {
+    services->settings.classic = true;  // the consent defaults that allow personalised adverts
     start();
     ticks(2);
     EXPECT_FALSE(BootUp::instance().isInit());

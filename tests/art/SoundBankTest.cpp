@@ -313,6 +313,48 @@ TEST_F(SoundBankTest, EveryEffectIsLevelWithTheRestAndSoftOnTop) {
     }
 }
 
+// FNV-1a over the format and every sample: a recipe rewritten in another form must give these
+// same samples to the bit.
+uint64_t hashOf(const art::PcmSound& s) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint32_t byte) { h = (h ^ (byte & 0xFF)) * 1099511628211ull; };
+    for (int v : {s.sampleRate, s.channels})
+        for (int shift = 0; shift < 32; shift += 8) mix(static_cast<uint32_t>(v) >> shift);
+    for (int16_t v : s.samples) mix(static_cast<uint16_t>(v)), mix(static_cast<uint16_t>(v) >> 8);
+    return h;
+}
+
+TEST_F(SoundBankTest, EverySoundKeepsItsExactSamples) {
+    const std::map<std::string, uint64_t> expected = {
+        {"Sfx_clix", 0x186249f4388d5711ull},     {"Sfx_clickLink", 0xbf560ad1b14412eeull},
+        {"Sfx_win", 0xa675c293ebe91111ull},      {"Sfx_faild", 0x925bf29c2e09d004ull},
+        {"Sfx_drag", 0xd337140263dcf62dull},     {"Sfx_drop", 0x7490f68bfd23629aull},
+        {"Sfx_faild2", 0x6aa4a675643ab35full},   {"Sfx_miau", 0x5af04b67d28fe98bull},
+        {"Sfx_wtrDrink", 0x776726b19783114bull}, {"Sfx_kormEat", 0xf941f085f85cb931ull},
+        {"Sfx_suhInCha", 0xda1a9b9211703528ull}, {"Sfx_suhDrag", 0xfc3a530993cc3d9dull},
+        {"Sfx_wtrTake", 0xac776fffc93868cfull},  {"Sfx_wtrDrop", 0xda1b8d8c4e62021aull},
+        {"Sfx_wtrPour", 0x59ff6428037c03f7ull},  {"Sfx_miau2", 0x27cb600c47525518ull},
+        {"Sfx_miau3", 0x7b3a28e344378722ull},    {"Sfx_bumpTake", 0x9ddb789409dcdff7ull},
+        {"Sfx_bumpDrop", 0xa9c5d552871d2e39ull}, {"Sfx_bumpLay", 0x51cce24c70057352ull},
+        {"Sfx_suck", 0xfc52737c5d85bd83ull},     {"Sfx_kitnLay", 0x15ff5ec0d4f2452full},
+        {"Sfx_p1", 0xe036999b264112edull},       {"Sfx_p2", 0xbf946a04a8f9136dull},
+        {"Sfx_p3", 0x4eaba74885bc352eull},       {"Sfx_f1", 0xe9c3f2f2bfcdc05eull},
+        {"Sfx_f2", 0xa1809d30f74ebdc5ull},       {"Sfx_f3", 0x908dde816a5dd483ull},
+        {"Sfx_foam2", 0x388bc588ef253cb1ull},    {"Sfx_polish1", 0xca200776553f9a10ull},
+        {"Sfx_polish2", 0x6d937856177b9f3dull},  {"Sfx_water", 0xa3d1156cf20c7448ull},
+        {"Sfx_towel", 0xc878f302979fd5d4ull},    {"Sfx_winMicro7", 0xc1060d0c759cc7d7ull},
+        {"Sfx_take", 0x785584a71566b3eaull},     {"Sfx_file", 0x0d5bc6c364caa7f2ull},
+        {"Sfx_SpqPress", 0x6428c01623f84e7full}, {"Sfx_SpqUnpress", 0x2a8692078760fb94ull},
+        {"Sfx_bgMusic", 0x4a5d7dbeb8e036a2ull},
+    };
+    for (const std::string& name : art::soundNames()) {
+        const auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << name;
+        EXPECT_EQ(hashOf(sound(name)), it->second) << name << " hash 0x" << std::hex << hashOf(sound(name));
+    }
+    EXPECT_EQ(expected.size(), art::soundNames().size());
+}
+
 TEST(SoundBank, UnknownNameGivesNothing) {
     for (const char* name : {"", "Sfx_", "sfx_clix", "Sfx_clix ", "Sfx_miau4", "Sfx_bgMusic2"})
         EXPECT_FALSE(art::synthesize(name).has_value()) << '"' << name << '"';

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Process.h"
+#include "support/Process.h"
 #include "support/Screenshots.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(AdsEndToEnd, PlayShowsTheCoverAndATestAdAndClosingItStartsTheGameOnce) {
     auto o =
         run(pressPlay() + "wait 45\n" + screenshot(cover) + "wait-log \"[AdMob] Interstitial Opened\" 200\nwait 2\n" +
                 screenshot(card) + dump(cardTree) + "wait 150\n" + closeAdAndDump(after),
-            {"--ads", "simulated"});
+            {"--ads", "simulated", "--set", "classic=1"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] Init AdMob..."), 1);
@@ -112,7 +112,7 @@ TEST_F(AdsEndToEnd, TheThirdLevelSelectOccasionShowsTheAdAgain) {
                      "wait-log \"[AdMob] Interstitial Opened\" 200\n"
                      "wait 2\n" +
                      screenshot(card) + dump(cardTree) + closeAdAndDump(after),
-                 {"--ads", "simulated"});
+                 {"--ads", "simulated", "--set", "classic=1"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const auto logged = logLines();
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 2);
@@ -130,7 +130,9 @@ TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
                  {"--ads", "simulated", "--set", "simulatedAdFill=0", "--set", "simulatedAdError=2"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const auto logged = logLines();
-    EXPECT_EQ(count(logged, "[AdMob] ERROR receiving Interstitial Ad, error code: '2'"), 1);
+    // The failed preload is tried again while the menu and the cover wait.
+    EXPECT_GE(count(logged, "[AdMob] ERROR receiving Interstitial Ad, error code: '2'"), 2);
+    EXPECT_EQ(count(logged, "[AdMob] preload failed, retrying in 5000 ms"), 1);
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 0);
     EXPECT_EQ(countContaining(dumped(after), "Game \"\""), 1);
 }

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "Process.h"
+#include "support/Process.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "runtime/Event.h"
 #include "runtime/Sprite.h"

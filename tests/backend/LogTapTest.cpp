@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Process.h"
+#include "support/Process.h"
 #include "backend/LogTap.h"
 #include "runtime/Log.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "game/Bump.h"
 #include "game/Game.h"
 #include "game/Gui.h"
@@ -39,7 +39,7 @@ protected:
 
     void SetUp() override {
         runtime.setAudioSink(&sink);
-        app::seedRandom(7);
+        rt::seedRandom(7);
         logSink = rt::addLogSink([this](std::string_view l) { lines.emplace_back(l); });
         OsvLoading::_admobCounter = 1;
         main = std::make_shared<Main>();

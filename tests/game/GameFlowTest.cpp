@@ -1,6 +1,7 @@
 // Level table, clock, win and fail, saving and the grooming hand-over.
 #include "GameFixture.h"
 #include "game/grooming/Groming.h"
+#include "game/grooming/GuiGroom.h"
 
 TEST_F(GameTest, OpensOnLevelSelectionPausedWithOnlyLevel1) {
     EXPECT_TRUE(game->pause());
@@ -114,6 +115,37 @@ TEST_F(GameTest, PausedGameFreezesTheRoomAndTheClock) {
     ticks(20);
     EXPECT_EQ(game->osvPause().currentFrame(), 1);
     EXPECT_GT(game->levelPro(), pro);
+}
+
+// However the last level ended, the next starts running: no pause panel, the pause button
+// showing the play running, and nothing of the last level still on its way home.
+TEST_F(GameTest, EveryLevelStartLeavesNothingOfTheLastOne) {
+    for (int next : {4, 7, 8}) {
+        startLevel(next == 7 ? 6 : 3);
+        ticks(3);
+        game->gui().pasTrig();
+        ASSERT_TRUE(game->pause());
+        ticks(10);
+        ASSERT_GE(game->osvPause().currentFrame(), 2);
+        auto& pad = *game->bumpArr()[0];
+        pad.gotoAndStop(2);
+        pad.actBk(900, 500);
+        ASSERT_TRUE(pad.fly());
+
+        startLevel(next);
+        EXPECT_FALSE(game->pause()) << "level " << next;
+        EXPECT_EQ(game->osvPause().currentFrame(), 1) << "level " << next;
+        auto& bar = next == 7 ? static_cast<Gui&>(game->groming().gui()) : game->gui();
+        EXPECT_LT(bar.getChild<rt::MovieClip>("btnPas")->currentFrame(), 3) << "level " << next;
+        EXPECT_FALSE(pad.fly());
+        ticks(40);
+        EXPECT_NE(pad.currentFrame(), 2) << "a soiled pad landed on level " << next;
+        if (next != 7) {
+            const auto clock = game->levelTimer();
+            ticks(10);
+            EXPECT_GT(game->levelTimer(), clock) << "level " << next;
+        }
+    }
 }
 
 TEST_F(GameTest, ChooseLevelGoesBackToSelectionPaused) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/Process.h"
+#include "support/Process.h"
 #include "support/Screenshots.h"
 
 namespace {
@@ -102,7 +102,8 @@ TEST_F(PlayEndToEnd, FastWinOfLevel1SavesLevel2) {
 // Caring for the pets wins level 2; doing nothing loses it.
 TEST_F(PlayEndToEnd, APlayerWinsLevel2ByCaringAndLosesItByDoingNothing) {
     storeLevelMax("2");
-    testproc::Driven run(args({"--script", "-"}));
+    // The level button leaves on a tap, as first designed.
+    testproc::Driven run(args({"--set", "classic=1", "--script", "-"}));
     std::vector<std::string> out;
     // The level starts when the curtain has closed; a press on the view before that would count.
     run.send(toLevelSelect() + "tap b2\nwait-log _toLevel != -1 60\nwait 2\ndump -\n");
@@ -186,7 +187,8 @@ TEST_F(PlayEndToEnd, ScreenshotsOfTheThreeRooms) {
                             "/nursery_puppy.png\n"
                             "tap btnRes\nwait 20\ntap b19\nwait 420\nscreenshot " +
                             at + "/nursery_fox.png\nquit\n");
-    auto o = testproc::run(args({"--set", "TEST_UNLOCK_ALL_LEVELS=1", "--script", dir.file("s.txt")}));
+    auto o = testproc::run(
+        args({"--set", "TEST_UNLOCK_ALL_LEVELS=1", "--set", "classic=1", "--script", dir.file("s.txt")}));
     EXPECT_EQ(o.exitCode, 0) << o.err;
     for (auto* f : {"nursery_kitten.png", "nursery_puppy.png", "nursery_fox.png"})
         EXPECT_GT(std::filesystem::file_size(at + "/" + f), 10000u) << f;

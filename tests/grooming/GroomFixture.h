@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/Main.h"
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "app/ScreenSizer.h"
 #include "game/grooming/Groming.h"
 #include "game/grooming/GuiGroom.h"
@@ -18,7 +18,7 @@
 class GroomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::seedRandom(7);
+        rt::seedRandom(7);
         runtime.stage().addChild(root);
         Main::STAGE = &runtime.stage();
         groming = std::make_shared<Groming>();

@@ -351,8 +351,20 @@ TEST_F(GroomingFlow, LeavingDuringTheThirdStepStartsAgainAtFoaming) {
     // The level button of the grooming toolbar.
     auto btnRes = groming().gui().getChildByName("btnRes");
     ASSERT_NE(btnRes, nullptr);
+    // A tap alone only shakes the button; a one-second hold, with its ring filling, leaves.
     tapAt(centreOf(*btnRes));
+    ticks(40);
+    ASSERT_TRUE(gromingShown());
+    EXPECT_FALSE(groming().gui().getChildByName("holdRing"));
+    holdAt(centreOf(*btnRes));
+    ticks(15);
+    auto ring = groming().gui().getChildByName("holdRing");
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(gromingShown());
+    ticks(16);
+    letGo();
     ticks(3);
+    EXPECT_FALSE(ring->parent());
     EXPECT_FALSE(gromingShown());
     EXPECT_EQ(groming().numActNow(), 0);
     EXPECT_EQ(groming().actNow(), nullptr);
@@ -361,6 +373,16 @@ TEST_F(GroomingFlow, LeavingDuringTheThirdStepStartsAgainAtFoaming) {
     ASSERT_TRUE(playUntil([&] { return gromingShown() && groming().actNow(); }, 400));
     EXPECT_NE(dynamic_cast<MgFoam*>(groming().actNow()), nullptr);
     EXPECT_EQ(groming().currentFrame(), 1);
+}
+
+TEST_F(GroomingFlow, ClassicLevelButtonLeavesOnATap) {
+    services->settings.classic = true;
+    toLevelSelect();
+    ASSERT_TRUE(playUntil([&] { return tapPath("b7") || gromingShown(); }, 200));
+    ASSERT_TRUE(playUntil([&] { return gromingShown() && groming().actNow(); }, 400));
+    tapAt(centreOf(*groming().gui().getChildByName("btnRes")));
+    ticks(3);
+    EXPECT_FALSE(gromingShown());
 }
 
 }  // namespace
@@ -389,8 +411,10 @@ TEST_F(GroomingFlow, WhilePausedTheMiceStandStillButATapStillStunsOne) {
     runtime.queuePointerUp(centreOf(*mouse).x, centreOf(*mouse).y);
     ticks(3);
     EXPECT_EQ(mouse->currentFrame(), 36);  // no daze wears off while paused
-    // The level button leaves; the pause switch shows "running" again for next time.
-    tapAt(centreOf(*groming().gui().getChildByName("btnRes")));
+    // The level button, held, leaves; the pause switch shows "running" again for next time.
+    holdAt(centreOf(*groming().gui().getChildByName("btnRes")));
+    ticks(32);
+    letGo();
     ticks(2);
     EXPECT_FALSE(gromingShown());
     EXPECT_EQ(btnPas->currentFrame(), 2);

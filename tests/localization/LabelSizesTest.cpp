@@ -22,6 +22,7 @@
 #include "render/PangoTextEngine.h"
 #include "app/LeaveUi.h"
 #include "platform/FakeHttpClient.h"
+#include "platform/Images.h"
 #include "promo/MoreGamesApp.h"
 #include "render/Renderer.h"
 #include "screens/ScreensFixture.h"
@@ -160,6 +161,30 @@ protected:
 };
 
 TEST_F(LabelSizesTest, NoLabelOfAnyScreenIsDrawnBelowTheReadableSizeInAnyLanguage) {
+    // The promotion service has a strip of games, which the leave panel shows.
+    const std::string promo = "http://127.0.0.1:47100/promo/";
+    nlohmann::json strip = nlohmann::json::array();
+    for (int id = 10; id < 13; ++id)
+        strip.push_back({{"game_id", std::to_string(id)},
+                         {"campaign_id", std::to_string(100 + id)},
+                         {"icon", "icon_" + std::to_string(id) + ".png"},
+                         {"market_url", "https://store.test/g" + std::to_string(id)},
+                         {"name", "Game " + std::to_string(id)}});
+    auto& http = platform::fakeHttp(*services);
+    http.respond(promo + "index.php?r=getAuth/index*",
+                 nlohmann::json{{"success", true},
+                                {"master_id", 77},
+                                {"banners", {{"total", 3}, {"games", strip}}},
+                                {"moreapps", {{"total", 0}, {"games", nlohmann::json::array()}}},
+                                {"banner_version", 2},
+                                {"image_h", "bg_h.jpg"},
+                                {"image_v", "bg_v.jpg"}}
+                     .dump());
+    http.respond(promo + "index.php?r=campaign/view&*", nlohmann::json{{"total", 3}, {"games", strip}}.dump());
+    const platform::Image icon{16, 16, std::vector<std::uint32_t>(256, 0xFFFF8800u)};
+    const auto png = platform::encodePng(icon);
+    http.respond(promo + "images/uploads/*", std::string(png->begin(), png->end()));
+
     // The preloader's labels stand on the stage until the menu comes.
     root = std::make_shared<AppRoot>();
     runtime.stage().addChild(root);
@@ -179,15 +204,18 @@ TEST_F(LabelSizesTest, NoLabelOfAnyScreenIsDrawnBelowTheReadableSizeInAnyLanguag
     runtime.queuePointerMove(2, 2);
     ticks(4);
 
-    // The back key asks whether to leave; going to the background offers to resume.
-    runtime.queueKeyDown(rt::Keys::BACK);
-    runtime.queueKeyUp(rt::Keys::BACK);
-    ticks(3);
-    measureEveryLanguage("leave");
+    // The back key asks whether to leave; going to the background offers to resume. The panel's
+    // first showing fetches the strip of games that its next showing carries.
     auto leave = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(root->leaveui->getChildByName("leave_ui"));
     ASSERT_TRUE(leave);
-    tap(*leave->getChildByName("leaveui_no"));
-    ticks(3);
+    for (int showing = 1; showing <= 2; ++showing) {
+        runtime.queueKeyDown(rt::Keys::BACK);
+        runtime.queueKeyUp(rt::Keys::BACK);
+        ticks(showing == 1 ? 10 : 6);
+        if (showing == 2) measureEveryLanguage("leave");
+        tap(*leave->getChildByName("leaveui_no"));
+        ticks(3);
+    }
     runtime.queueDeactivate();
     ticks(3);
     measureEveryLanguage("resume");

@@ -1,5 +1,5 @@
 #include "PrivacyFixture.h"
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "privacy/TavAgeBtns.h"
 #include "privacy/TavButton.h"
 #include "privacy/TavParentsTask.h"
@@ -83,7 +83,7 @@ TEST_F(Elements, YearWheel) {
 }
 
 TEST_F(Elements, ParentalTaskStates) {
-    app::seedRandom(7);
+    rt::seedRandom(7);
     auto wrongButton = [](TavParentsTask& task) {
         for (int n = 0; n < 6; ++n) {
             auto b = std::dynamic_pointer_cast<rt::MovieClip>(task.mc->getChildByName("b" + std::to_string(n)));

@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(Policy, FirstStartWithoutNetwork) {
+    services->settings.classic = true;
     start();
     ticks(2);
     EXPECT_EQ(closed, 1);
@@ -62,6 +63,19 @@ TEST_F(Policy, FirstStartWithoutNetwork) {
                            "int_coppa=0&int_coppa_eu=0&int_parental_check=0");
     ticks(10);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(Policy, FirstStartWithoutNetworkKeepsAdvertsUnpersonalisedAndChildDirected) {
+    start();
+    ticks(2);
+    EXPECT_EQ(closed, 1);
+    auto& policy = PrivacyPolicy::INS();
+    EXPECT_EQ(policy.getGlobalValue("int_iba"), GlobalValue{std::int32_t{0}});
+    EXPECT_EQ(policy.getGlobalValue("int_coppa"), GlobalValue{std::int32_t{1}});
+    EXPECT_FALSE(hasValue(policy.getGlobalValue("int_agree")));
+    auto sent = callbacks();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("int_iba=0&"), std::string::npos) << sent[0];
 }
 
 TEST_F(Policy, SlowServerGetsTheDefaultsAtTick151AndItsLateReplyChangesNothing) {
@@ -224,6 +238,7 @@ TEST_F(Policy, ReplyWithoutPopupOrSettingsGetsTheDefaults) {
     for (const std::string& reply : {std::string(), cut, std::string("   \n")}) {
         PrivacyPolicy::resetForTests();
         closed = 0;
+        services->settings.classic = true;  // the defaults that allow personalised adverts
         http().respond(SETTINGS, reply);
         start();
         ticks(2);

@@ -104,7 +104,7 @@ TEST(PromoEndToEnd, TheLoadingViewsSecondOccasionShowsTheHouseInterstitial) {
         nextLevel + "wait-log [SAVE]:2 200\n" + nextLevel + "wait-log [SAVE]:3 200\n" + nextLevel +
         "wait-log showInterstitialAds 300\nwait 45\ndump " + up + "\ntap _closeMc\nwait 60\ndump " + closed +
         "\nwait 200\ntap ldMc.plyBtn\nwait 40\ndump " + after + "\nquit\n";
-    ASSERT_EQ(run.go(server.consentUrl(), server.promoUrl(), script, "--ads simulated --set TEST_FAST_WIN=1"), 0)
+    ASSERT_EQ(run.go(server.consentUrl(), server.promoUrl(), script, "--ads simulated --set TEST_FAST_WIN=1 --set classic=1"), 0)
         << run.log();
     const std::string log = run.log();
     ASSERT_NE(log.find("showInterstitialAds"), std::string::npos) << log;

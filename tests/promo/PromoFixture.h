@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"

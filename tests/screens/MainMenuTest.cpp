@@ -21,6 +21,7 @@ TEST_F(MainMenuTest, WithoutAdsPlayGoesStraightToTheGameWithAClick) {
 }
 
 TEST_F(MainMenuTest, TheFirstOfTheAdsTwoAnswersStartsTheGameOnce) {
+    services->settings.classic = true;  // an advert before the first Play too
     bootToMenu();
     ASSERT_TRUE(root->adMob->isSupported());
     tap(*child(*menu(), "plyBtn"));
@@ -43,6 +44,7 @@ TEST_F(MainMenuTest, TheFirstOfTheAdsTwoAnswersStartsTheGameOnce) {
 }
 
 TEST_F(MainMenuTest, TheSimulatedAdLeadsIntoTheGame) {
+    services->settings.classic = true;  // an advert before the first Play too
     bootToMenu();
     tap(*child(*menu(), "plyBtn"));
     ASSERT_TRUE(tickUntil([this] { return adCard() != nullptr; }, 300)) << "the ad never showed";

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "ScreensFixture.h"
+#include "game/ChildFirst.h"
 #include "ads/AdMobAsV3.h"
+#include "app/LeaveUi.h"
 #include "localization/LocPWK.h"
 
 namespace {
@@ -20,6 +22,7 @@ protected:
 };
 
 TEST_F(OsvLoadingTest, FirstRunOpensOnlyLevelOneAndALockedPressOnlyCounts) {
+    services->settings.classic = true;  // every press is an ad occasion
     withoutAds();
     bootToLevelSelect();
     auto* osv = osvLoading();
@@ -34,6 +37,30 @@ TEST_F(OsvLoadingTest, FirstRunOpensOnlyLevelOneAndALockedPressOnlyCounts) {
     ticks(30);
     EXPECT_EQ(osv->currentFrame(), 2) << "nothing starts";
     EXPECT_TRUE(osv->visible());
+}
+
+TEST_F(OsvLoadingTest, ALockedLevelShakesItsHeadAndOnlyAStartingPressCounts) {
+    withoutAds();
+    bootToLevelSelect();
+    auto softs = [this] {
+        return std::count_if(audio.plays().begin(), audio.plays().end(),
+                             [](const auto& p) { return p.asset == "Sfx_SpqUnpress"; });
+    };
+    const double x = button(2)->x();
+    tap(*button(2));
+    EXPECT_EQ(softs(), 1) << "a soft sound, not silence";
+    EXPECT_GT(childfirst::wobbling(*button(2)), 0);
+    ticks(2);
+    EXPECT_NE(button(2)->x(), x) << "it shakes";
+    ticks(10);
+    EXPECT_EQ(button(2)->x(), x) << "and settles where it was";
+    tapEmpty();
+    tapEmpty();
+    EXPECT_EQ(OsvLoading::_admobCounter, 1) << "locked and empty presses are no ad occasions";
+    tap(*button(1));
+    EXPECT_EQ(OsvLoading::_admobCounter, 2);
+    ASSERT_TRUE(curtainClosed());
+    EXPECT_EQ(game()->level(), 1);
 }
 
 TEST_F(OsvLoadingTest, TheSelectionViewHoldsOneConsentSettingsButton) {
@@ -77,6 +104,7 @@ TEST_F(OsvLoadingTest, TheFirstLevelChosenStartsAtOnce) {
 }
 
 TEST_F(OsvLoadingTest, PressesWhileTheCurtainClosesCountButStartNothingTwice) {
+    services->settings.classic = true;  // every press is an ad occasion
     withoutAds();
     storeLevelMax("3");
     bootToLevelSelect();
@@ -104,6 +132,7 @@ TEST_F(OsvLoadingTest, LevelMaxEightOpensTheFirstGroupAndTheBonusLevel) {
 }
 
 TEST_F(OsvLoadingTest, EmptyPressesCountAndTheLoadingViewComesOnAMultipleOfThree) {
+    services->settings.classic = true;  // every press is an ad occasion
     withoutAds();
     bootToLevelSelect();
     OsvLoading::_admobCounter = 2;
@@ -157,6 +186,29 @@ TEST_F(OsvLoadingTest, AdNetworkFailureWhileTheBarFillsStartsTheLevelWithMusic) 
     rt::Event dismissed(AdMobAsV3::SCREEN_DISMISSED);
     root->adMob->dispatchEvent(dismissed);
     EXPECT_FALSE(logged("closed ad"));
+}
+
+// The app sent away just as the loading view asks for its ad: the ad wrapper answers at once, so
+// the level starts, the preloader flag drops and the resume view works as before.
+TEST_F(OsvLoadingTest, AnAdAskedForWhileTheAppIsAwayIsAnsweredAndTheLevelStarts) {
+    bootToLevelSelect();
+    OsvLoading::_admobCounter = 2;
+    tap(*button(1));
+    runtime.queueDeactivate();
+    ASSERT_TRUE(tickUntil([this] { return logged("launch admob in state loading"); }, 60));
+    ticks(2);
+    EXPECT_EQ(root->preloaderActive, 0);
+    EXPECT_TRUE(root->leaveui->resumeOn);
+    EXPECT_FALSE(SoundManager::INS->musEnabled());
+    runtime.queueActivate();
+    ticks(1);
+    tap(*root->leaveui->resumeView());
+    EXPECT_TRUE(SoundManager::INS->musEnabled());
+    ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 200)) << "the level never started";
+    EXPECT_EQ(game()->level(), 1);
+    runtime.queueDeactivate();
+    ticks(1);
+    EXPECT_TRUE(root->leaveui->resumeOn) << "the resume view opens again";
 }
 
 TEST_F(OsvLoadingTest, TheNextLoadingViewShowsTheHouseInterstitial) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "ScreensFixture.h"
+#include "screens/OsvFaild.h"
 #include "render/Renderer.h"
 #include "support/Screenshots.h"
 
@@ -43,6 +44,20 @@ TEST_F(OsvResultsTest, NextPressedTwiceClicksTwiceAndGoesOnOnce) {
     EXPECT_EQ(osvLoading()->currentFrame(), 1);
 }
 
+TEST_F(OsvResultsTest, NextPressedWhileTheScreenComesInCounts) {
+    withoutAds();
+    services->settings.TEST_FAST_WIN = true;
+    startLevelOne();
+    auto* win = osvWin();
+    ASSERT_TRUE(tickUntil([win] { return win->currentFrame() >= 12; }, 400));
+    ASSERT_LT(win->currentFrame(), OsvWin::WAIT_FRAME);
+    ASSERT_TRUE(takesPointer(*child(*win, "nxBtn"))) << "the button is there to press";
+    tap(*child(*win, "nxBtn"));
+    ASSERT_TRUE(tickUntil([win] { return win->currentFrame() == 1; }, 120)) << "the press was lost";
+    ticks(5);
+    EXPECT_EQ(game()->level(), 2);
+}
+
 TEST_F(OsvResultsTest, AfterAGroomingStepTheWinScreenStartsAtFrameTwoAndWaitsAsUsual) {
     withoutAds();
     startLevelOne();
@@ -69,6 +84,33 @@ TEST_F(OsvResultsTest, EachTimeOutReplaysTheLevelAndCountsOneMoreLoss) {
         EXPECT_FALSE(osvLoading()->visible()) << "without level selection";
     }
     EXPECT_EQ(OsvFaild::loseNumber, 2);
+}
+
+TEST_F(OsvResultsTest, TheAgainArrowOfTheFailScreenReplaysAtOnce) {
+    withoutAds();
+    services->settings.TEST_FAST_FAIL = true;
+    startLevelOne();
+    auto* fail = osvFaild();
+    ASSERT_TRUE(tickUntil([fail] { return fail->currentFrame() >= OsvFaild::AGAIN_FRAME + 12; }, 600));
+    const int frame = fail->currentFrame();
+    ASSERT_LT(frame, fail->totalFrames() - 5);
+    tap(*fail->getChildByName("again"));
+    EXPECT_EQ(fail->currentFrame(), 1) << "the replay does not wait for the end";
+    EXPECT_TRUE(logged("lose number is : 1"));
+    EXPECT_EQ(game()->level(), 1);
+}
+
+TEST_F(OsvResultsTest, ClassicFailScreenHasNoButton) {
+    services->settings.classic = true;
+    withoutAds();
+    services->settings.TEST_FAST_FAIL = true;
+    startLevelOne();
+    auto* fail = osvFaild();
+    ASSERT_TRUE(tickUntil([fail] { return fail->currentFrame() >= OsvFaild::AGAIN_FRAME + 12; }, 600));
+    const int frame = fail->currentFrame();
+    tap(*fail->getChildByName("again"));
+    EXPECT_GT(fail->currentFrame(), frame);
+    EXPECT_FALSE(logged("lose number is : 1"));
 }
 
 TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelection) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdId.h"
+#include "privacy/AdId.h"
 #include "app/AppRoot.h"
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
 #include "game/Game.h"

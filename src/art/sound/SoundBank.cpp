@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
+#include <variant>
 
-// Every sound is built at start-up from a few primitives (glided sine tones, filtered noise,
-// grains, mallet and bell notes, a formant voice) mixed into a float track, then given soft
-// edges and scaled to a gentle peak. Noise comes from a seeded generator, so output is fixed.
+// Every effect is a recipe: a row of layers drawn from a few primitives (glided sine tones,
+// filtered noise, grains, bubbles, mallet and bell notes, a formant voice) mixed into a float
+// track, then given soft edges and scaled to a gentle peak. The music is played from a score.
+// Noise comes from seeded generators, so output is fixed.
 
 namespace art {
 namespace {
@@ -109,6 +110,8 @@ struct Tone {
     double h3 = 0.0;
 };
 
+using Shape = double (*)(double);  // extra gain over a layer's normalised time
+
 // Filtered white noise; the filter corner moves exponentially from fc0 to fc1.
 struct Noise {
     double start = 0.0;
@@ -123,7 +126,7 @@ struct Noise {
     double release = 0.02;
     double crackle = 0.0;  // 0..1: random amplitude flicker, for rustle and rasp
     uint32_t seed = 1;
-    std::function<double(double)> shape = {};  // extra gain over normalised time, optional
+    Shape shape = nullptr;
 };
 
 // Harmonic source shaped by two moving formant peaks: mews, yips, chirps, squeaks.
@@ -146,7 +149,7 @@ struct Voice {
     double breath = 0.0;  // noise mixed in at the onset
     int maxHarm = 10;
     uint32_t seed = 7;
-    std::function<double(double)> shape = {};
+    Shape shape = nullptr;
 };
 
 double curveAt(const Voice::Curve& c, double u) {
@@ -243,7 +246,7 @@ public:
 
     // count grains spread over [start, start + dur] with a density following shape.
     void grains(double start, double dur, int count, double fLo, double fHi, double ampLo, double ampHi, double decayLo,
-                double decayHi, uint32_t seed, const std::function<double(double)>& shape = {}) {
+                double decayHi, uint32_t seed, Shape shape = nullptr) {
         Rng rng(seed);
         for (int placed = 0; placed < count;) {
             const double u = rng.unit();
@@ -413,813 +416,239 @@ PcmSound finishEffect(Track& track, double peakFraction) {
 
 using Biq = Biquad::Kind;
 
-// ---- effects ----
+// ---- effects: one row of layers a sound, played in order onto one track ----
 
-PcmSound clix() {
-    Track t;
-    t.tone({.start = 0,
-            .dur = 0.07,
-            .f0 = 1100,
-            .f1 = 420,
-            .glide = 0.03,
-            .amp = 1,
-            .attack = 0.0015,
-            .decay = 0.018,
-            .release = 0.01});
-    t.noise({.start = 0,
-             .dur = 0.02,
-             .amp = 0.3,
-             .kind = Biq::Low,
-             .fc0 = 3000,
-             .fc1 = 1500,
-             .attack = 0.001,
-             .decay = 0.005,
-             .release = 0.005,
-             .seed = 11});
-    return finishEffect(t, kSoft);
+// Gain curves over a layer's normalised time.
+double swell(double u) { return std::pow(std::sin(kPi * u), 0.7); }
+double mewBreak(double u) {  // the gap between the two syllables of "mew-mew?"
+    const double d = (u - 0.45) / 0.06;
+    return 1.0 - 0.9 * std::exp(-d * d);
 }
-
-PcmSound clickLink() {
-    Track t;
-    t.tone(
-        {.start = 0, .dur = 0.05, .f0 = 1320, .f1 = 1320, .amp = 1, .attack = 0.002, .decay = 0.015, .release = 0.01});
-    t.tone({.start = 0.055,
-            .dur = 0.06,
-            .f0 = 1760,
-            .f1 = 1760,
-            .amp = 0.9,
-            .attack = 0.002,
-            .decay = 0.018,
-            .release = 0.012});
-    return finishEffect(t, kSoft);
+double pourWobble(double u) { return 0.75 + 0.25 * std::sin(kTwoPi * 7.0 * u); }
+double towelRub(double u) {
+    const double s = std::sin(kTwoPi * u);
+    return 0.15 + 0.85 * s * s;
 }
+double fileStrokes(double u) { return 0.35 + 0.65 * std::fmod(u * 7.0, 1.0); }
 
-PcmSound win() {
-    Track t;
-    const int notes[] = {72, 76, 79, 84};
-    for (int i = 0; i < 4; ++i) t.mallet(i * 0.1, midiHz(notes[i]), i == 3 ? 1.0 : 0.8, i == 3 ? 0.22 : 0.12);
-    t.bell(0.42, midiHz(88), 0.35, 0.14, 2.0, 1.5);
-    t.bell(0.5, midiHz(91), 0.25, 0.12, 2.0, 1.2);
-    return finishEffect(t, kFull);
-}
+// count grains spread over [start, start + dur] with a density following shape.
+struct Grains {
+    double start, dur;
+    int count;
+    double fLo, fHi, ampLo, ampHi, decayLo, decayHi;
+    uint32_t seed;
+    Shape shape = nullptr;
+};
+struct Bubble {
+    double start, freq, amp, dur;
+};
+// count bubbles at random within the ranges; a range whose ends are equal is not drawn from.
+struct Bubbles {
+    int count;
+    uint32_t seed;
+    double startLo, startHi, freqLo, freqHi, ampLo, ampHi, durLo, durHi;
+};
+struct Mallet {
+    double start, freq, amp, decay, bright = 1.0;
+};
+struct Bell {
+    double start, freq, amp, decay, ratio, index;
+};
 
-PcmSound faild() {
-    Track t;
-    const Voice::Curve f1 = {{0, 700}, {1, 520}};
-    const Voice::Curve f2 = {{0, 1100}, {1, 850}};
-    t.voice({.start = 0,
-             .dur = 0.32,
-             .amp = 1,
-             .pitch = {{0, 392}, {1, 370}},
-             .f1 = f1,
-             .f2 = f2,
-             .bw1 = 350,
-             .bw2 = 450,
-             .g2 = 0.4,
-             .vibRate = 5,
-             .vibDepth = 0.01,
-             .attack = 0.04,
-             .release = 0.08,
-             .maxHarm = 10});
-    t.voice({.start = 0.3,
-             .dur = 0.62,
-             .amp = 1,
-             .pitch = {{0, 349}, {0.3, 330}, {1, 262}},
-             .f1 = f1,
-             .f2 = f2,
-             .bw1 = 350,
-             .bw2 = 450,
-             .g2 = 0.4,
-             .vibRate = 5,
-             .vibDepth = 0.015,
-             .attack = 0.05,
-             .release = 0.2,
-             .maxHarm = 10});
-    return finishEffect(t, kSoft);
-}
+using Layer = std::variant<Tone, Noise, Voice, Grains, Bubble, Bubbles, Mallet, Bell>;
 
-PcmSound drag() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.18,
-             .amp = 1,
-             .kind = Biq::Band,
-             .fc0 = 700,
-             .fc1 = 2600,
-             .q = 1.2,
-             .attack = 0.06,
-             .release = 0.09,
-             .seed = 21});
-    return finishEffect(t, kSoft);
-}
+struct Recipe {
+    const char* name;
+    double peak;  // of the finished effect, as a fraction of full scale
+    std::vector<Layer> layers;
+};
 
-PcmSound drop() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.09,
-             .amp = 0.5,
-             .kind = Biq::Band,
-             .fc0 = 2200,
-             .fc1 = 800,
-             .q = 1.2,
-             .attack = 0.03,
-             .release = 0.05,
-             .seed = 22});
-    t.tone({.start = 0.07,
-            .dur = 0.11,
-            .f0 = 420,
-            .f1 = 200,
-            .glide = 0.04,
-            .amp = 1,
-            .attack = 0.0015,
-            .decay = 0.03,
-            .release = 0.03});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound faild2() {
-    Track t;
-    t.tone({.start = 0,
-            .dur = 0.28,
-            .f0 = 300,
-            .f1 = 200,
-            .glide = 0.08,
-            .amp = 1,
-            .attack = 0.002,
-            .decay = 0.07,
-            .release = 0.05});
-    t.tone({.start = 0,
-            .dur = 0.1,
-            .f0 = 810,
-            .f1 = 540,
-            .glide = 0.08,
-            .amp = 0.3,
-            .attack = 0.002,
-            .decay = 0.02,
-            .release = 0.03});
-    return finishEffect(t, kFull);
-}
-
-// Kittens: high mews, pitch 550-1100 Hz, formants moving from "mi" through "a" to "ow".
-PcmSound miau() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.55,
-             .amp = 1,
-             .pitch = {{0, 650}, {0.35, 980}, {1, 560}},
-             .f1 = {{0, 500}, {0.4, 1000}, {1, 700}},
-             .f2 = {{0, 2300}, {0.5, 1600}, {1, 1200}},
-             .bw1 = 450,
-             .bw2 = 600,
-             .g2 = 0.35,
-             .vibRate = 6,
-             .vibDepth = 0.015,
-             .attack = 0.03,
-             .release = 0.12,
-             .maxHarm = 10});
-    return finishEffect(t, kDense);
-}
-
-PcmSound miau2() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.35,
-             .amp = 1,
-             .pitch = {{0, 820}, {0.6, 1080}, {1, 950}},
-             .f1 = {{0, 600}, {1, 1100}},
-             .f2 = {{0, 2500}, {1, 1900}},
-             .bw1 = 450,
-             .bw2 = 600,
-             .g2 = 0.3,
-             .attack = 0.025,
-             .release = 0.1,
-             .maxHarm = 8});
-    return finishEffect(t, kDense);
-}
-
-PcmSound miau3() {
-    // Two syllables, the second one higher: "mew-mew?".
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.75,
-             .amp = 1,
-             .pitch = {{0, 620}, {0.2, 820}, {0.42, 700}, {0.5, 760}, {0.75, 1000}, {1, 720}},
-             .f1 = {{0, 450}, {0.25, 950}, {0.45, 600}, {0.7, 1000}, {1, 650}},
-             .f2 = {{0, 2400}, {0.3, 1500}, {0.5, 2200}, {1, 1100}},
-             .bw1 = 450,
-             .bw2 = 600,
-             .g2 = 0.35,
-             .vibRate = 7,
-             .vibDepth = 0.025,
-             .attack = 0.03,
-             .release = 0.15,
-             .maxHarm = 10,
-             .shape = [](double u) {
-                 const double d = (u - 0.45) / 0.06;
-                 return 1.0 - 0.9 * std::exp(-d * d);
-             }});
-    return finishEffect(t, kDense);
-}
-
-// Puppies: lower (230-650 Hz), short and percussive with a breathy onset.
-PcmSound p1() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.16,
-             .amp = 1,
-             .pitch = {{0, 480}, {0.3, 640}, {1, 420}},
-             .f1 = {{0, 700}, {1, 600}},
-             .f2 = {{0, 1300}, {1, 1100}},
-             .bw1 = 300,
-             .bw2 = 400,
-             .g2 = 0.5,
-             .attack = 0.004,
-             .decay = 0.08,
-             .release = 0.03,
-             .breath = 0.12,
-             .maxHarm = 14,
-             .seed = 31});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound p2() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.26,
-             .amp = 1,
-             .pitch = {{0, 260}, {0.25, 340}, {1, 230}},
-             .f1 = {{0, 500}, {1, 450}},
-             .f2 = {{0, 900}, {1, 800}},
-             .bw1 = 250,
-             .bw2 = 350,
-             .g2 = 0.5,
-             .attack = 0.006,
-             .decay = 0.1,
-             .release = 0.05,
-             .breath = 0.2,
-             .maxHarm = 16,
-             .seed = 32});
-    return finishEffect(t, kFull);
-}
-
-PcmSound p3() {
-    Track t;
-    const Voice::Curve f1 = {{0, 650}, {1, 600}};
-    const Voice::Curve f2 = {{0, 1200}, {1, 1050}};
-    t.voice({.start = 0,
-             .dur = 0.12,
-             .amp = 1,
-             .pitch = {{0, 420}, {0.3, 560}, {1, 380}},
-             .f1 = f1,
-             .f2 = f2,
-             .bw1 = 300,
-             .bw2 = 400,
-             .g2 = 0.5,
-             .attack = 0.004,
-             .decay = 0.06,
-             .release = 0.025,
-             .breath = 0.12,
-             .maxHarm = 14,
-             .seed = 33});
-    t.voice({.start = 0.17,
-             .dur = 0.14,
-             .amp = 1,
-             .pitch = {{0, 450}, {0.3, 600}, {1, 400}},
-             .f1 = f1,
-             .f2 = f2,
-             .bw1 = 300,
-             .bw2 = 400,
-             .g2 = 0.5,
-             .attack = 0.004,
-             .decay = 0.06,
-             .release = 0.03,
-             .breath = 0.12,
-             .maxHarm = 14,
-             .seed = 34});
-    return finishEffect(t, kMedium);
-}
-
-// Fox cubs: thin, high chirps and squeaks (1200-2200 Hz), few harmonics, quick trills.
-PcmSound f1() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.22,
-             .amp = 1,
-             .pitch = {{0, 1300}, {0.4, 1900}, {1, 1500}},
-             .f1 = {{0, 1800}, {1, 1700}},
-             .f2 = {{0, 3800}, {1, 3600}},
-             .bw1 = 900,
-             .bw2 = 900,
-             .g2 = 0.2,
-             .vibRate = 28,
-             .vibDepth = 0.04,
-             .attack = 0.008,
-             .decay = 0.15,
-             .release = 0.05,
-             .maxHarm = 5});
-    return finishEffect(t, kDense);
-}
-
-PcmSound f2() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.3,
-             .amp = 1,
-             .pitch = {{0, 2000}, {0.15, 2200}, {1, 1200}},
-             .f1 = {{0, 1900}, {1, 1500}},
-             .f2 = {{0, 4000}, {1, 3500}},
-             .bw1 = 800,
-             .bw2 = 900,
-             .g2 = 0.2,
-             .attack = 0.005,
-             .decay = 0.12,
-             .release = 0.06,
-             .maxHarm = 4});
-    return finishEffect(t, kSoft);
-}
-
-PcmSound f3() {
-    Track t;
-    for (int i = 0; i < 3; ++i) {
-        const double base = 1400.0 + 150.0 * i;
-        t.voice({.start = 0.1 * i,
-                 .dur = 0.07,
-                 .amp = 1,
-                 .pitch = {{0, base}, {0.7, base * 1.3}, {1, base * 1.2}},
-                 .f1 = {{0, 1800}, {1, 2100}},
-                 .f2 = {{0, 3800}, {1, 3800}},
-                 .bw1 = 900,
-                 .bw2 = 900,
-                 .g2 = 0.2,
-                 .attack = 0.006,
-                 .release = 0.03,
-                 .maxHarm = 4});
-    }
-    return finishEffect(t, kDense);
-}
-
-PcmSound wtrDrink() {
-    Track t;
-    const double times[] = {0.0, 0.14, 0.29, 0.42};
-    const double pitch[] = {1.0, 1.12, 0.95, 1.06};
-    for (int i = 0; i < 4; ++i) {
-        t.tone({.start = times[i],
-                .dur = 0.06,
-                .f0 = 350 * pitch[i],
-                .f1 = 1000 * pitch[i],
-                .glide = 0.035,
-                .amp = 1,
-                .attack = 0.003,
-                .decay = 0.02,
-                .release = 0.015});
-        t.noise({.start = times[i],
-                 .dur = 0.025,
-                 .amp = 0.25,
-                 .kind = Biq::Low,
-                 .fc0 = 1500,
-                 .fc1 = 1200,
-                 .attack = 0.002,
-                 .release = 0.015,
-                 .seed = 40u + i});
-    }
-    return finishEffect(t, kMedium);
-}
-
-PcmSound kormEat() {
-    Track t;
-    const double times[] = {0.0, 0.16, 0.34, 0.5};
-    for (int i = 0; i < 4; ++i) {
-        t.grains(times[i], 0.06, 30, 1500, 4500, 0.2, 0.6, 0.002, 0.004, 50u + i);
-        t.noise({.start = times[i],
-                 .dur = 0.07,
-                 .amp = 0.5,
-                 .kind = Biq::Band,
-                 .fc0 = 2500,
-                 .fc1 = 1800,
-                 .q = 0.8,
-                 .attack = 0.004,
-                 .release = 0.04,
-                 .crackle = 0.7,
-                 .seed = 60u + i});
-    }
-    return finishEffect(t, kMedium);
-}
-
-PcmSound suhInCha() {
-    Track t;
-    const auto swell = [](double u) { return std::pow(std::sin(kPi * u), 0.7); };
-    t.grains(0.0, 0.9, 200, 900, 3200, 0.3, 1.0, 0.002, 0.005, 70, swell);
-    t.noise({.start = 0,
-             .dur = 0.92,
-             .amp = 0.15,
-             .kind = Biq::High,
-             .fc0 = 3000,
-             .fc1 = 3000,
-             .attack = 0.1,
-             .release = 0.25,
-             .crackle = 0.6,
-             .seed = 71});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound suhDrag() {
-    Track t;
-    t.grains(0.0, 0.1, 25, 1500, 4000, 0.3, 1.0, 0.002, 0.004, 80);
-    t.grains(0.15, 0.1, 25, 1500, 4000, 0.3, 1.0, 0.002, 0.004, 81);
-    t.noise({.start = 0,
-             .dur = 0.28,
-             .amp = 0.3,
-             .kind = Biq::Low,
-             .fc0 = 800,
-             .fc1 = 600,
-             .attack = 0.03,
-             .release = 0.08,
-             .seed = 82});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound wtrTake() {
-    Track t;
-    t.bubble(0.0, 500, 1.0, 0.08);
-    t.bubble(0.08, 650, 0.9, 0.08);
-    t.bubble(0.17, 820, 0.8, 0.09);
-    t.noise({.start = 0,
-             .dur = 0.3,
-             .amp = 0.12,
-             .kind = Biq::Low,
-             .fc0 = 1000,
-             .fc1 = 700,
-             .attack = 0.03,
-             .release = 0.1,
-             .seed = 90});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound wtrDrop() {
-    Track t;
-    const double freqs[] = {900, 700, 560, 440};
-    for (int i = 0; i < 4; ++i) t.bubble(0.07 * i, freqs[i], 1.0 - 0.1 * i, 0.07);
-    t.tone({.start = 0.25,
-            .dur = 0.12,
-            .f0 = 300,
-            .f1 = 120,
-            .glide = 0.06,
-            .amp = 0.9,
-            .attack = 0.002,
-            .decay = 0.035,
-            .release = 0.04});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound wtrPour() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 1.2,
-             .amp = 1,
-             .kind = Biq::Low,
-             .fc0 = 1800,
-             .fc1 = 1400,
-             .q = 0.9,
-             .attack = 0.08,
-             .release = 0.25,
-             .seed = 100,
-             .shape = [](double u) { return 0.75 + 0.25 * std::sin(kTwoPi * 7.0 * u); }});
-    Rng rng(101);
-    for (int i = 0; i < 40; ++i)
-        t.bubble(rng.range(0.05, 1.05), rng.range(400, 1400), rng.range(0.3, 0.8), rng.range(0.04, 0.08));
-    return finishEffect(t, kMedium);
-}
-
-PcmSound bumpTake() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.25,
-             .amp = 1,
-             .kind = Biq::Band,
-             .fc0 = 2800,
-             .fc1 = 3600,
-             .q = 0.7,
-             .attack = 0.02,
-             .release = 0.08,
-             .crackle = 0.8,
-             .seed = 110});
-    return finishEffect(t, kSoft);
-}
-
-PcmSound bumpDrop() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.1,
-             .amp = 0.8,
-             .kind = Biq::Band,
-             .fc0 = 1800,
-             .fc1 = 900,
-             .q = 0.8,
-             .attack = 0.01,
-             .release = 0.05,
-             .crackle = 0.5,
-             .seed = 120});
-    t.tone({.start = 0.04,
-            .dur = 0.15,
-            .f0 = 260,
-            .f1 = 130,
-            .glide = 0.05,
-            .amp = 0.6,
-            .attack = 0.003,
-            .decay = 0.04,
-            .release = 0.05});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound bumpLay() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.3,
-             .amp = 0.6,
-             .kind = Biq::Band,
-             .fc0 = 2200,
-             .fc1 = 3000,
-             .q = 0.7,
-             .attack = 0.03,
-             .release = 0.08,
-             .crackle = 0.9,
-             .seed = 130});
-    t.tone({.start = 0.28,
-            .dur = 0.2,
-            .f0 = 150,
-            .f1 = 80,
-            .glide = 0.06,
-            .amp = 1,
-            .attack = 0.003,
-            .decay = 0.06,
-            .release = 0.05});
-    return finishEffect(t, kMedium);
-}
-
-PcmSound suck() {
-    Track t;
-    for (int i = 0; i < 3; ++i) {
-        const double at = 0.22 * i;
-        t.noise({.start = at,
-                 .dur = 0.12,
-                 .amp = 0.8,
-                 .kind = Biq::Band,
-                 .fc0 = 700,
-                 .fc1 = 1400,
-                 .q = 2.0,
-                 .attack = 0.03,
-                 .release = 0.06,
-                 .seed = 140u + i});
-        t.tone({.start = at,
-                .dur = 0.1,
-                .f0 = 250,
-                .f1 = 400,
-                .amp = 0.4,
-                .attack = 0.02,
-                .decay = 0.05,
-                .release = 0.04});
-    }
-    return finishEffect(t, kMedium);
-}
-
-PcmSound kitnLay() {
-    Track t;
-    t.tone({.start = 0,
-            .dur = 0.3,
-            .f0 = 120,
-            .f1 = 65,
-            .glide = 0.1,
-            .amp = 1,
-            .attack = 0.004,
-            .decay = 0.07,
-            .release = 0.06,
-            .h2 = 0.2});
-    t.noise({.start = 0,
-             .dur = 0.08,
-             .amp = 0.5,
-             .kind = Biq::Low,
-             .fc0 = 500,
-             .fc1 = 400,
-             .attack = 0.003,
-             .release = 0.04,
-             .seed = 150});
-    return finishEffect(t, kFull);
-}
-
-PcmSound foam2() {
-    // Tiny high bubbles popping all over, over a faint hiss.
-    Track t;
-    Rng rng(160);
-    for (int i = 0; i < 140; ++i)
-        t.bubble(rng.range(0.0, 0.76), rng.range(2000, 4500), rng.range(0.2, 0.6), rng.range(0.012, 0.03));
-    t.noise({.start = 0,
-             .dur = 0.8,
-             .amp = 0.08,
-             .kind = Biq::High,
-             .fc0 = 5000,
-             .fc1 = 5000,
-             .attack = 0.05,
-             .release = 0.2,
-             .crackle = 1.0,
-             .seed = 161});
-    return finishEffect(t, kSoft);
-}
-
-PcmSound polish1() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.5,
-             .amp = 1,
-             .pitch = {{0, 850}, {0.25, 1050}, {0.5, 880}, {0.75, 1080}, {1, 900}},
-             .f1 = {{0, 1800}, {1, 1800}},
-             .f2 = {{0, 3500}, {1, 3500}},
-             .bw1 = 1200,
-             .bw2 = 800,
-             .g2 = 0.2,
-             .attack = 0.03,
-             .release = 0.08,
-             .maxHarm = 6});
-    t.noise({.start = 0,
-             .dur = 0.5,
-             .amp = 0.15,
-             .kind = Biq::Band,
-             .fc0 = 2500,
-             .fc1 = 2500,
-             .q = 1.0,
-             .attack = 0.03,
-             .release = 0.08,
-             .crackle = 0.5,
-             .seed = 170});
-    return finishEffect(t, kDense);
-}
-
-PcmSound polish2() {
-    Track t;
-    t.voice({.start = 0,
-             .dur = 0.16,
-             .amp = 1,
-             .pitch = {{0, 1150}, {1, 1600}},
-             .f1 = {{0, 2500}, {1, 2500}},
-             .f2 = {{0, 4500}, {1, 4500}},
-             .bw1 = 1500,
-             .bw2 = 800,
-             .g2 = 0.2,
-             .attack = 0.02,
-             .release = 0.05,
-             .maxHarm = 4});
-    t.voice({.start = 0.2,
-             .dur = 0.16,
-             .amp = 1,
-             .pitch = {{0, 1250}, {1, 1750}},
-             .f1 = {{0, 2500}, {1, 2500}},
-             .f2 = {{0, 4500}, {1, 4500}},
-             .bw1 = 1500,
-             .bw2 = 800,
-             .g2 = 0.2,
-             .attack = 0.02,
-             .release = 0.05,
-             .maxHarm = 4});
-    return finishEffect(t, kDense);
-}
-
-PcmSound water() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.6,
-             .amp = 1,
-             .kind = Biq::Low,
-             .fc0 = 7000,
-             .fc1 = 900,
-             .q = 0.8,
-             .attack = 0.006,
-             .decay = 0.18,
-             .release = 0.15,
-             .seed = 180});
-    Rng rng(181);
-    for (int i = 0; i < 8; ++i) t.bubble(rng.range(0.1, 0.6), rng.range(800, 2000), rng.range(0.15, 0.35), 0.05);
-    return finishEffect(t, kMedium);
-}
-
-PcmSound towel() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.55,
-             .amp = 1,
-             .kind = Biq::Low,
-             .fc0 = 1400,
-             .fc1 = 1100,
-             .q = 0.7,
-             .attack = 0.05,
-             .release = 0.1,
-             .crackle = 0.3,
-             .seed = 190,
-             .shape = [](double u) {
-                 const double s = std::sin(kTwoPi * u);
-                 return 0.15 + 0.85 * s * s;
-             }});
-    return finishEffect(t, kSoft);
-}
-
-PcmSound winMicro7() {
-    Track t;
-    t.bell(0.0, midiHz(91), 1.0, 0.16, 1.4, 2.0);
-    t.bell(0.07, midiHz(96), 0.6, 0.14, 1.4, 1.6);
-    t.grains(0.05, 0.3, 12, 6000, 9000, 0.05, 0.12, 0.004, 0.01, 200);
-    return finishEffect(t, kMedium);
-}
-
-PcmSound take() {
-    Track t;
-    t.tone({.start = 0,
-            .dur = 0.06,
-            .f0 = 1700,
-            .f1 = 2100,
-            .glide = 0.02,
-            .amp = 1,
-            .attack = 0.003,
-            .decay = 0.02,
-            .release = 0.015});
-    return finishEffect(t, kSoft);
-}
-
-PcmSound file() {
-    Track t;
-    const auto strokes = [](double rate) {
-        return [rate](double u) {
-            const double saw = std::fmod(u * rate, 1.0);
-            return 0.35 + 0.65 * saw;
-        };
+void play(Track& t, const Layer& layer) {
+    struct Player {
+        Track& t;
+        void operator()(const Tone& x) { t.tone(x); }
+        void operator()(const Noise& x) { t.noise(x); }
+        void operator()(const Voice& x) { t.voice(x); }
+        void operator()(const Grains& x) {
+            t.grains(x.start, x.dur, x.count, x.fLo, x.fHi, x.ampLo, x.ampHi, x.decayLo, x.decayHi, x.seed, x.shape);
+        }
+        void operator()(const Bubble& x) { t.bubble(x.start, x.freq, x.amp, x.dur); }
+        void operator()(const Bubbles& x) {
+            Rng rng(x.seed);
+            const auto draw = [&rng](double lo, double hi) { return lo == hi ? lo : rng.range(lo, hi); };
+            for (int i = 0; i < x.count; ++i) {
+                const double dur = draw(x.durLo, x.durHi);
+                const double amp = draw(x.ampLo, x.ampHi);
+                const double freq = draw(x.freqLo, x.freqHi);
+                const double start = draw(x.startLo, x.startHi);
+                t.bubble(start, freq, amp, dur);
+            }
+        }
+        void operator()(const Mallet& x) { t.mallet(x.start, x.freq, x.amp, x.decay, x.bright); }
+        void operator()(const Bell& x) { t.bell(x.start, x.freq, x.amp, x.decay, x.ratio, x.index); }
     };
-    t.noise({.start = 0,
-             .dur = 0.2,
-             .amp = 1,
-             .kind = Biq::Band,
-             .fc0 = 2800,
-             .fc1 = 3600,
-             .q = 1.5,
-             .attack = 0.03,
-             .release = 0.05,
-             .crackle = 0.3,
-             .seed = 210,
-             .shape = strokes(7.0)});
-    t.noise({.start = 0.26,
-             .dur = 0.2,
-             .amp = 1,
-             .kind = Biq::Band,
-             .fc0 = 3600,
-             .fc1 = 2800,
-             .q = 1.5,
-             .attack = 0.03,
-             .release = 0.05,
-             .crackle = 0.3,
-             .seed = 211,
-             .shape = strokes(7.0)});
-    return finishEffect(t, kSoft);
+    std::visit(Player{t}, layer);
 }
 
-PcmSound spqPress() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.28,
-             .amp = 1,
-             .kind = Biq::Band,
-             .fc0 = 1400,
-             .fc1 = 350,
-             .q = 3.0,
-             .attack = 0.02,
-             .release = 0.08,
-             .crackle = 0.4,
-             .seed = 220});
-    t.grains(0.02, 0.2, 10, 300, 900, 0.15, 0.35, 0.006, 0.01, 221);
-    return finishEffect(t, kMedium);
+// Effect-number order.
+// clang-format off
+const std::vector<Recipe>& effects() {
+    static const std::vector<Recipe> table = {
+    {"Sfx_clix", kSoft, {
+        Tone{.start = 0, .dur = 0.07, .f0 = 1100, .f1 = 420, .glide = 0.03, .amp = 1, .attack = 0.0015, .decay = 0.018, .release = 0.01},
+        Noise{.start = 0, .dur = 0.02, .amp = 0.3, .kind = Biq::Low, .fc0 = 3000, .fc1 = 1500, .attack = 0.001, .decay = 0.005, .release = 0.005, .seed = 11}}},
+    {"Sfx_clickLink", kSoft, {
+        Tone{.start = 0, .dur = 0.05, .f0 = 1320, .f1 = 1320, .amp = 1, .attack = 0.002, .decay = 0.015, .release = 0.01},
+        Tone{.start = 0.055, .dur = 0.06, .f0 = 1760, .f1 = 1760, .amp = 0.9, .attack = 0.002, .decay = 0.018, .release = 0.012}}},
+    {"Sfx_win", kFull, {
+        Mallet{0.0, midiHz(72), 0.8, 0.12}, Mallet{0.1, midiHz(76), 0.8, 0.12}, Mallet{0.2, midiHz(79), 0.8, 0.12},
+        Mallet{0.3, midiHz(84), 1.0, 0.22},
+        Bell{0.42, midiHz(88), 0.35, 0.14, 2.0, 1.5},
+        Bell{0.5, midiHz(91), 0.25, 0.12, 2.0, 1.2}}},
+    {"Sfx_faild", kSoft, {
+        Voice{.start = 0, .dur = 0.32, .amp = 1, .pitch = {{0, 392}, {1, 370}}, .f1 = {{0, 700}, {1, 520}}, .f2 = {{0, 1100}, {1, 850}},
+              .bw1 = 350, .bw2 = 450, .g2 = 0.4, .vibRate = 5, .vibDepth = 0.01, .attack = 0.04, .release = 0.08, .maxHarm = 10},
+        Voice{.start = 0.3, .dur = 0.62, .amp = 1, .pitch = {{0, 349}, {0.3, 330}, {1, 262}}, .f1 = {{0, 700}, {1, 520}}, .f2 = {{0, 1100}, {1, 850}},
+              .bw1 = 350, .bw2 = 450, .g2 = 0.4, .vibRate = 5, .vibDepth = 0.015, .attack = 0.05, .release = 0.2, .maxHarm = 10}}},
+    {"Sfx_drag", kSoft, {
+        Noise{.start = 0, .dur = 0.18, .amp = 1, .kind = Biq::Band, .fc0 = 700, .fc1 = 2600, .q = 1.2, .attack = 0.06, .release = 0.09, .seed = 21}}},
+    {"Sfx_drop", kMedium, {
+        Noise{.start = 0, .dur = 0.09, .amp = 0.5, .kind = Biq::Band, .fc0 = 2200, .fc1 = 800, .q = 1.2, .attack = 0.03, .release = 0.05, .seed = 22},
+        Tone{.start = 0.07, .dur = 0.11, .f0 = 420, .f1 = 200, .glide = 0.04, .amp = 1, .attack = 0.0015, .decay = 0.03, .release = 0.03}}},
+    {"Sfx_faild2", kFull, {
+        Tone{.start = 0, .dur = 0.28, .f0 = 300, .f1 = 200, .glide = 0.08, .amp = 1, .attack = 0.002, .decay = 0.07, .release = 0.05},
+        Tone{.start = 0, .dur = 0.1, .f0 = 810, .f1 = 540, .glide = 0.08, .amp = 0.3, .attack = 0.002, .decay = 0.02, .release = 0.03}}},
+    // Kittens: high mews, pitch 550-1100 Hz, formants moving from "mi" through "a" to "ow".
+    {"Sfx_miau", kDense, {
+        Voice{.start = 0, .dur = 0.55, .amp = 1, .pitch = {{0, 650}, {0.35, 980}, {1, 560}}, .f1 = {{0, 500}, {0.4, 1000}, {1, 700}},
+              .f2 = {{0, 2300}, {0.5, 1600}, {1, 1200}}, .bw1 = 450, .bw2 = 600, .g2 = 0.35, .vibRate = 6, .vibDepth = 0.015,
+              .attack = 0.03, .release = 0.12, .maxHarm = 10}}},
+    {"Sfx_wtrDrink", kMedium, {
+        Tone{.start = 0.0, .dur = 0.06, .f0 = 350 * 1.0, .f1 = 1000 * 1.0, .glide = 0.035, .amp = 1, .attack = 0.003, .decay = 0.02, .release = 0.015},
+        Noise{.start = 0.0, .dur = 0.025, .amp = 0.25, .kind = Biq::Low, .fc0 = 1500, .fc1 = 1200, .attack = 0.002, .release = 0.015, .seed = 40},
+        Tone{.start = 0.14, .dur = 0.06, .f0 = 350 * 1.12, .f1 = 1000 * 1.12, .glide = 0.035, .amp = 1, .attack = 0.003, .decay = 0.02, .release = 0.015},
+        Noise{.start = 0.14, .dur = 0.025, .amp = 0.25, .kind = Biq::Low, .fc0 = 1500, .fc1 = 1200, .attack = 0.002, .release = 0.015, .seed = 41},
+        Tone{.start = 0.29, .dur = 0.06, .f0 = 350 * 0.95, .f1 = 1000 * 0.95, .glide = 0.035, .amp = 1, .attack = 0.003, .decay = 0.02, .release = 0.015},
+        Noise{.start = 0.29, .dur = 0.025, .amp = 0.25, .kind = Biq::Low, .fc0 = 1500, .fc1 = 1200, .attack = 0.002, .release = 0.015, .seed = 42},
+        Tone{.start = 0.42, .dur = 0.06, .f0 = 350 * 1.06, .f1 = 1000 * 1.06, .glide = 0.035, .amp = 1, .attack = 0.003, .decay = 0.02, .release = 0.015},
+        Noise{.start = 0.42, .dur = 0.025, .amp = 0.25, .kind = Biq::Low, .fc0 = 1500, .fc1 = 1200, .attack = 0.002, .release = 0.015, .seed = 43}}},
+    {"Sfx_kormEat", kMedium, {
+        Grains{0.0, 0.06, 30, 1500, 4500, 0.2, 0.6, 0.002, 0.004, 50},
+        Noise{.start = 0.0, .dur = 0.07, .amp = 0.5, .kind = Biq::Band, .fc0 = 2500, .fc1 = 1800, .q = 0.8, .attack = 0.004, .release = 0.04, .crackle = 0.7, .seed = 60},
+        Grains{0.16, 0.06, 30, 1500, 4500, 0.2, 0.6, 0.002, 0.004, 51},
+        Noise{.start = 0.16, .dur = 0.07, .amp = 0.5, .kind = Biq::Band, .fc0 = 2500, .fc1 = 1800, .q = 0.8, .attack = 0.004, .release = 0.04, .crackle = 0.7, .seed = 61},
+        Grains{0.34, 0.06, 30, 1500, 4500, 0.2, 0.6, 0.002, 0.004, 52},
+        Noise{.start = 0.34, .dur = 0.07, .amp = 0.5, .kind = Biq::Band, .fc0 = 2500, .fc1 = 1800, .q = 0.8, .attack = 0.004, .release = 0.04, .crackle = 0.7, .seed = 62},
+        Grains{0.5, 0.06, 30, 1500, 4500, 0.2, 0.6, 0.002, 0.004, 53},
+        Noise{.start = 0.5, .dur = 0.07, .amp = 0.5, .kind = Biq::Band, .fc0 = 2500, .fc1 = 1800, .q = 0.8, .attack = 0.004, .release = 0.04, .crackle = 0.7, .seed = 63}}},
+    {"Sfx_suhInCha", kMedium, {
+        Grains{0.0, 0.9, 200, 900, 3200, 0.3, 1.0, 0.002, 0.005, 70, swell},
+        Noise{.start = 0, .dur = 0.92, .amp = 0.15, .kind = Biq::High, .fc0 = 3000, .fc1 = 3000, .attack = 0.1, .release = 0.25, .crackle = 0.6, .seed = 71}}},
+    {"Sfx_suhDrag", kMedium, {
+        Grains{0.0, 0.1, 25, 1500, 4000, 0.3, 1.0, 0.002, 0.004, 80},
+        Grains{0.15, 0.1, 25, 1500, 4000, 0.3, 1.0, 0.002, 0.004, 81},
+        Noise{.start = 0, .dur = 0.28, .amp = 0.3, .kind = Biq::Low, .fc0 = 800, .fc1 = 600, .attack = 0.03, .release = 0.08, .seed = 82}}},
+    {"Sfx_wtrTake", kMedium, {
+        Bubble{0.0, 500, 1.0, 0.08}, Bubble{0.08, 650, 0.9, 0.08}, Bubble{0.17, 820, 0.8, 0.09},
+        Noise{.start = 0, .dur = 0.3, .amp = 0.12, .kind = Biq::Low, .fc0 = 1000, .fc1 = 700, .attack = 0.03, .release = 0.1, .seed = 90}}},
+    {"Sfx_wtrDrop", kMedium, {
+        Bubble{0.0, 900, 1.0, 0.07}, Bubble{0.07, 700, 0.9, 0.07}, Bubble{0.14, 560, 1.0 - 0.1 * 2, 0.07},
+        Bubble{0.21, 440, 1.0 - 0.1 * 3, 0.07},
+        Tone{.start = 0.25, .dur = 0.12, .f0 = 300, .f1 = 120, .glide = 0.06, .amp = 0.9, .attack = 0.002, .decay = 0.035, .release = 0.04}}},
+    {"Sfx_wtrPour", kMedium, {
+        Noise{.start = 0, .dur = 1.2, .amp = 1, .kind = Biq::Low, .fc0 = 1800, .fc1 = 1400, .q = 0.9, .attack = 0.08, .release = 0.25, .seed = 100, .shape = pourWobble},
+        Bubbles{40, 101, 0.05, 1.05, 400, 1400, 0.3, 0.8, 0.04, 0.08}}},
+    {"Sfx_miau2", kDense, {
+        Voice{.start = 0, .dur = 0.35, .amp = 1, .pitch = {{0, 820}, {0.6, 1080}, {1, 950}}, .f1 = {{0, 600}, {1, 1100}}, .f2 = {{0, 2500}, {1, 1900}},
+              .bw1 = 450, .bw2 = 600, .g2 = 0.3, .attack = 0.025, .release = 0.1, .maxHarm = 8}}},
+    // Two syllables, the second one higher: "mew-mew?".
+    {"Sfx_miau3", kDense, {
+        Voice{.start = 0, .dur = 0.75, .amp = 1, .pitch = {{0, 620}, {0.2, 820}, {0.42, 700}, {0.5, 760}, {0.75, 1000}, {1, 720}},
+              .f1 = {{0, 450}, {0.25, 950}, {0.45, 600}, {0.7, 1000}, {1, 650}}, .f2 = {{0, 2400}, {0.3, 1500}, {0.5, 2200}, {1, 1100}},
+              .bw1 = 450, .bw2 = 600, .g2 = 0.35, .vibRate = 7, .vibDepth = 0.025, .attack = 0.03, .release = 0.15, .maxHarm = 10, .shape = mewBreak}}},
+    {"Sfx_bumpTake", kSoft, {
+        Noise{.start = 0, .dur = 0.25, .amp = 1, .kind = Biq::Band, .fc0 = 2800, .fc1 = 3600, .q = 0.7, .attack = 0.02, .release = 0.08, .crackle = 0.8, .seed = 110}}},
+    {"Sfx_bumpDrop", kMedium, {
+        Noise{.start = 0, .dur = 0.1, .amp = 0.8, .kind = Biq::Band, .fc0 = 1800, .fc1 = 900, .q = 0.8, .attack = 0.01, .release = 0.05, .crackle = 0.5, .seed = 120},
+        Tone{.start = 0.04, .dur = 0.15, .f0 = 260, .f1 = 130, .glide = 0.05, .amp = 0.6, .attack = 0.003, .decay = 0.04, .release = 0.05}}},
+    {"Sfx_bumpLay", kMedium, {
+        Noise{.start = 0, .dur = 0.3, .amp = 0.6, .kind = Biq::Band, .fc0 = 2200, .fc1 = 3000, .q = 0.7, .attack = 0.03, .release = 0.08, .crackle = 0.9, .seed = 130},
+        Tone{.start = 0.28, .dur = 0.2, .f0 = 150, .f1 = 80, .glide = 0.06, .amp = 1, .attack = 0.003, .decay = 0.06, .release = 0.05}}},
+    {"Sfx_suck", kMedium, {
+        Noise{.start = 0.0, .dur = 0.12, .amp = 0.8, .kind = Biq::Band, .fc0 = 700, .fc1 = 1400, .q = 2.0, .attack = 0.03, .release = 0.06, .seed = 140},
+        Tone{.start = 0.0, .dur = 0.1, .f0 = 250, .f1 = 400, .amp = 0.4, .attack = 0.02, .decay = 0.05, .release = 0.04},
+        Noise{.start = 0.22, .dur = 0.12, .amp = 0.8, .kind = Biq::Band, .fc0 = 700, .fc1 = 1400, .q = 2.0, .attack = 0.03, .release = 0.06, .seed = 141},
+        Tone{.start = 0.22, .dur = 0.1, .f0 = 250, .f1 = 400, .amp = 0.4, .attack = 0.02, .decay = 0.05, .release = 0.04},
+        Noise{.start = 0.44, .dur = 0.12, .amp = 0.8, .kind = Biq::Band, .fc0 = 700, .fc1 = 1400, .q = 2.0, .attack = 0.03, .release = 0.06, .seed = 142},
+        Tone{.start = 0.44, .dur = 0.1, .f0 = 250, .f1 = 400, .amp = 0.4, .attack = 0.02, .decay = 0.05, .release = 0.04}}},
+    {"Sfx_kitnLay", kFull, {
+        Tone{.start = 0, .dur = 0.3, .f0 = 120, .f1 = 65, .glide = 0.1, .amp = 1, .attack = 0.004, .decay = 0.07, .release = 0.06, .h2 = 0.2},
+        Noise{.start = 0, .dur = 0.08, .amp = 0.5, .kind = Biq::Low, .fc0 = 500, .fc1 = 400, .attack = 0.003, .release = 0.04, .seed = 150}}},
+    // Puppies: lower (230-650 Hz), short and percussive with a breathy onset.
+    {"Sfx_p1", kMedium, {
+        Voice{.start = 0, .dur = 0.16, .amp = 1, .pitch = {{0, 480}, {0.3, 640}, {1, 420}}, .f1 = {{0, 700}, {1, 600}}, .f2 = {{0, 1300}, {1, 1100}},
+              .bw1 = 300, .bw2 = 400, .g2 = 0.5, .attack = 0.004, .decay = 0.08, .release = 0.03, .breath = 0.12, .maxHarm = 14, .seed = 31}}},
+    {"Sfx_p2", kFull, {
+        Voice{.start = 0, .dur = 0.26, .amp = 1, .pitch = {{0, 260}, {0.25, 340}, {1, 230}}, .f1 = {{0, 500}, {1, 450}}, .f2 = {{0, 900}, {1, 800}},
+              .bw1 = 250, .bw2 = 350, .g2 = 0.5, .attack = 0.006, .decay = 0.1, .release = 0.05, .breath = 0.2, .maxHarm = 16, .seed = 32}}},
+    {"Sfx_p3", kMedium, {
+        Voice{.start = 0, .dur = 0.12, .amp = 1, .pitch = {{0, 420}, {0.3, 560}, {1, 380}}, .f1 = {{0, 650}, {1, 600}}, .f2 = {{0, 1200}, {1, 1050}},
+              .bw1 = 300, .bw2 = 400, .g2 = 0.5, .attack = 0.004, .decay = 0.06, .release = 0.025, .breath = 0.12, .maxHarm = 14, .seed = 33},
+        Voice{.start = 0.17, .dur = 0.14, .amp = 1, .pitch = {{0, 450}, {0.3, 600}, {1, 400}}, .f1 = {{0, 650}, {1, 600}}, .f2 = {{0, 1200}, {1, 1050}},
+              .bw1 = 300, .bw2 = 400, .g2 = 0.5, .attack = 0.004, .decay = 0.06, .release = 0.03, .breath = 0.12, .maxHarm = 14, .seed = 34}}},
+    // Fox cubs: thin, high chirps and squeaks (1200-2200 Hz), few harmonics, quick trills.
+    {"Sfx_f1", kDense, {
+        Voice{.start = 0, .dur = 0.22, .amp = 1, .pitch = {{0, 1300}, {0.4, 1900}, {1, 1500}}, .f1 = {{0, 1800}, {1, 1700}}, .f2 = {{0, 3800}, {1, 3600}},
+              .bw1 = 900, .bw2 = 900, .g2 = 0.2, .vibRate = 28, .vibDepth = 0.04, .attack = 0.008, .decay = 0.15, .release = 0.05, .maxHarm = 5}}},
+    {"Sfx_f2", kSoft, {
+        Voice{.start = 0, .dur = 0.3, .amp = 1, .pitch = {{0, 2000}, {0.15, 2200}, {1, 1200}}, .f1 = {{0, 1900}, {1, 1500}}, .f2 = {{0, 4000}, {1, 3500}},
+              .bw1 = 800, .bw2 = 900, .g2 = 0.2, .attack = 0.005, .decay = 0.12, .release = 0.06, .maxHarm = 4}}},
+    {"Sfx_f3", kDense, {
+        Voice{.start = 0.0, .dur = 0.07, .amp = 1, .pitch = {{0, 1400}, {0.7, 1400 * 1.3}, {1, 1400 * 1.2}}, .f1 = {{0, 1800}, {1, 2100}},
+              .f2 = {{0, 3800}, {1, 3800}}, .bw1 = 900, .bw2 = 900, .g2 = 0.2, .attack = 0.006, .release = 0.03, .maxHarm = 4},
+        Voice{.start = 0.1, .dur = 0.07, .amp = 1, .pitch = {{0, 1550}, {0.7, 1550 * 1.3}, {1, 1550 * 1.2}}, .f1 = {{0, 1800}, {1, 2100}},
+              .f2 = {{0, 3800}, {1, 3800}}, .bw1 = 900, .bw2 = 900, .g2 = 0.2, .attack = 0.006, .release = 0.03, .maxHarm = 4},
+        Voice{.start = 0.2, .dur = 0.07, .amp = 1, .pitch = {{0, 1700}, {0.7, 1700 * 1.3}, {1, 1700 * 1.2}}, .f1 = {{0, 1800}, {1, 2100}},
+              .f2 = {{0, 3800}, {1, 3800}}, .bw1 = 900, .bw2 = 900, .g2 = 0.2, .attack = 0.006, .release = 0.03, .maxHarm = 4}}},
+    // Tiny high bubbles popping all over, over a faint hiss.
+    {"Sfx_foam2", kSoft, {
+        Bubbles{140, 160, 0.0, 0.76, 2000, 4500, 0.2, 0.6, 0.012, 0.03},
+        Noise{.start = 0, .dur = 0.8, .amp = 0.08, .kind = Biq::High, .fc0 = 5000, .fc1 = 5000, .attack = 0.05, .release = 0.2, .crackle = 1.0, .seed = 161}}},
+    {"Sfx_polish1", kDense, {
+        Voice{.start = 0, .dur = 0.5, .amp = 1, .pitch = {{0, 850}, {0.25, 1050}, {0.5, 880}, {0.75, 1080}, {1, 900}}, .f1 = {{0, 1800}, {1, 1800}},
+              .f2 = {{0, 3500}, {1, 3500}}, .bw1 = 1200, .bw2 = 800, .g2 = 0.2, .attack = 0.03, .release = 0.08, .maxHarm = 6},
+        Noise{.start = 0, .dur = 0.5, .amp = 0.15, .kind = Biq::Band, .fc0 = 2500, .fc1 = 2500, .q = 1.0, .attack = 0.03, .release = 0.08, .crackle = 0.5, .seed = 170}}},
+    {"Sfx_polish2", kDense, {
+        Voice{.start = 0, .dur = 0.16, .amp = 1, .pitch = {{0, 1150}, {1, 1600}}, .f1 = {{0, 2500}, {1, 2500}}, .f2 = {{0, 4500}, {1, 4500}},
+              .bw1 = 1500, .bw2 = 800, .g2 = 0.2, .attack = 0.02, .release = 0.05, .maxHarm = 4},
+        Voice{.start = 0.2, .dur = 0.16, .amp = 1, .pitch = {{0, 1250}, {1, 1750}}, .f1 = {{0, 2500}, {1, 2500}}, .f2 = {{0, 4500}, {1, 4500}},
+              .bw1 = 1500, .bw2 = 800, .g2 = 0.2, .attack = 0.02, .release = 0.05, .maxHarm = 4}}},
+    {"Sfx_water", kMedium, {
+        Noise{.start = 0, .dur = 0.6, .amp = 1, .kind = Biq::Low, .fc0 = 7000, .fc1 = 900, .q = 0.8, .attack = 0.006, .decay = 0.18, .release = 0.15, .seed = 180},
+        Bubbles{8, 181, 0.1, 0.6, 800, 2000, 0.15, 0.35, 0.05, 0.05}}},
+    {"Sfx_towel", kSoft, {
+        Noise{.start = 0, .dur = 0.55, .amp = 1, .kind = Biq::Low, .fc0 = 1400, .fc1 = 1100, .q = 0.7, .attack = 0.05, .release = 0.1, .crackle = 0.3, .seed = 190, .shape = towelRub}}},
+    {"Sfx_winMicro7", kMedium, {
+        Bell{0.0, midiHz(91), 1.0, 0.16, 1.4, 2.0},
+        Bell{0.07, midiHz(96), 0.6, 0.14, 1.4, 1.6},
+        Grains{0.05, 0.3, 12, 6000, 9000, 0.05, 0.12, 0.004, 0.01, 200}}},
+    {"Sfx_take", kSoft, {
+        Tone{.start = 0, .dur = 0.06, .f0 = 1700, .f1 = 2100, .glide = 0.02, .amp = 1, .attack = 0.003, .decay = 0.02, .release = 0.015}}},
+    {"Sfx_file", kSoft, {
+        Noise{.start = 0, .dur = 0.2, .amp = 1, .kind = Biq::Band, .fc0 = 2800, .fc1 = 3600, .q = 1.5, .attack = 0.03, .release = 0.05, .crackle = 0.3, .seed = 210, .shape = fileStrokes},
+        Noise{.start = 0.26, .dur = 0.2, .amp = 1, .kind = Biq::Band, .fc0 = 3600, .fc1 = 2800, .q = 1.5, .attack = 0.03, .release = 0.05, .crackle = 0.3, .seed = 211, .shape = fileStrokes}}},
+    {"Sfx_SpqPress", kMedium, {
+        Noise{.start = 0, .dur = 0.28, .amp = 1, .kind = Biq::Band, .fc0 = 1400, .fc1 = 350, .q = 3.0, .attack = 0.02, .release = 0.08, .crackle = 0.4, .seed = 220},
+        Grains{0.02, 0.2, 10, 300, 900, 0.15, 0.35, 0.006, 0.01, 221}}},
+    {"Sfx_SpqUnpress", kFull, {
+        Noise{.start = 0, .dur = 0.25, .amp = 1, .kind = Biq::Band, .fc0 = 350, .fc1 = 1300, .q = 3.0, .attack = 0.04, .release = 0.06, .crackle = 0.4, .seed = 230},
+        Tone{.start = 0.18, .dur = 0.08, .f0 = 400, .f1 = 900, .glide = 0.05, .amp = 0.5, .attack = 0.004, .decay = 0.025, .release = 0.03}}},
+    };
+    return table;
 }
+// clang-format on
 
-PcmSound spqUnpress() {
-    Track t;
-    t.noise({.start = 0,
-             .dur = 0.25,
-             .amp = 1,
-             .kind = Biq::Band,
-             .fc0 = 350,
-             .fc1 = 1300,
-             .q = 3.0,
-             .attack = 0.04,
-             .release = 0.06,
-             .crackle = 0.4,
-             .seed = 230});
-    t.tone({.start = 0.18,
-            .dur = 0.08,
-            .f0 = 400,
-            .f1 = 900,
-            .glide = 0.05,
-            .amp = 0.5,
-            .attack = 0.004,
-            .decay = 0.025,
-            .release = 0.03});
-    return finishEffect(t, kFull);
-}
-
-// ---- music ----
+// ---- music: a score rather than layers, on a track that loops ----
 
 // Eight bars of 4/4 at 100 bpm in C major (I vi IV V / I vi IV-V I); the last melody note
 // steps up into the first one and every tail wraps into the start, so the loop has no seam.
@@ -1296,53 +725,7 @@ PcmSound bgMusic() {
     return toPcm(t.data(), 0.45);
 }
 
-struct Recipe {
-    const char* name;
-    PcmSound (*make)();
-};
-
-// Effect-number order, then the music.
-constexpr Recipe kRecipes[] = {
-    {"Sfx_clix", clix},
-    {"Sfx_clickLink", clickLink},
-    {"Sfx_win", win},
-    {"Sfx_faild", faild},
-    {"Sfx_drag", drag},
-    {"Sfx_drop", drop},
-    {"Sfx_faild2", faild2},
-    {"Sfx_miau", miau},
-    {"Sfx_wtrDrink", wtrDrink},
-    {"Sfx_kormEat", kormEat},
-    {"Sfx_suhInCha", suhInCha},
-    {"Sfx_suhDrag", suhDrag},
-    {"Sfx_wtrTake", wtrTake},
-    {"Sfx_wtrDrop", wtrDrop},
-    {"Sfx_wtrPour", wtrPour},
-    {"Sfx_miau2", miau2},
-    {"Sfx_miau3", miau3},
-    {"Sfx_bumpTake", bumpTake},
-    {"Sfx_bumpDrop", bumpDrop},
-    {"Sfx_bumpLay", bumpLay},
-    {"Sfx_suck", suck},
-    {"Sfx_kitnLay", kitnLay},
-    {"Sfx_p1", p1},
-    {"Sfx_p2", p2},
-    {"Sfx_p3", p3},
-    {"Sfx_f1", f1},
-    {"Sfx_f2", f2},
-    {"Sfx_f3", f3},
-    {"Sfx_foam2", foam2},
-    {"Sfx_polish1", polish1},
-    {"Sfx_polish2", polish2},
-    {"Sfx_water", water},
-    {"Sfx_towel", towel},
-    {"Sfx_winMicro7", winMicro7},
-    {"Sfx_take", take},
-    {"Sfx_file", file},
-    {"Sfx_SpqPress", spqPress},
-    {"Sfx_SpqUnpress", spqUnpress},
-    {"Sfx_bgMusic", bgMusic},
-};
+constexpr char kMusic[] = "Sfx_bgMusic";
 
 void putU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
@@ -1363,15 +746,21 @@ void putTag(std::vector<uint8_t>& out, const char* tag) {
 const std::vector<std::string>& soundNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const Recipe& r : kRecipes) v.emplace_back(r.name);
+        for (const Recipe& r : effects()) v.emplace_back(r.name);
+        v.emplace_back(kMusic);
         return v;
     }();
     return names;
 }
 
 std::optional<PcmSound> synthesize(std::string_view name) {
-    for (const Recipe& r : kRecipes)
-        if (name == r.name) return r.make();
+    if (name == kMusic) return bgMusic();
+    for (const Recipe& r : effects())
+        if (name == r.name) {
+            Track t;
+            for (const Layer& layer : r.layers) play(t, layer);
+            return finishEffect(t, r.peak);
+        }
     return std::nullopt;
 }
 

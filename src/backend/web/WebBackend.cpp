@@ -239,6 +239,12 @@ WebBackend::Step WebBackend::runJob(Job& job) {
 }
 
 int WebBackend::frame(double now) {
+    // The first frame shows the stage as the game built it, before any tick.
+    if (!ready_) {
+        draw();
+        lastDraw_ = pw_now();
+        return 1;
+    }
     readInput();
     rt::Runtime& rt = session_.runtime();
     const double fps = rt.stage().frameRate() > 0 ? rt.stage().frameRate() : 30;
@@ -298,8 +304,8 @@ int WebBackend::frame(double now) {
                 // A script that ran out of ticks (the run's end) still ends, as natively.
                 finishJob(0, "");
             }
-        } else if (options_.headless) {
-            break;  // the virtual clock moves only through scripts
+        } else if (options_.headless && !options_.ticks) {
+            break;  // the virtual clock moves only through scripts, or up to ?ticks=N
         } else if (canTick()) {
             tick();
         } else {
@@ -315,7 +321,8 @@ int WebBackend::frame(double now) {
         draw();
         lastDraw_ = t;
     }
-    if (options_.headless) return !jobs_.empty() && canTick() ? (later ? 2 : 1) : 0;
+    const bool more = canTick() && (!jobs_.empty() || options_.ticks.has_value());
+    if (options_.headless) return more ? (later ? 2 : 1) : 0;
     return 1;
 }
 

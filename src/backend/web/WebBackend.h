@@ -1,7 +1,7 @@
 #pragma once
 // The page's backend: the session, the frame loop on the page's animation frames (or, in a
-// headless page, a virtual clock driven only by scripts, as fast as it goes), input from the
-// page, and the scripts and dumps of window.purrwick.
+// headless page, a virtual clock that moves through scripts, or free up to ?ticks=N, as fast
+// as it goes), input from the page, and the scripts and dumps of window.purrwick.
 #include <deque>
 #include <memory>
 #include <string>

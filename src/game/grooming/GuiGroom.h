@@ -5,9 +5,5 @@
 class GuiGroom : public Gui {
 public:
     GuiGroom() : Gui(2) {}
-    // The pause button shows "running" without changing the pause.
-    void pauseBtnOff() {
-        if (auto b = getChild<rt::MovieClip>("btnPas")) b->gotoAndStop(2);
-    }
     [[nodiscard]] std::string typeName() const override { return "GuiGroom"; }
 };

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "app/Main.h"
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
 #include "runtime/NumericCast.h"
@@ -56,7 +56,7 @@ void sfx(Sfx effect, int gate) {
 
 double random() {
     // Some library versions can round up to 1; the draws promise [0, 1).
-    double r = std::uniform_real_distribution<double>(0.0, 1.0)(app::rng());
+    double r = rt::random01();
     return r < 1.0 ? r : std::nextafter(1.0, 0.0);
 }
 

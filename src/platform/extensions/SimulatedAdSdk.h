@@ -57,6 +57,7 @@ public:
 
     void setFailLoads(bool fail) { state_->options.failLoads = fail; }
     void setLoadPolls(int polls) { state_->options.loadPolls = polls; }
+    void setFillPercent(int percent) { state_->options.fillPercent = percent; }
     [[nodiscard]] const SimulatedAdOptions& options() const { return state_->options; }
     // Every request passed to a load, in order.
     [[nodiscard]] const std::vector<AdRequest>& requests() const { return state_->requests; }

@@ -1,4 +1,4 @@
-#include "ads/AdId.h"
+#include "privacy/AdId.h"
 
 #include <stdexcept>
 

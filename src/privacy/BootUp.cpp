@@ -1,8 +1,8 @@
-#include "app/BootUp.h"
+#include "privacy/BootUp.h"
 
 #include <stdexcept>
 
-#include "ads/AdId.h"
+#include "privacy/AdId.h"
 #include "privacy/BtnConfig.h"
 #include "privacy/PrivacyPolicy.h"
 #include "runtime/DisplayObjectContainer.h"

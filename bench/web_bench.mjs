@@ -1,0 +1,106 @@
+// The page's figures in headless Chromium: what is transferred before the first frame (gzipped),
+// the time to the first frame, the bunnymark's main-thread time per frame against a plain
+// Canvas 2D page drawing the same bunnies, and what a still menu costs.
+// usage: node bench/web_bench.mjs --page build-web --native build
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const { chromium } = await import(path.join(here, '../tests/web/node_modules/playwright-core/index.mjs'));
+const arg = (name, def) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : def;
+};
+const pageDir = path.resolve(arg('--page', 'build-web'));
+const nativeDir = path.resolve(arg('--native', 'build'));
+const seconds = Number(arg('--seconds', '5'));
+
+// The plain page sits beside the game's, so both come from the same server.
+fs.copyFileSync(path.join(here, 'web_bunnies.html'), path.join(pageDir, 'bench_bunnies.html'));
+const server = spawn(path.join(nativeDir, 'purrwick-devserver'), ['--port', '0', '--quiet', '--page', pageDir],
+                     { stdio: ['ignore', 'pipe', 'inherit'] });
+const base = await new Promise((resolve, reject) => {
+  let text = '';
+  server.stdout.on('data', (d) => {
+    text += d;
+    const m = /^listening on (\S+)/m.exec(text);
+    if (m) resolve(`http://${m[1]}/play`);
+  });
+  server.on('exit', (c) => reject(new Error('devserver ended with ' + c)));
+});
+const browser = await chromium.launch({ executablePath: process.env.PURRWICK_CHROMIUM || '/usr/bin/chromium-headless-shell' });
+
+// Main-thread busy seconds so far and animation frames so far.
+async function probe(page, cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const busy = metrics.find((m) => m.name === 'TaskDuration').value;
+  return { busy, frames: await page.evaluate(() => window.__frames), at: Date.now() };
+}
+async function openCounted(url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+  await context.addInitScript(() => {
+    window.__frames = 0;
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) => raf((t) => { ++window.__frames; cb(t); });
+  });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(url);
+  return { context, page, cdp };
+}
+async function measure(page, cdp, warm) {
+  await page.waitForTimeout(warm * 1000);
+  const a = await probe(page, cdp);
+  await page.waitForTimeout(seconds * 1000);
+  const b = await probe(page, cdp);
+  const frames = Math.max(1, b.frames - a.frames);
+  return { msPerFrame: ((b.busy - a.busy) * 1000) / frames, core: (b.busy - a.busy) / ((b.at - a.at) / 1000),
+           fps: frames / ((b.at - a.at) / 1000) };
+}
+
+const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(pageDir, f)), { level: 9 }).length;
+const files = ['index.html', 'purrwick.js', 'purrwick.wasm'];
+const transfer = files.reduce((n, f) => n + gz(f), 0);
+console.log(`transfer before the first frame: ${(transfer / 1024).toFixed(0)} KB gzipped (` +
+            files.map((f) => `${f} ${(gz(f) / 1024).toFixed(0)}`).join(', ') + ')');
+
+{
+  const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+  const page = await context.newPage();
+  const times = [];
+  for (let i = 0; i < 3; ++i) {
+    await page.goto(`${base}/?seed=7&offline=1&n=${i}`);
+    times.push(await page.evaluate(() => window.purrwick.ready.then(() => performance.now())));
+  }
+  console.log(`first frame: ${times.map((t) => (t / 1000).toFixed(2)).join(' s, ')} s (first visit, then cached)`);
+  await context.close();
+}
+
+for (const n of [1000, 5000]) {
+  const game = await openCounted(`${base}/?scene=bunnymark&set=bunnies=${n}&offline=1`);
+  await game.page.evaluate(() => window.purrwick.ready);
+  const g = await measure(game.page, game.cdp, 2);
+  await game.context.close();
+  const plain = await openCounted(`${base}/bench_bunnies.html?bunnies=${n}`);
+  const p = await measure(plain.page, plain.cdp, 2);
+  await plain.context.close();
+  console.log(`bunnymark ${n}: page ${g.msPerFrame.toFixed(2)} ms/frame (${g.fps.toFixed(0)} fps), ` +
+              `plain canvas ${p.msPerFrame.toFixed(2)} ms/frame (${p.fps.toFixed(0)} fps): ` +
+              `${(g.msPerFrame / p.msPerFrame).toFixed(2)}x`);
+}
+
+{
+  const menu = await openCounted(`${base}/?seed=7&offline=1`);
+  await menu.page.evaluate(() => window.purrwick.ready);
+  const m = await measure(menu.page, menu.cdp, 6);
+  console.log(`still menu: ${(m.core * 100).toFixed(2)} % of a core (main thread)`);
+  await menu.context.close();
+}
+
+await browser.close();
+server.kill();
+fs.rmSync(path.join(pageDir, 'bench_bunnies.html'), { force: true });
