@@ -110,7 +110,17 @@ void TavPicture::dispose() {
     bmp->setBitmapData(nullptr);
 }
 
-bool TavPicture::setProperty(const std::string& name, const GlobalValue& value) {
+std::optional<GlobalValue> TavPicture::getProperty(const std::string& name) {
+    if (name == "width") return someValue(bmp->width());
+    if (name == "height") return someValue(bmp->height());
+    return TavEf::getProperty(name);
+}
+
+rt::DisplayObject* TavPicture::part(const std::string& name) { return name == "bmp" ? bmp.get() : nullptr; }
+
+// ---- TavSizedPicture ------------------------------------------------------------------------
+
+bool TavSizedPicture::setProperty(const std::string& name, const GlobalValue& value) {
     if (name == "defPic") {
         setDefPic(popupprops::asText(value));
         return true;
@@ -130,14 +140,6 @@ bool TavPicture::setProperty(const std::string& name, const GlobalValue& value) 
     if (name == "color") return true;  // accepted; pictures keep their own colours
     return TavEf::setProperty(name, value);
 }
-
-std::optional<GlobalValue> TavPicture::getProperty(const std::string& name) {
-    if (name == "width") return someValue(bmp->width());
-    if (name == "height") return someValue(bmp->height());
-    return TavEf::getProperty(name);
-}
-
-rt::DisplayObject* TavPicture::part(const std::string& name) { return name == "bmp" ? bmp.get() : nullptr; }
 
 // ---- TavVector ------------------------------------------------------------------------------
 
@@ -160,27 +162,6 @@ void TavVector::dispose() {
     TavEf::dispose();
     if (mc) removeChild(mc.get());
     mc.reset();
-}
-
-bool TavVector::setProperty(const std::string& name, const GlobalValue& value) {
-    if (name == "defPic") {
-        setDefPic(popupprops::asText(value));
-        return true;
-    }
-    if (name == "width" || name == "height") {
-        double d = popupprops::asNumber(value);
-        if (std::isnan(d)) return true;
-        (name == "width" ? _width : _height) = d;
-        applySize();
-        return true;
-    }
-    if (name == "scale") {
-        double d = popupprops::asNumber(value);
-        if (!std::isnan(d)) setScale(d);
-        return true;
-    }
-    if (name == "color") return true;
-    return TavEf::setProperty(name, value);
 }
 
 std::optional<GlobalValue> TavVector::getProperty(const std::string& name) {

@@ -21,35 +21,42 @@ private:
     std::map<std::string, std::shared_ptr<rt::BitmapData>> _pics;
 };
 
-class TavPicture : public TavEf {
+// What both kinds of picture share: the picture is named and sized by the description.
+class TavSizedPicture : public TavEf {
+public:
+    virtual void setDefPic(const std::string& name) = 0;
+    bool setProperty(const std::string& name, const GlobalValue& value) override;
+
+protected:
+    virtual void applySize() = 0;
+    std::optional<double> _width, _height;
+};
+
+class TavPicture : public TavSizedPicture {
 public:
     TavPicture();
     std::shared_ptr<rt::Bitmap> bmp;
 
-    void setDefPic(const std::string& name);
+    void setDefPic(const std::string& name) override;
     void dispose() override;
-    bool setProperty(const std::string& name, const GlobalValue& value) override;
     [[nodiscard]] std::optional<GlobalValue> getProperty(const std::string& name) override;
     [[nodiscard]] rt::DisplayObject* part(const std::string& name) override;
     [[nodiscard]] std::string typeName() const override { return "TavPicture"; }
 
 private:
-    void applySize();
-    std::optional<double> _width, _height;
+    void applySize() override;
 };
 
-class TavVector : public TavEf {
+class TavVector : public TavSizedPicture {
 public:
     std::shared_ptr<rt::MovieClip> mc;
 
-    void setDefPic(const std::string& name);
+    void setDefPic(const std::string& name) override;
     void dispose() override;
-    bool setProperty(const std::string& name, const GlobalValue& value) override;
     [[nodiscard]] std::optional<GlobalValue> getProperty(const std::string& name) override;
     [[nodiscard]] rt::DisplayObject* part(const std::string& name) override;
     [[nodiscard]] std::string typeName() const override { return "TavVector"; }
 
 private:
-    void applySize();
-    std::optional<double> _width, _height;
+    void applySize() override;
 };

@@ -1,7 +1,5 @@
 #include "screens/MainMenu.h"
 
-#include "privacy/BootUp.h"
-
 #include "ads/AdMobAsV3.h"
 #include "ads/RateBoxExample.h"
 #include "app/AppRoot.h"
@@ -9,15 +7,16 @@
 #include "app/SoundManager.h"
 #include "game/ChildFirst.h"
 #include "localization/LocPWK.h"
+#include "privacy/BootUp.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
+#include "screens/ScreenLinks.h"
 
 namespace {
 constexpr const char* SWITCHES[] = {"btnMus", "btnSfx"};
 }
 
-AppRoot* MainMenu::root() { return Main::INS ? dynamic_cast<AppRoot*>(Main::INS->parent()) : nullptr; }
 
 MainMenu::MainMenu() {
     rt::ArtLibrary::instance().apply(*this, "MainMenuMc");
@@ -46,7 +45,7 @@ MainMenu::MainMenu() {
         picker->setScale(1.25);
         addChild(picker);
     }
-    AppRoot* app = root();
+    AppRoot* app = screens::appRoot();
     if (app && app->adMob && app->adMob->isSupported() && app->rateBox) {
         auto& rate = *app->rateBox;
         if (rate.areRatingConditionsMet() && !rate.didRateCurrentVersion() && app->countPlay % 2 == 0) {
@@ -62,12 +61,12 @@ MainMenu::~MainMenu() {
     if (auto play = getChildByName("plyBtn")) play->removeListenersOf(this);
     for (const char* name : SWITCHES)
         if (auto sw = getChildByName(name)) sw->removeListenersOf(this);
-    if (AppRoot* app = root(); app && app->adMob) app->adMob->removeListenersOf(this);
+    if (AppRoot* app = screens::appRoot(); app && app->adMob) app->adMob->removeListenersOf(this);
 }
 
 void MainMenu::onPlay(rt::Event&) {
     if (_waitingForAd) return;
-    AppRoot* app = root();
+    AppRoot* app = screens::appRoot();
     // Kinder rules: the first Play of a run goes straight to the game, with no advert first.
     const bool first = app && !app->playPressed;
     if (app) app->playPressed = true;
@@ -92,7 +91,7 @@ void MainMenu::continuePlay(rt::Event&) {
     // The first of the two answers goes on; the other finds nobody listening.
     if (!_waitingForAd) return;
     _waitingForAd = false;
-    if (AppRoot* app = root(); app && app->adMob) {
+    if (AppRoot* app = screens::appRoot(); app && app->adMob) {
         app->preloaderActive = 0;
         app->adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, this, &MainMenu::continuePlay);
         app->adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, this, &MainMenu::continuePlay);

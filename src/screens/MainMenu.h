@@ -4,7 +4,6 @@
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
-class AppRoot;
 
 class MainMenu : public rt::MovieClip {
 public:
@@ -21,7 +20,6 @@ private:
     void toggleSwitch(rt::Event& e);
     void switchOver(rt::Event& e);
     void switchOut(rt::Event& e);
-    static AppRoot* root();
 
     // Between Play and the ad wrapper's first answer: further presses do nothing.
     bool _waitingForAd = false;

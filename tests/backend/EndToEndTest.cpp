@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "Process.h"
+#include "support/Process.h"
 
 using testproc::count;
 using testproc::lines;

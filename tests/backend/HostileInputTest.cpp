@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Process.h"
+#include "support/Process.h"
 
 using testproc::Outcome;
 using testproc::TempDir;

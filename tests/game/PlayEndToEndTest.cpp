@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/Process.h"
+#include "support/Process.h"
 #include "support/Screenshots.h"
 
 namespace {

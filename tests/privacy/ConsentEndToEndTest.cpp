@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
-// The pipe driver of the backend's end-to-end tests, compiled into this program too.
-#include "backend/Process.cpp"
+#include "support/Process.h"
 
 namespace {
 

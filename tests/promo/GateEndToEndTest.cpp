@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
-// The pipe driver of the backend's end-to-end tests, compiled into this program too.
-#include "backend/Process.cpp"
+#include "support/Process.h"
 #include "support/Screenshots.h"
 
 namespace {
