@@ -6,6 +6,7 @@
 
 #include "app/SoundManager.h"
 #include "platform/Services.h"
+#include "promo/Tavimo.h"
 #include "platform/Store.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Event.h"
@@ -97,6 +98,33 @@ void wobble(rt::DisplayObject& d) {
         else
             obj->setX(w->x + SHAKE[t]);
     });
+}
+
+namespace {
+constexpr double ASLEEP_ALPHA = 0.55;
+constexpr const char* MORE_GAMES_NAMES[] = {"btnMg", "btnLogo", "mgBtn", "mrgBtn"};
+bool isMoreGames(const rt::DisplayObject& d) {
+    for (const char* n : MORE_GAMES_NAMES)
+        if (d.name() == n) return true;
+    return false;
+}
+}  // namespace
+
+void showMoreGamesState(rt::DisplayObject& button) {
+    if (classic()) return;
+    button.setAlpha(Tavimo::moreGamesOpen() ? 1 : ASLEEP_ALPHA);
+}
+
+bool moreGamesAsleep(rt::Event* press) {
+    if (classic() || Tavimo::moreGamesOpen()) return false;
+    if (!press) return true;
+    for (auto* d = dynamic_cast<rt::DisplayObject*>(press->target()); d; d = d->parent())
+        if (isMoreGames(*d)) {
+            d->setAlpha(ASLEEP_ALPHA);
+            wobble(*d);
+            break;
+        }
+    return true;
 }
 
 }  // namespace childfirst

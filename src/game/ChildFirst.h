@@ -8,6 +8,7 @@
 
 namespace rt {
 class DisplayObject;
+class Event;
 }
 
 namespace childfirst {
@@ -37,6 +38,11 @@ void setChoice(std::string_view key, bool value);
 void wobble(rt::DisplayObject& d);
 // The ticks left of a wobble on it (0: at rest).
 [[nodiscard]] int wobbling(const rt::DisplayObject& d);
+
+// More games with no list to open: the button looks asleep (dimmed), and a press on it shakes
+// its head. Answers whether the press was taken so.
+void showMoreGamesState(rt::DisplayObject& button);
+bool moreGamesAsleep(rt::Event* press);
 
 // The record the choices live in.
 inline constexpr const char* RECORD = "parentsCorner";

@@ -476,6 +476,11 @@ void Game::chooseLevel() {
 }
 
 void Game::moreGamesLink(rt::Event* e) {
+    // Offline there is no list to open: the button shakes its head instead of doing nothing.
+    if (childfirst::moreGamesAsleep(e)) {
+        rt::log("more games asleep: no list");
+        return;
+    }
     if (Main::INS) Main::INS->moreGamesLink(e);
 }
 

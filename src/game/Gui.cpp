@@ -33,6 +33,8 @@ void Gui::wire() {
         }
     if (auto mg = getChild<rt::MovieClip>("btnMg"))
         if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 2, "caseUp");
+    for (const char* n : {"btnMg", "btnLogo"})
+        if (auto b = getChildByName(n)) childfirst::showMoreGamesState(*b);
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Gui::onDown);
     addEventListener(rt::MouseEvent::MOUSE_OVER, this, &Gui::onOver);
     addEventListener(rt::MouseEvent::MOUSE_OUT, this, &Gui::onOut);

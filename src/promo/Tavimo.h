@@ -83,6 +83,8 @@ public:
     static void showMoreGamesApp(const std::shared_ptr<rt::DisplayObject>& dsp);
     static void showInterstitialAds(const std::shared_ptr<rt::DisplayObject>& dsp, int delayMilSec = 100);
     [[nodiscard]] static bool started() { return inited; }
+    // Whether a press on More games would open a list (the service has sent one).
+    [[nodiscard]] static bool moreGamesOpen() { return moreGamesEnable && moreGamesApp; }
 
     // Fetches the next banner set; the banner strip calls it after each show.
     static void getCampaign();

@@ -88,8 +88,10 @@ void OsvLoading::stateChooseLevel() {
     if (auto holder = getChild<rt::MovieClip>("privacyTxtMc"))
         if (holder->numChildren() == 0 && BootUp::initialised()) BootUp::instance().addConfigBtn(*holder);
     for (const char* name : MORE_GAMES_BUTTONS)
-        if (auto b = getChildByName(name))
+        if (auto b = getChildByName(name)) {
             b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvLoading::hndMoreGames);
+            childfirst::showMoreGamesState(*b);
+        }
     auto& loc = LocPWK::INS();
     loc.lcTxt(screens::textOf(*this, "btnMg"), LocPWK::IDS_TR_MORE_GAMES, 1, LocPWK::CASE_UP);
     loc.lcTxt(getChild<rt::TextField>("txtLvl"), LocPWK::IDS_TR_LEVEL, 1, LocPWK::CASE_UP);

@@ -1,12 +1,16 @@
 #include "screens/OsvWin.h"
 
 #include "app/SoundManager.h"
+#include "art/screens/ScreensArt.h"
+#include "game/ChildFirst.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
 #include "screens/ScreenLinks.h"
 
 OsvWin::OsvWin() {
+    // Kinder rules: More games stands apart from the button that goes on, and smaller.
+    art::setMoreGamesApart(!childfirst::classic());
     rt::ArtLibrary::instance().apply(*this, "OsvWinMc");
     addFrameScript(totalFrames(), [this] { end(); });
     addFrameScript(WAIT_FRAME, [this] {

@@ -1,6 +1,8 @@
 #include "screens/WinRoom.h"
 
 #include "app/SoundManager.h"
+#include "art/screens/ScreensArt.h"
+#include "game/ChildFirst.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
@@ -8,6 +10,8 @@
 #include "screens/ScreenLinks.h"
 
 WinRoom::WinRoom() {
+    // Kinder rules: More games stands apart from the button that goes on, and smaller.
+    art::setMoreGamesApart(!childfirst::classic());
     rt::ArtLibrary::instance().apply(*this, "WinRoomMc");
     addFrameScript(10, [this] { hookButtons(); });
     addFrameScript(totalFrames(), [this] { end(); });

@@ -2,6 +2,12 @@
 #include <filesystem>
 
 #include "ScreensFixture.h"
+#include <algorithm>
+#include <cmath>
+#include "game/Gui.h"
+#include "screens/WinRoom.h"
+#include "screens/OsvWin.h"
+#include "game/ChildFirst.h"
 #include "screens/OsvFaild.h"
 #include "render/Renderer.h"
 #include "support/Screenshots.h"
@@ -114,6 +120,7 @@ TEST_F(OsvResultsTest, ClassicFailScreenHasNoButton) {
 }
 
 TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelection) {
+    services->settings.classic = true;  // More games opens (or tries to) even with no list
     withoutAds();
     startLevelOne();
     auto room = std::make_shared<WinRoom>();
@@ -143,5 +150,70 @@ TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelectio
     EXPECT_TRUE(osvLoading()->visible());
     EXPECT_EQ(osvLoading()->currentFrame(), 2) << "level selection";
 }
+
+namespace {
+
+// The gap between two boxes (0 when they overlap), in stage pixels.
+double gap(const rt::Rect& a, const rt::Rect& b) {
+    const double dx = std::max({0.0, b.x - (a.x + a.width), a.x - (b.x + b.width)});
+    const double dy = std::max({0.0, b.y - (a.y + a.height), a.y - (b.y + b.height)});
+    return std::hypot(dx, dy);
+}
+
+}  // namespace
+
+TEST_F(OsvResultsTest, MoreGamesStandsApartFromNextAndIsSmaller) {
+    for (bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic" : "kinder");
+        services->settings.classic = classic;
+        OsvWin win;
+        win.gotoAndStop(16);
+        const rt::Rect next = win.getChildByName("nxBtn")->getBounds(nullptr);
+        const rt::Rect more = win.getChildByName("mgBtn")->getBounds(nullptr);
+        if (classic) {
+            EXPECT_LT(gap(next, more), 80);
+        } else {
+            EXPECT_GE(gap(next, more), 80);
+            EXPECT_LT(more.width * more.height, 0.7 * next.width * next.height);
+        }
+        WinRoom room;
+        room.gotoAndStop(30);
+        const rt::Rect replay = room.getChildByName("plyBtn")->getBounds(nullptr);
+        const rt::Rect more2 = room.getChildByName("mrgBtn")->getBounds(nullptr);
+        EXPECT_GE(gap(replay, more2), 80);
+        if (!classic) EXPECT_LT(more2.width * more2.height, 0.7 * replay.width * replay.height);
+    }
+}
+
+TEST_F(OsvResultsTest, WithNoListMoreGamesLooksAsleepAndShakesItsHead) {
+    withoutAds();
+    bootToLevelSelect();
+    auto* more = child(*osvLoading(), "btnMg");
+    ASSERT_NE(more, nullptr);
+    EXPECT_LT(more->alpha(), 1) << "asleep";
+    tap(*more);
+    EXPECT_GT(childfirst::wobbling(*more), 0);
+    EXPECT_EQ(moreGamesOpened(), 0);
+    EXPECT_TRUE(logged("more games asleep: no list"));
+    EXPECT_EQ(OsvLoading::_admobCounter, 2) << "a more-games press is still an occasion";
+}
+
+class PausePanelTest : public OsvResultsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PausePanelTest, ATapOnThePausePanelGoesOnPlayingUnlessClassic) {
+    const bool classic = GetParam();
+    services->settings.classic = classic;
+    withoutAds();
+    startLevelOne();
+    tap(*child(game()->gui(), "btnPas"));
+    ticks(12);
+    ASSERT_TRUE(game()->pause());
+    auto& panel = game()->osvPause();
+    ASSERT_TRUE(panel.stage());
+    tap(panel);
+    ticks(2);
+    EXPECT_EQ(game()->pause(), classic);
+}
+INSTANTIATE_TEST_SUITE_P(Rules, PausePanelTest, ::testing::Bool());
 
 }  // namespace

@@ -143,7 +143,12 @@ std::shared_ptr<Timeline> happyFamilyTimeline() {
     return t;
 }
 
-std::shared_ptr<Timeline> winTimeline() {
+// More games set apart: this far left of its first place, and this much smaller.
+constexpr double APART_SHIFT = 90;
+constexpr double APART_SCALE = 0.72;
+bool moreGamesApart = true;
+
+std::shared_ptr<Timeline> winTimeline(bool apart) {
     const int last = WIN_FRAMES;
     auto t = std::make_shared<Timeline>(last);
     int dim = t->place("dim", clipFactory(dimTimeline(0.45), "OsvDimMc", true), 1, last, hidden());
@@ -208,10 +213,11 @@ std::shared_ptr<Timeline> winTimeline() {
     int more = t->place(
         "mgBtn", clipFactory(roundButtonTimeline(color::orange, 0xD9822B, false, 190), "MoreGamesBtnMc", true, true), 1,
         last, hidden());
-    animate(*t, more, 2, last, [](int f) {
+    animate(*t, more, 2, last, [apart](int f) {
         double p = f <= 16 ? easeOutBack(progress(f, 11, 16)) : 1 - progress(f, 17, 23);
         p = p < 0.02 ? 0.02 : p;
-        return Placement{285, 420, p, p, 0, 1, f >= 11 && f <= 23};
+        const double k = apart ? APART_SCALE : 1;
+        return Placement{apart ? 285 - APART_SHIFT : 285, 420, p * k, p * k, 0, 1, f >= 11 && f <= 23};
     });
     return t;
 }
@@ -337,7 +343,7 @@ void bunting(Graphics& g, double w) {
 }
 
 // The party after the last level: every mother and her babies, balloons, cake and confetti.
-std::shared_ptr<Timeline> winRoomTimeline() {
+std::shared_ptr<Timeline> winRoomTimeline(bool apart) {
     const int last = ROOM_FRAMES;
     auto t = std::make_shared<Timeline>(last);
     int room = t->place("room", shape([](Graphics& g) {
@@ -442,9 +448,9 @@ std::shared_ptr<Timeline> winRoomTimeline() {
     int more = t->place(
         "mrgBtn", clipFactory(roundButtonTimeline(color::orange, 0xD9822B, false, 230), "MoreGamesBtnMc", true, true),
         1, last, hidden());
-    animate(*t, more, 2, last, [pop](int f) {
-        double s = pop(f, 10);
-        return Placement{230, 215, s, s, 0, 1, f >= 10};
+    animate(*t, more, 2, last, [pop, apart](int f) {
+        const double s = pop(f, 10) * (apart ? APART_SCALE : 1);
+        return Placement{apart ? 230 - APART_SHIFT / 2 : 230, 215, s, s, 0, 1, f >= 10};
     });
     t->place("btnLogo", clipFactory(logoTimeline(), "BtnLogoMc", true, true), 1, last, Placement{60, 60});
     return t;
@@ -452,15 +458,20 @@ std::shared_ptr<Timeline> winRoomTimeline() {
 
 }  // namespace
 
+void setMoreGamesApart(bool apart) { moreGamesApart = apart; }
+
 void registerResultArt(rt::ArtLibrary& lib) {
     // The win screen waits for Next at 16.
-    lib.registerClass("OsvWinMc", [t = winTimeline()](rt::MovieClip& c) {
-        c.setTimeline(t);
+    lib.registerClass("OsvWinMc", [t = winTimeline(false), apart = winTimeline(true)](rt::MovieClip& c) {
+        c.setTimeline(moreGamesApart ? apart : t);
         c.stop();
         c.addFrameScript(16, [&c] { c.stop(); });
     });
     useTimeline(lib, "OsvFaildMc", failTimeline());
-    useTimeline(lib, "WinRoomMc", winRoomTimeline());
+    lib.registerClass("WinRoomMc", [t = winRoomTimeline(false), apart = winRoomTimeline(true)](rt::MovieClip& c) {
+        c.setTimeline(moreGamesApart ? apart : t);
+        c.stop();
+    });
     useTimeline(lib, "OsvDimMc", dimTimeline(0.45));
     useTimeline(lib, "WinFamilyMc", happyFamilyTimeline(), false);
     useTimeline(lib, "WellDoneMc", titleBannerTimeline(color::rose, 0xC23F6A, color::white));

@@ -9,4 +9,8 @@ void registerLevelSelectArt(rt::ArtLibrary& lib);
 // ResultArt.cpp: the win and fail screens and the party room.
 void registerResultArt(rt::ArtLibrary& lib);
 
+// Whether the result screens built from now on set More games apart from Next and Replay
+// (further off and smaller), or side by side as first drawn.
+void setMoreGamesApart(bool apart);
+
 }  // namespace art
