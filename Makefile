@@ -91,9 +91,13 @@ test: build-test
 bench: build
 	@for b in build/bench_*; do case $$b in *sdl_bunnymark) continue;; esac; echo "== $$b"; $$b; done
 
+# Builds the fuzz targets and runs each for FUZZ_SECONDS, FUZZ_JOBS at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPURRWICK_FUZZ=ON -DPURRWICK_TESTS=OFF -DPURRWICK_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run.sh build-fuzz
 
 # Built once, for size (MinSizeRel): no sanitizer build of the page. The unit tests under node
 # share its libraries.

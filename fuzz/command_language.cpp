@@ -1,5 +1,6 @@
 // Command lists from popup descriptions: any text runs without a crash against a popup that
 // holds one element of every kind.
+// fuzz-max-len: 1048576
 #include <cstddef>
 #include <cstdint>
 #include <string>

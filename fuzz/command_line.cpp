@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a command line (one argument a line or NUL-separated): parsing gives options or a
 // one-line reason, the same through both entry points, and accepted options make a platform
 // configuration.
+// fuzz-max-len: 65536
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the dictionary parser as the text of an embedded file, then looks up
 // every parsed key, a few fixed keys and keys taken from the input, with and without a reserve.
+// fuzz-max-len: 262144
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // The length-prefixed text files of the consent controller: any bytes read as a text or as
 // none, and a text read back writes the same counted bytes.
+// fuzz-max-len: 65600
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

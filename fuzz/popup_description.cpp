@@ -1,5 +1,6 @@
 // Popup descriptions from the consent server: any text applies without a crash, builds only
 // known elements, and leaves the interpreter usable for the next one.
+// fuzz-max-len: 1048576
 #include <cstddef>
 #include <cstdint>
 

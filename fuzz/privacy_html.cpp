@@ -1,5 +1,6 @@
 // The privacy page from the consent server: any HTML cleans and converts without a crash, and
 // the result is markup the text field reads.
+// fuzz-max-len: 1048576
 #include <cstddef>
 #include <cstdint>
 #include <string>

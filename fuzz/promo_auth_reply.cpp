@@ -1,5 +1,6 @@
 // Arbitrary bytes as the authorisation reply: never a crash, the gate always ends taken, and the
 // values taken from it stay in their ranges.
+// fuzz-max-len: 1048640
 #include "PromoReplyFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

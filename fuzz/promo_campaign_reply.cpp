@@ -1,4 +1,5 @@
 // Arbitrary bytes as the banner campaign reply: never a crash; a taken set always has "games".
+// fuzz-max-len: 1048640
 #include "PromoReplyFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,6 @@
 // Rich text from outside (server texts): any markup parses without a crash, and what the field
 // writes back as markup reads back to the same runs.
+// fuzz-max-len: 262144
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as an automation script, as --script does: every command read is one
 // the backend can run, the copy kept for the run is the text read, and each line alone parses
 // to a command, nothing, or a reason.
+// fuzz-max-len: 262144
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The store's reading of a record file: whatever the file holds, reading gives an object
 // or nothing, and a read record survives writing and reading again unchanged.
+// fuzz-max-len: 1048640
 #include "platform/MemoryStore.h"
 #include "platform/Store.h"
 

@@ -9,13 +9,16 @@ namespace backend {
 LogTap::~LogTap() {
     if (sink_) rt::removeLogSink(sink_);
     tellRepeats();
+    if (file_) std::fclose(file_);
 }
 
 bool LogTap::open(const std::string& logFile, bool echoToStdout, bool keepLines) {
     echo_ = echoToStdout;
     keep_ = keepLines;
     if (!logFile.empty()) {
-        file_.open(logFile, std::ios::out | std::ios::trunc);
+        if (file_) std::fclose(file_);
+        // "e" opens it close-on-exec.
+        file_ = std::fopen(logFile.c_str(), "we");
         if (!file_) return false;
     }
     if (!sink_) sink_ = rt::addLogSink([this](std::string_view line) { write(line); });
@@ -56,9 +59,10 @@ void LogTap::emit(std::string_view line) {
         std::cout << line << '\n';
         std::cout.flush();
     }
-    if (file_.is_open()) {
-        file_ << line << '\n';
-        file_.flush();
+    if (file_) {
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fputc('\n', file_);
+        std::fflush(file_);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the log goes: stdout and, when asked, a file; plus the lines a script may wait for.
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +35,7 @@ private:
     int sink_ = 0;
     bool echo_ = true;
     bool keep_ = false;
-    std::ofstream file_;
+    std::FILE* file_ = nullptr;  // close-on-exec: no child inherits the log
     std::vector<std::string> lines_;
     std::string last_;  // the last line written, as written
     long repeats_ = 0;  // copies of it in a row since

@@ -16,25 +16,6 @@ constexpr std::string_view kTempMarker = ".tmp-";
 
 std::string errnoText(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
 bool writeAll(int fd, std::string_view bytes, int& err) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -53,23 +34,40 @@ bool writeAll(int fd, std::string_view bytes, int& err) {
 
 }  // namespace
 
+Fd::~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
 bool isTemporaryFileName(std::string_view fileName) {
     return !fileName.empty() && fileName.front() == '.' && fileName.find(kTempMarker) != std::string_view::npos;
 }
 
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
     const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0) return Status::failure(errnoText("cannot open folder", errno));
+    return writeFileAtomicallyIn(dirFd.get(), target.filename().string(), bytes);
+}
+
+Status writeFileAtomicallyIn(int dirFd, const std::string& name, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
     // Built by appending: "." + string trips a false overlap warning of this compiler.
     std::string tempName(1, '.');
-    tempName += target.filename().string();
+    tempName += name;
     tempName += kTempMarker;
     tempName += std::to_string(::getpid());
     tempName += '-';
     tempName += std::to_string(counter++);
-    const std::filesystem::path temp = dir / tempName;
 
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    Fd fd(::openat(dirFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.get() < 0) return Status::failure(errnoText("cannot create temporary file", errno));
 
     int err = 0;
@@ -82,17 +80,16 @@ Status writeFileAtomically(const std::filesystem::path& target, std::string_view
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (ok && ::renameat(dirFd, tempName.c_str(), dirFd, name.c_str()) != 0) {
         err = errno;
         ok = false;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(dirFd, tempName.c_str(), 0);
         return Status::failure(errnoText("cannot write file", err));
     }
     // Make the rename itself durable; a failure here does not undo the write.
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() >= 0) ::fsync(dirFd.get());
+    ::fsync(dirFd);
     return Status::success();
 }
 

@@ -9,6 +9,31 @@
 
 namespace platform {
 
+// An open file descriptor, closed with its owner.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd();
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    [[nodiscard]] int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Writes the file `name` of the open folder dirFd as writeFileAtomically does; a symlink of
+// that name is replaced, never followed.
+Status writeFileAtomicallyIn(int dirFd, const std::string& name, std::string_view bytes);
+
 // Writes the whole file through a temporary file in the same directory (synced, then
 // renamed over the target), so readers see the old or the new content, never a part.
 Status writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "platform/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -117,6 +118,12 @@ struct CurlHttpClient::Impl {
         return r;
     }
 
+    // Connections are made close-on-exec, so no program we start inherits one.
+    static curl_socket_t openSocket(void*, curlsocktype, curl_sockaddr* address) {
+        const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        return fd < 0 ? CURL_SOCKET_BAD : fd;
+    }
+
     std::string configure(Transfer& t, const HttpRequest& req) {
         CURL* e = t.easy;
         curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
@@ -134,6 +141,7 @@ struct CurlHttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Purrwick/1.0");
+        curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Impl::openSocket);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onData);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);

@@ -21,6 +21,38 @@ constexpr std::size_t kMaxReadBytes = 64u << 20;
 
 std::string describe(const std::error_code& ec) { return ec.message(); }
 
+std::string errnoText(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
+// The folder `rel` below `rootDir`, opened one name at a time and never through a symlink, so
+// what is written stays inside the root whatever was planted in it; missing folders are made
+// when create is set. The root folder itself may be a link: the player chose where it points.
+Result<Fd> openFolder(const fs::path& rootDir, const fs::path& rel, bool create) {
+    if (create) {
+        std::error_code ec;
+        fs::create_directories(rootDir, ec);
+        if (ec) return Result<Fd>::failure("cannot create folder: " + describe(ec));
+    }
+    Fd dir(::open(rootDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return Result<Fd>::failure(errnoText("cannot open folder", errno));
+    for (const auto& part : rel) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int fd = ::openat(dir.get(), name.c_str(), flags);
+        if (fd < 0 && errno == ENOENT && create) {
+            if (::mkdirat(dir.get(), name.c_str(), 0755) != 0 && errno != EEXIST)
+                return Result<Fd>::failure(errnoText("cannot create folder", errno));
+            fd = ::openat(dir.get(), name.c_str(), flags);
+        }
+        if (fd < 0) {
+            if (errno == ELOOP || errno == ENOTDIR) return Result<Fd>::failure("cannot open folder: not a folder");
+            return Result<Fd>::failure(errnoText("cannot open folder", errno));
+        }
+        dir = Fd(fd);
+    }
+    return dir;
+}
+
 }  // namespace
 
 fs::path DesktopFiles::homeDirectory() {
@@ -36,7 +68,8 @@ fs::path DesktopFiles::defaultBaseDirectory() {
 
 DesktopFiles::DesktopFiles(const std::optional<fs::path>& dataDir)
     : DesktopFiles(dataDir ? *dataDir / "private" : defaultBaseDirectory() / "private",
-                   dataDir ? *dataDir / "documents" : homeDirectory() / "Documents",
+                   // The shared caches live with our own data, never among the player's documents.
+                   dataDir ? *dataDir / "documents" : defaultBaseDirectory() / "documents",
                    dataDir ? *dataDir / "home" : homeDirectory()) {}
 
 DesktopFiles::DesktopFiles(fs::path privateDir, fs::path documentsDir, fs::path homeDir)
@@ -69,10 +102,10 @@ Status DesktopFiles::writeFile(FileRoot root, std::string_view path, std::span<c
     auto file = resolve(root, path);
     if (!file) return Status::failure(file.error());
     if (*file == rootDirectory(root)) return Status::failure("no file name given");
-    std::error_code ec;
-    fs::create_directories(file->parent_path(), ec);
-    if (ec) return Status::failure("cannot create folder: " + describe(ec));
-    return writeFileAtomically(*file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto dir = openFolder(rootDirectory(root), file->parent_path().lexically_relative(rootDirectory(root)), true);
+    if (!dir) return Status::failure(dir.error());
+    return writeFileAtomicallyIn(dir->get(), file->filename().string(),
+                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool DesktopFiles::exists(FileRoot root, std::string_view path) {
@@ -82,12 +115,10 @@ bool DesktopFiles::exists(FileRoot root, std::string_view path) {
 }
 
 Status DesktopFiles::createDirectories(FileRoot root, std::string_view path) {
-    auto dir = resolve(root, path);
-    if (!dir) return Status::failure(dir.error());
-    std::error_code ec;
-    fs::create_directories(*dir, ec);
-    if (ec) return Status::failure("cannot create folder: " + describe(ec));
-    if (!fs::is_directory(*dir, ec)) return Status::failure("not a folder");
+    auto rel = normalizeRelativePath(path);
+    if (!rel) return Status::failure(rel.error());
+    auto dir = openFolder(rootDirectory(root), *rel, true);
+    if (!dir) return Status::failure(dir.error() == "cannot open folder: not a folder" ? "not a folder" : dir.error());
     return Status::success();
 }
 
@@ -95,11 +126,13 @@ Status DesktopFiles::createEmptyFile(FileRoot root, std::string_view path) {
     auto file = resolve(root, path);
     if (!file) return Status::failure(file.error());
     if (*file == rootDirectory(root)) return Status::failure("no file name given");
-    std::error_code ec;
-    fs::create_directories(file->parent_path(), ec);
-    if (ec) return Status::failure("cannot create folder: " + describe(ec));
+    auto dir = openFolder(rootDirectory(root), file->parent_path().lexically_relative(rootDirectory(root)), true);
+    if (!dir) return Status::failure(dir.error());
     // Without blocking: a named pipe in its place fails at once instead of waiting for a reader.
-    int fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    // Never through a symlink: what it points to would be emptied.
+    int fd = ::openat(dir->get(), file->filename().c_str(),
+                      O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno == ELOOP) return Status::failure("cannot create file: not a regular file");
     if (fd < 0) return Status::failure(std::string("cannot create file: ") + std::strerror(errno));
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -115,10 +148,17 @@ Status DesktopFiles::remove(FileRoot root, std::string_view path) {
     auto file = resolve(root, path);
     if (!file) return Status::failure(file.error());
     if (*file == rootDirectory(root)) return Status::failure("a root folder cannot be removed");
-    std::error_code ec;
-    fs::remove(*file, ec);
-    if (ec) return Status::failure("cannot remove: " + describe(ec));
-    return Status::success();
+    auto dir = openFolder(rootDirectory(root), file->parent_path().lexically_relative(rootDirectory(root)), false);
+    if (!dir) {
+        // Nothing to remove where the folder is missing.
+        std::error_code ec;
+        if (!fs::exists(file->parent_path(), ec)) return Status::success();
+        return Status::failure("cannot remove: " + dir.error());
+    }
+    const std::string name = file->filename().string();
+    if (::unlinkat(dir->get(), name.c_str(), 0) == 0 || errno == ENOENT) return Status::success();
+    if (errno == EISDIR && ::unlinkat(dir->get(), name.c_str(), AT_REMOVEDIR) == 0) return Status::success();
+    return Status::failure(errnoText("cannot remove", errno));
 }
 
 Result<std::vector<DirectoryEntry>> DesktopFiles::list(FileRoot root, std::string_view path) {

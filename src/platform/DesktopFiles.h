@@ -9,7 +9,7 @@ namespace platform {
 
 // Files on the local disk. With a data folder the three roots are <data>/private,
 // <data>/documents and <data>/home; otherwise <XDG data home>/purrwick/private,
-// ~/Documents and ~.
+// <XDG data home>/purrwick/documents and ~. Writes never pass through a symlink below a root.
 class DesktopFiles : public Files {
 public:
     explicit DesktopFiles(const std::optional<std::filesystem::path>& dataDir);

@@ -55,7 +55,9 @@ std::string FileStore::openDirectory() {
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
     if (ec) return "cannot create the folder " + quoted(directory_) + ": " + ec.message();
-    lockFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Never through a link planted in the data folder: the records stay inside it.
+    lockFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (lockFd_ < 0 && (errno == ELOOP || errno == ENOTDIR) && std::filesystem::is_symlink(directory_, ec)) return "the folder " + quoted(directory_) + " is a symbolic link";
     if (lockFd_ < 0) return "cannot open the folder " + quoted(directory_) + ": " + std::strerror(errno);
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return "another copy of the game is using " + quoted(directory_);
@@ -110,9 +112,7 @@ bool FileStore::writeRecord(const std::string& name, const Value& record) {
                std::to_string(MAX_RECORD_BYTES) + " bytes");
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
-    const Status written = writeFileAtomically(recordPath(directory_, name), text);
+    const Status written = writeFileAtomicallyIn(lockFd_, recordPath(directory_, name).filename().string(), text);
     if (!written) report(std::string(kTag) + "cannot save the record \"" + name + "\": " + written.error());
     return written.ok();
 }

@@ -44,26 +44,91 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), p, p + size);
 }
 
+// Each kept pixel is the mean of the block of source pixels it covers, in premultiplied colour
+// so that see-through edges do not darken.
+Image reduced(const unsigned char* rgba, int w, int h, int ow, int oh) {
+    Image image;
+    image.width = ow;
+    image.height = oh;
+    image.pixels.resize(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh));
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(ow) * 4);
+    for (int oy = 0; oy < oh; ++oy) {
+        const int y0 = static_cast<int>(static_cast<long long>(oy) * h / oh);
+        const int y1 = static_cast<int>(static_cast<long long>(oy + 1) * h / oh);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = y0; y < y1; ++y) {
+            const unsigned char* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+            for (int ox = 0; ox < ow; ++ox) {
+                const int x0 = static_cast<int>(static_cast<long long>(ox) * w / ow);
+                const int x1 = static_cast<int>(static_cast<long long>(ox + 1) * w / ow);
+                std::uint64_t* sum = &sums[static_cast<std::size_t>(ox) * 4];
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint32_t p = premultiply(row + static_cast<std::size_t>(x) * 4);
+                    sum[0] += p >> 24;
+                    sum[1] += (p >> 16) & 0xff;
+                    sum[2] += (p >> 8) & 0xff;
+                    sum[3] += p & 0xff;
+                }
+            }
+        }
+        for (int ox = 0; ox < ow; ++ox) {
+            const int x0 = static_cast<int>(static_cast<long long>(ox) * w / ow);
+            const int x1 = static_cast<int>(static_cast<long long>(ox + 1) * w / ow);
+            const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+            const std::uint64_t* sum = &sums[static_cast<std::size_t>(ox) * 4];
+            auto mean = [n](std::uint64_t v) { return static_cast<std::uint32_t>((v + n / 2) / n); };
+            const std::uint32_t a = mean(sum[0]);
+            // Rounding must not leave a colour above its alpha.
+            auto channel = [&](std::uint64_t v) { return std::min(mean(v), a); };
+            image.pixels[static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow) + static_cast<std::size_t>(ox)] =
+                (a << 24) | (channel(sum[1]) << 16) | (channel(sum[2]) << 8) | channel(sum[3]);
+        }
+    }
+    return image;
+}
+
 }  // namespace
+
+ImageSize fittedSize(int width, int height, const ImageLimits& limits) {
+    double sx = 1, sy = 1;
+    if (limits.fitWidth > 0 && width > limits.fitWidth) sx = double(limits.fitWidth) / width;
+    if (limits.fitHeight > 0 && height > limits.fitHeight) sy = double(limits.fitHeight) / height;
+    if (limits.keepShape) sx = sy = std::min(sx, sy);
+    auto side = [](int v, double scale) {
+        return scale >= 1 ? v : std::min(v, std::max(1, static_cast<int>(v * scale + 0.5)));
+    };
+    return {side(width, sx), side(height, sy)};
+}
+
+Result<ImageSize> imageSize(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return Result<ImageSize>::failure("no picture data");
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels))
+        return Result<ImageSize>::failure("not a PNG or JPEG picture");
+    return ImageSize{w, h};
+}
 
 Result<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
     const int maxSide = std::min(limits.maxSide, kMaxSide);
     const long long maxPixels = std::min(limits.maxPixels, kMaxPixels);
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX))
-        return Result<Image>::failure("no picture data");
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels))
-        return Result<Image>::failure("not a PNG or JPEG picture");
+    auto size = imageSize(bytes);
+    if (!size) return Result<Image>::failure(size.error());
+    int w = size->width, h = size->height, channels = 0;
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide || static_cast<long long>(w) * h > maxPixels)
         return Result<Image>::failure("picture too large");
-    unsigned char* rgba = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+    unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!rgba) return Result<Image>::failure(std::string("cannot decode picture: ") + stbi_failure_reason());
+    const ImageSize kept = fittedSize(w, h, limits);
     Image image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = premultiply(rgba + i * 4);
+    if (kept.width != w || kept.height != h) {
+        image = reduced(rgba, w, h, kept.width, kept.height);
+    } else {
+        image.width = w;
+        image.height = h;
+        image.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = premultiply(rgba + i * 4);
+    }
     stbi_image_free(rgba);
     return image;
 }

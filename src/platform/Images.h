@@ -25,11 +25,26 @@ using Bytes = std::vector<std::uint8_t>;
 struct ImageLimits {
     int maxSide = 16384;
     long long maxPixels = 16LL << 20;
+    // The picture kept is reduced to fit fitWidth x fitHeight (0 leaves that side free), never
+    // enlarged: what is shown small is then kept small. keepShape false reduces each side on its
+    // own, for a picture stretched over its slot anyway.
+    int fitWidth = 0;
+    int fitHeight = 0;
+    bool keepShape = true;
+};
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
 };
 
 // Decodes PNG or JPEG bytes; at most 16384 pixels a side and 16 M pixels in all, or less as
 // limits say.
 Result<Image> decodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+// The size a PNG or JPEG header gives, without decoding a pixel.
+Result<ImageSize> imageSize(std::span<const std::uint8_t> bytes);
+// The size a picture of width x height is kept at under limits' fit.
+[[nodiscard]] ImageSize fittedSize(int width, int height, const ImageLimits& limits);
 Result<Bytes> encodePng(const Image& image);
 // quality 1..100; JPEG has no alpha, so the picture is flattened onto black.
 Result<Bytes> encodeJpeg(const Image& image, int quality);

@@ -3,11 +3,25 @@
 #include "platform/Http.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 
 namespace platform {
+
+namespace {
+
+// Closes every descriptor from `from` to `to`, both included; safe between fork and exec.
+void closeRange(int from, int to, int openMax) {
+    if (from > to) return;
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, static_cast<unsigned>(from), static_cast<unsigned>(to), 0u) == 0) return;
+#endif
+    for (int fd = from; fd <= to && fd < openMax; ++fd) ::close(fd);
+}
+
+}  // namespace
 
 bool isBrowserUrl(std::string_view url) { return url.size() <= 8192 && isHttpUrl(url); }
 
@@ -23,6 +37,8 @@ bool DesktopLinks::open(std::string_view url) {
     if (::pipe2(report, O_CLOEXEC) != 0) return false;
     // The opener must not write into our standard output: a test bot may be reading it.
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    const int openMax = limit > 0 && limit < (1 << 20) ? static_cast<int>(limit) : 1 << 16;
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(report[0]);
@@ -39,6 +55,12 @@ bool DesktopLinks::open(std::string_view url) {
                 ::dup2(devNull, STDIN_FILENO);
                 ::dup2(devNull, STDOUT_FILENO);
             }
+            // Only the standard streams pass to the opener: whatever else is open here (a log
+            // file, a connection, a descriptor a library made without close-on-exec) is closed.
+            // The report pipe closes itself at exec.
+            const int keep = report[1];
+            closeRange(STDERR_FILENO + 1, keep - 1, openMax);
+            closeRange(keep + 1, openMax > 0 ? 0x7fffffff : 0, openMax);
             ::execvp(argv[0], argv);
             int err = errno;
             [[maybe_unused]] ssize_t n = ::write(report[1], &err, sizeof err);

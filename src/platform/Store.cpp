@@ -1,37 +1,8 @@
 #include "platform/Store.h"
 
+#include "platform/Json.h"
+
 namespace platform {
-
-namespace {
-
-constexpr int kMaxDepth = 256;
-
-// The parser itself copes with any nesting, but writing and comparing values recurse;
-// refuse what no record of ours would ever hold.
-bool nestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 bool Store::isValidName(std::string_view name) {
     if (name.empty() || name.size() > 100 || name.front() == '.') return false;
@@ -87,7 +58,7 @@ bool Store::flush(std::string_view name) {
 }
 
 std::optional<nlohmann::json> parseRecord(std::string_view text) {
-    if (text.size() > MAX_RECORD_BYTES || !nestingWithin(text, kMaxDepth)) return std::nullopt;
+    if (text.size() > MAX_RECORD_BYTES || !jsonNestingWithin(text, MAX_JSON_DEPTH)) return std::nullopt;
     nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;

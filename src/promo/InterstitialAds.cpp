@@ -6,6 +6,7 @@
 
 #include "privacy/BootUp.h"
 #include "localization/LocTAVIMO.h"
+#include "platform/Json.h"
 #include "platform/Services.h"
 #include "promo/PromoFiles.h"
 #include "promo/Tavimo.h"
@@ -221,8 +222,8 @@ InterstitialAds::InterstitialAds(std::string tavimoID, SendClick sendClickFun)
     _view = std::make_unique<View>(*this);
     if (s && s->files) {
         const std::string cached = promo::readTextFile(*s->files, root(), std::string(DIRECTORY) + "/" + DATA_FILE);
-        auto parsed = json::parse(cached, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) DATA = std::move(parsed);
+        auto parsed = platform::parseJson(cached);
+        if (parsed && parsed->is_object()) DATA = std::move(*parsed);
     }
     _view->redraw();
 }

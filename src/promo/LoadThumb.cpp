@@ -39,7 +39,13 @@ void LoadThumb::done(const platform::HttpResult& result) {
         rt::log("Error: picture too large");
         return;
     }
-    auto img = platform::decodeImage(result.bytes());
+    platform::ImageLimits limits{MAX_SOURCE_SIDE, MAX_SOURCE_PIXELS, ICON_SIDE, ICON_SIDE};
+    if (_bg) {
+        limits.fitWidth = _h ? 780 : 300;
+        limits.fitHeight = _h ? 300 : 780;
+        limits.keepShape = false;
+    }
+    auto img = platform::decodeImage(result.bytes(), limits);
     if (!img) {
         rt::log("Error: " + img.error());
         return;

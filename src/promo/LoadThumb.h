@@ -11,6 +11,11 @@
 class LoadThumb {
 public:
     static constexpr std::size_t MAX_PICTURE_BYTES = 4u << 20;
+    // Icons are kept at most this many pixels a side and backgrounds at most at their slot's
+    // size; pictures larger than this are refused from their header.
+    static constexpr int ICON_SIDE = 256;
+    static constexpr int MAX_SOURCE_SIDE = 4096;
+    static constexpr long long MAX_SOURCE_PIXELS = 16LL << 20;
 
     ~LoadThumb();
     // icon: the banner icon the picture is for (the banner strip refreshes it on arrival).

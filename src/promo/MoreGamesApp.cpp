@@ -5,6 +5,7 @@
 
 #include "localization/LocTAVIMO.h"
 #include "platform/Images.h"
+#include "platform/Json.h"
 #include "platform/Services.h"
 #include "promo/PromoFiles.h"
 #include "promo/Tavimo.h"
@@ -46,13 +47,6 @@ std::shared_ptr<rt::BitmapData> toBitmapData(const platform::Image& img) {
     return std::make_shared<rt::BitmapData>(img.width, img.height, img.pixels);
 }
 
-// A picture for the icon, or null when the bytes are too many or no picture.
-std::shared_ptr<rt::BitmapData> decodeIcon(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > MoreGamesApp::MAX_ICON_BYTES) return nullptr;
-    auto img = platform::decodeImage(bytes);
-    if (!img) return nullptr;
-    return toBitmapData(*img);
-}
 
 void fireDismissed() {
     rt::Event e(Tavimo::MOREAPPS_DISMISSED);
@@ -168,9 +162,9 @@ void MoreGamesApp::loadListFromDisk() {
             if (!dir || _dicList.count(key)) continue;
             const std::string text = promo::readTextFile(*s->files, root(), *dir + "/info.jsn");
             if (text.empty()) continue;
-            auto parsed = nlohmann::json::parse(text, nullptr, false);
-            if (!parsed.is_object()) continue;
-            auto gl = std::make_shared<GameInfo>(GameInfo::fromJson(parsed));
+            auto parsed = platform::parseJson(text);
+            if (!parsed || !parsed->is_object()) continue;
+            auto gl = std::make_shared<GameInfo>(GameInfo::fromJson(*parsed));
             _dicList[key] = gl;
             _viewList.push_back(key);
             if (gl->icon_loaded)
@@ -196,32 +190,47 @@ void MoreGamesApp::loadIconFromDisk(const GameInfoPtr& gl) {
     auto bytes = s->files->readFile(root(), path);
     if (!bytes || bytes->empty() || bytes->size() > MAX_ICON_BYTES) return fallBack();
     forgetLoader(gl);
+    // A full-size icon cached by an earlier version is written back small once decoded.
+    const auto size = platform::imageSize(*bytes);
+    const bool shrinkCache = size && (size->width > ICON_SIDE || size->height > ICON_SIDE);
     if (!s->images) {
-        iconDecodedFromDisk(gl, decodeIcon(*bytes));
+        iconDecodedFromDisk(gl, platform::decodeImage(*bytes, iconLimits()), shrinkCache);
         return;
     }
     const std::uint64_t serial = _nextLoader++;
     std::weak_ptr<bool> alive = _alive;
-    const auto id =
-        s->images->decode(std::move(*bytes), [this, alive, serial](const platform::Result<platform::Image>& img) {
+    const auto id = s->images->decode(
+        std::move(*bytes),
+        [this, alive, serial, shrinkCache](const platform::Result<platform::Image>& img) {
             if (!alive.lock()) return;
             auto it = _iconLoaderLoadingNowDic.find(serial);
             if (it == _iconLoaderLoadingNowDic.end()) return;
             auto record = it->second.gl;
             _iconLoaderLoadingNowDic.erase(it);
-            iconDecodedFromDisk(record, img ? toBitmapData(*img) : nullptr);
-        });
+            iconDecodedFromDisk(record, img, shrinkCache);
+        },
+        iconLimits());
     _iconLoaderLoadingNowDic[serial] = Loader{gl, true, id};
 }
 
-void MoreGamesApp::iconDecodedFromDisk(const GameInfoPtr& gl, std::shared_ptr<rt::BitmapData> picture) {
-    if (picture) {
-        gl->icon_bmp = std::move(picture);
+void MoreGamesApp::iconDecodedFromDisk(const GameInfoPtr& gl, const platform::Result<platform::Image>& img,
+                                       bool shrinkCache) {
+    if (img) {
+        gl->icon_bmp = toBitmapData(*img);
         redraw();
+        if (shrinkCache) writeIcon(gl, *img);
         return;
     }
     gl->icon_loaded = false;
     toIconLoaderNeedArr(gl);
+}
+
+void MoreGamesApp::writeIcon(const GameInfoPtr& gl, const platform::Image& img) {
+    auto* s = platform::services();
+    auto dir = key2Dir(gl->key());
+    if (!s || !s->files || !dir) return;
+    if (auto png = platform::encodePng(img))
+        (void)s->files->writeFile(root(), *dir + "/ico.ibm", std::span<const std::uint8_t>(*png));
 }
 
 void MoreGamesApp::toIconLoaderNeedArr(const GameInfoPtr& gl) {
@@ -279,7 +288,7 @@ void MoreGamesApp::startLoadIcon(const GameInfoPtr& gl) {
 void MoreGamesApp::iconLoadedFromServer(const GameInfoPtr& gl, const platform::HttpResult& result) {
     // A failed download does nothing: the tick tries again later.
     if (!result.ok || result.body.size() > MAX_ICON_BYTES) return;
-    auto img = platform::decodeImage(result.bytes());
+    auto img = platform::decodeImage(result.bytes(), iconLimits());
     if (!img) return;
     _iconLoaderNeedArr.erase(std::remove(_iconLoaderNeedArr.begin(), _iconLoaderNeedArr.end(), gl),
                              _iconLoaderNeedArr.end());
@@ -290,9 +299,7 @@ void MoreGamesApp::iconLoadedFromServer(const GameInfoPtr& gl, const platform::H
     if (s && s->files && dir) promo::writeTextFile(*s->files, root(), *dir + "/info.jsn", gl->toJson().dump());
     gl->icon_bmp = toBitmapData(*img);
     redraw();
-    if (s && s->files && dir)
-        if (auto png = platform::encodePng(*img))
-            (void)s->files->writeFile(root(), *dir + "/ico.ibm", std::span<const std::uint8_t>(*png));
+    writeIcon(gl, *img);
 }
 
 void MoreGamesApp::writeList(const std::vector<std::string>& keys) {

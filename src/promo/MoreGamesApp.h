@@ -14,6 +14,7 @@
 
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Images.h"
 #include "runtime/Bitmap.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/ListenerOwner.h"
@@ -55,6 +56,14 @@ public:
     static constexpr const char* DIRECTORY = "tavimomoreApps";
     static constexpr int ICON_LOADER_DELAY = 30;  // frames
     static constexpr std::size_t MAX_ICON_BYTES = 4u << 20;
+    // Icons are kept, drawn and cached at most this many pixels a side, whatever the server
+    // sends; larger pictures are refused from their header.
+    static constexpr int ICON_SIDE = 256;
+    static constexpr int MAX_ICON_SOURCE_SIDE = 4096;
+    static constexpr long long MAX_ICON_SOURCE_PIXELS = 16LL << 20;
+    [[nodiscard]] static platform::ImageLimits iconLimits() {
+        return {MAX_ICON_SOURCE_SIDE, MAX_ICON_SOURCE_PIXELS, ICON_SIDE, ICON_SIDE};
+    }
 
     class View;
 
@@ -99,7 +108,8 @@ private:
     void toIconLoaderNeedArr(const GameInfoPtr& gl);
     void startLoadIcon(const GameInfoPtr& gl);
     void iconLoadedFromServer(const GameInfoPtr& gl, const platform::HttpResult& result);
-    void iconDecodedFromDisk(const GameInfoPtr& gl, std::shared_ptr<rt::BitmapData> picture);
+    void iconDecodedFromDisk(const GameInfoPtr& gl, const platform::Result<platform::Image>& img, bool shrinkCache);
+    void writeIcon(const GameInfoPtr& gl, const platform::Image& img);
     // Stops the record's load under way, if any.
     void forgetLoader(const GameInfoPtr& gl);
     void writeList(const std::vector<std::string>& keys);

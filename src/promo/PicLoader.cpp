@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "art/promo/InterstitialArt.h"
 #include "platform/Services.h"
@@ -34,13 +35,14 @@ PicLoader::~PicLoader() {
     }
 }
 
-platform::ImageLimits PicLoader::limits() { return {MAX_PICTURE_SIDE, MAX_PICTURE_PIXELS}; }
+platform::ImageLimits PicLoader::limits() { return {MAX_PICTURE_SIDE, MAX_PICTURE_PIXELS, KEPT_WIDTH, KEPT_HEIGHT}; }
 
 platform::FileRoot PicLoader::root() const {
     return _externalWrite ? platform::FileRoot::Documents : platform::FileRoot::Private;
 }
 
-std::string PicLoader::convertUrl2File(const std::string& picUrl) {
+namespace {
+std::string hashName(const std::string& picUrl) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (unsigned char c : picUrl) {
         h ^= c;
@@ -49,8 +51,13 @@ std::string PicLoader::convertUrl2File(const std::string& picUrl) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string name;
     for (int i = 60; i >= 0; i -= 4) name += hex[(h >> i) & 15];
-    return name + ".jpg";
+    return name;
 }
+}  // namespace
+
+std::string PicLoader::convertUrl2File(const std::string& picUrl) { return hashName(picUrl) + ".png"; }
+
+std::string PicLoader::legacyFile(const std::string& picUrl) { return hashName(picUrl) + ".jpg"; }
 
 void PicLoader::apply(rt::Bitmap& bmp, const std::shared_ptr<rt::BitmapData>& data, Size size) {
     bmp.setBitmapData(data);
@@ -77,20 +84,30 @@ void PicLoader::replaceBmd(const std::shared_ptr<rt::Bitmap>& bmp, int bw, int b
 void PicLoader::tryLoadFromDisk(const std::string& name) {
     if (_loadingDISKnow.count(name)) return;
     auto* s = platform::services();
-    const std::string path = std::string(DIRECTORY) + "/" + convertUrl2File(name);
-    if (!s || !s->files || !s->images || !s->files->exists(root(), path)) {
+    if (!s || !s->files || !s->images) {
         startURL(name);
         return;
     }
-    auto bytes = s->files->readFile(root(), path);
-    if (!bytes || bytes->empty()) {
+    auto read = [&](const std::string& file) -> std::optional<platform::Bytes> {
+        const std::string path = std::string(DIRECTORY) + "/" + file;
+        if (!s->files->exists(root(), path)) return std::nullopt;
+        auto bytes = s->files->readFile(root(), path);
+        if (!bytes || bytes->empty()) return std::nullopt;
+        return std::move(*bytes);
+    };
+    auto bytes = read(convertUrl2File(name));
+    // An earlier version's JPEG lost the picture's transparency: it is shown while a fresh
+    // copy is fetched to replace it.
+    const bool legacy = !bytes;
+    if (legacy) bytes = read(legacyFile(name));
+    if (!bytes) {
         startURL(name);
         return;
     }
     std::weak_ptr<bool> alive = _alive;
     const auto id = s->images->decode(
         std::move(*bytes),
-        [this, alive, name](const platform::Result<platform::Image>& img) {
+        [this, alive, name, legacy](const platform::Result<platform::Image>& img) {
             if (!alive.lock()) return;
             _loadingDISKnow.erase(name);
             if (!img) {
@@ -98,7 +115,8 @@ void PicLoader::tryLoadFromDisk(const std::string& name) {
                 return;
             }
             _picData[name] = std::make_shared<rt::BitmapData>(img->width, img->height, img->pixels);
-            dispatchLoadEvent(name);
+            dispatchLoadEvent(name, legacy);
+            if (legacy) startURL(name);
         },
         limits());
     _loadingDISKnow[name] = id;
@@ -166,27 +184,28 @@ void PicLoader::loaded(const std::shared_ptr<Entry>& entry, const platform::Http
     auto data = std::make_shared<rt::BitmapData>(img->width, img->height, img->pixels);
     _picData[entry->picUrl] = data;
     if (auto* s = platform::services(); s && s->files) {
-        if (auto jpeg = platform::encodeJpeg(*img, JPEG_QUALITY))
-            (void)s->files->writeFile(root(), std::string(DIRECTORY) + "/" + convertUrl2File(entry->picUrl),
-                                      std::span<const std::uint8_t>(*jpeg));
+        const std::string dir = std::string(DIRECTORY) + "/";
+        if (auto png = platform::encodePng(*img);
+            png && s->files->writeFile(root(), dir + convertUrl2File(entry->picUrl), std::span<const std::uint8_t>(*png)))
+            (void)s->files->remove(root(), dir + legacyFile(entry->picUrl));
     }
     entry->loaded = true;
     dispatchLoadEvent(entry->picUrl);
 }
 
-void PicLoader::dispatchLoadEvent(const std::string& name) {
+void PicLoader::dispatchLoadEvent(const std::string& name, bool keep) {
     auto pic = _picData.find(name);
     auto it = _bmpListener.find(name);
     if (pic == _picData.end() || it == _bmpListener.end()) return;
-    auto waiting = std::move(it->second);
-    _bmpListener.erase(it);
+    auto waiting = keep ? it->second : std::move(it->second);
+    if (!keep) _bmpListener.erase(it);
     for (auto w = waiting.rbegin(); w != waiting.rend(); ++w) {
         auto bmp = w->bmp.lock();
         if (!bmp) continue;
         Size size;
         if (auto s = _bmpSize.find(w->bmp); s != _bmpSize.end()) {
             size = s->second;
-            _bmpSize.erase(s);
+            if (!keep) _bmpSize.erase(s);
         }
         apply(*bmp, pic->second, size);
     }

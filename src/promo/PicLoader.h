@@ -18,11 +18,14 @@ public:
     static constexpr int LOADER_DELAY = 60;  // 2 s at 30 ticks a second
     static constexpr int LOADER_MAX_TRY = 5;
     static constexpr const char* DIRECTORY = "tavimo/interstitialAds/images";
-    static constexpr int JPEG_QUALITY = 1;
     static constexpr std::size_t MAX_PICTURE_BYTES = 4u << 20;
     // Larger pictures are refused before they are decoded: a full-screen panel needs no more.
     static constexpr int MAX_PICTURE_SIDE = 4096;
     static constexpr long long MAX_PICTURE_PIXELS = 4LL << 20;
+    // Nothing of the panel is drawn larger than the panel itself: pictures are kept at most
+    // at its size.
+    static constexpr int KEPT_WIDTH = 1280;
+    static constexpr int KEPT_HEIGHT = 960;
 
     explicit PicLoader(bool externalWrite);
     ~PicLoader();
@@ -36,7 +39,10 @@ public:
     void ef();
 
     // The cache file of a picture: named from a hash of its URL, so no reply text reaches a path.
+    // Pictures are cached as PNG, which keeps their transparency.
     [[nodiscard]] static std::string convertUrl2File(const std::string& picUrl);
+    // The name earlier versions cached the picture under, as JPEG; still read when no PNG is.
+    [[nodiscard]] static std::string legacyFile(const std::string& picUrl);
     [[nodiscard]] bool hasPicture(const std::string& name) const { return _picData.count(name) != 0; }
     // The picture at hand under a name; null when it is not.
     [[nodiscard]] std::shared_ptr<rt::BitmapData> picture(const std::string& name) const {
@@ -64,7 +70,8 @@ private:
     void startURL(const std::string& name);
     void startLoadPic(const std::shared_ptr<Entry>& entry);
     void loaded(const std::shared_ptr<Entry>& entry, const platform::HttpResult& result);
-    void dispatchLoadEvent(const std::string& name);
+    // keep: the waiting bitmaps stay registered, for a better picture on its way.
+    void dispatchLoadEvent(const std::string& name, bool keep = false);
     void apply(rt::Bitmap& bmp, const std::shared_ptr<rt::BitmapData>& data, Size size);
     [[nodiscard]] platform::FileRoot root() const;
     [[nodiscard]] static platform::ImageLimits limits();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/Json.h"
 #include "privacy/BootUp.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
@@ -289,11 +290,13 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
         return;
     }
     debugLog("[++++++++ANSWER  FROM  SERVER]:getAuth: " + result.body);
-    auto reply = nlohmann::json::parse(result.body, nullptr, false);
-    if (reply.is_discarded()) {
-        log("getAuth: the reply is not JSON");
+    // Refused before anything copies it: copies of a deeply nested value recurse.
+    auto parsed = platform::parseJson(result.body);
+    if (!parsed) {
+        log("getAuth: the reply is " + parsed.error());
         return;
     }
+    const nlohmann::json& reply = *parsed;
     banner_id = reply;
     master_id = toInt(field(reply, "master_id"));
     const auto* success = field(reply, "success");
@@ -579,12 +582,12 @@ std::optional<nlohmann::json> Tavimo::replyJson(const platform::HttpResult& resu
         log("reply of " + std::to_string(result.body.size()) + " bytes refused");
         return std::nullopt;
     }
-    auto reply = nlohmann::json::parse(result.body, nullptr, false);
-    if (reply.is_discarded()) {
-        log("the reply is not JSON");
+    auto reply = platform::parseJson(result.body);
+    if (!reply) {
+        log("the reply is " + reply.error());
         return std::nullopt;
     }
-    return reply;
+    return std::move(*reply);
 }
 
 bool Tavimo::openStoreLink(const std::string& url) {

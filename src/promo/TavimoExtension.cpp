@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
 #include "platform/Services.h"
 #include "platform/extensions/PromoBridge.h"
 #include "promo/PackageManagerEvent.h"
@@ -85,13 +86,13 @@ void TavimoExtension::onStatus(const std::string& code, const std::string& level
         ExtensionErrorEvent e(level);
         dispatchEvent(e);
     } else if (code == PackageManagerEvent::PACKAGE_REMOVED) {
-        auto parsed = nlohmann::json::parse(level, nullptr, false);
-        if (!parsed.is_object()) return;
-        auto it = parsed.find("packageName");
+        auto parsed = platform::parseJson(level);
+        if (!parsed || !parsed->is_object()) return;
+        auto it = parsed->find("packageName");
         std::optional<std::string> name;
-        if (it != parsed.end() && it->is_string())
+        if (it != parsed->end() && it->is_string())
             name = it->get<std::string>();
-        else if (it == parsed.end() || !it->is_null())
+        else if (it == parsed->end() || !it->is_null())
             return;
         PackageManagerEvent e(PackageManagerEvent::PACKAGE_REMOVED, name);
         dispatchEvent(e);

@@ -1,6 +1,12 @@
-// The log file under a flood: the same line over and over, and lines far past any real one.
+// The log file under a flood: the same line over and over, and lines far past any real one;
+// and no program we start inherits it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +48,35 @@ TEST(LogTap, RepeatedLinesAreCountedAndLongOnesCut) {
     EXPECT_EQ(lines[13], "x");
     EXPECT_EQ(lines[14], "x");
     EXPECT_EQ(lines.back(), "(the line above 40 more times)") << "told when the log closes";
+}
+
+TEST(LogTap, TheLogFileIsWrittenPerLineAndClosedOnExec) {
+    testproc::TempDir dir;
+    const std::filesystem::path file = dir.file("run.log");
+    {
+        std::ofstream old(file);
+        old << "from an earlier run\n";
+    }
+    backend::LogTap tap;
+    ASSERT_TRUE(tap.open(file.string(), false, false));
+    rt::log("first");
+    rt::log("second");
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "first\nsecond\n");
+    }
+
+    int flags = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path(), ec) == file)
+            flags = ::fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+    }
+    ASSERT_NE(flags, -1) << "the log file is open";
+    EXPECT_TRUE(flags & FD_CLOEXEC);
+    EXPECT_FALSE(backend::LogTap().open(dir.file("no/such.log"), false, false));
 }
 
 }  // namespace

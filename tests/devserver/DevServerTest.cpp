@@ -7,6 +7,12 @@
 #include "platform/Images.h"
 #include "support/DevServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <set>
@@ -455,6 +461,48 @@ TEST_F(DevServerTest, FaultGivenOnTheCommandLine) {
     EXPECT_EQ(fetch(other.consentUrl() + "consent.php?&application_id=x&os=LNX").status, 500);
     EXPECT_EQ(fetch(other.consentUrl() + "cookie.privacy.php").status, 200);
     EXPECT_THROW(DevServer({"--fault", "consent.php=explode"}), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+// Sixty clients that open a connection, send half a request and stall: the control routes still
+// answer at once, and every stalled connection is closed once its time is up. The record keeps
+// only the newest requests and counts the rest.
+TEST(DevServerLimits, SlowClientsAreTimedOutAndTheRecordIsBounded) {
+    DevServer server({"--client-timeout-ms", "300", "--record-limit", "5"});
+    std::vector<int> stalled;
+    for (int i = 0; i < 60; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        const std::string half = "POST /consent/consent.php HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nab";
+        ASSERT_EQ(::send(fd, half.data(), half.size(), MSG_NOSIGNAL), static_cast<ssize_t>(half.size()));
+        stalled.push_back(fd);
+    }
+    const auto status = fetch(server.baseUrl() + "control/status", "", 2000);
+    EXPECT_EQ(status.code, CURLE_OK);
+    EXPECT_EQ(status.status, 200);
+    for (int fd : stalled) {
+        timeval wait{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char c = 0;
+        const ssize_t n = ::recv(fd, &c, 1, 0);
+        EXPECT_TRUE(n == 0 || (n < 0 && errno == ECONNRESET)) << "still open: " << n;
+        ::close(fd);
+    }
+
+    for (int i = 1; i <= 8; ++i) EXPECT_NE(server.get("/consent/consent.php?n=" + std::to_string(i)).status, 0);
+    const auto kept = server.requests();
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(kept.front().param("n"), "4");
+    EXPECT_EQ(kept.back().param("n"), "8");
+    EXPECT_EQ(json::parse(server.get("/control/status").body)["dropped"], 3);
 }
 
 }  // namespace

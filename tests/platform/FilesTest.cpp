@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <sys/stat.h>
@@ -113,6 +116,54 @@ TEST(DesktopFiles, PipeInPlaceOfAFileFailsAtOnce) {
     EXPECT_FALSE(files.readFile(FileRoot::Documents, "tavimomoreApps/list.ptx"));
     EXPECT_FALSE(files.createEmptyFile(FileRoot::Documents, "tavimomoreApps/support.tss"));
     alarm(0);
+}
+
+// Links planted in the data folder: a write replaces a linked file, never what it points to, and
+// stops at a linked folder, so nothing outside the data folder is emptied or written.
+TEST(DesktopFiles, WritesNeverFollowASymlink) {
+    testing_support::TempDir dir;
+    platform::DesktopFiles files(std::optional<fs::path>(dir.path() / "data"));
+    const fs::path victim = dir.path() / "victim.txt", outside = dir.path() / "outside";
+    auto contents = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(victim) << "precious";
+    fs::create_directories(outside);
+    std::ofstream(outside / "kept.png") << "kept";
+    ASSERT_TRUE(files.createDirectories(FileRoot::Documents, "tavimomoreApps"));
+    const fs::path docs = dir.path() / "data" / "documents";
+    fs::create_symlink(victim, docs / "tavimomoreApps" / "support.tss");
+    fs::create_symlink(victim, docs / "tavimomoreApps" / "list.jsn");
+    fs::create_symlink(outside, docs / "tavimo");
+
+    EXPECT_FALSE(files.createEmptyFile(FileRoot::Documents, "tavimomoreApps/support.tss"));
+    ASSERT_TRUE(files.writeFile(FileRoot::Documents, "tavimomoreApps/list.jsn", "list"));
+    EXPECT_FALSE(fs::is_symlink(docs / "tavimomoreApps" / "list.jsn"));
+    EXPECT_EQ(contents(docs / "tavimomoreApps" / "list.jsn"), "list");
+    EXPECT_FALSE(files.writeFile(FileRoot::Documents, "tavimo/interstitialAds/a.png", "x"));
+    EXPECT_FALSE(files.createEmptyFile(FileRoot::Documents, "tavimo/support.tss"));
+    EXPECT_FALSE(files.createDirectories(FileRoot::Documents, "tavimo/interstitialAds"));
+    EXPECT_FALSE(files.remove(FileRoot::Documents, "tavimo/kept.png"));
+    EXPECT_EQ(contents(victim), "precious");
+    EXPECT_EQ(contents(outside / "kept.png"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+}
+
+// Without a data folder the caches live in the per-user data folder, not in ~/Documents.
+TEST(DesktopFiles, DefaultRootsLieInThePerUserDataFolder) {
+    testing_support::TempDir dir;
+    const char* oldHome = std::getenv("HOME");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string home = oldHome ? oldHome : "", xdg = oldXdg ? oldXdg : "";
+    ::setenv("HOME", dir.path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir.path() / "share").c_str(), 1);
+    platform::DesktopFiles files(std::nullopt);
+    EXPECT_EQ(files.rootDirectory(FileRoot::Private), dir.path() / "share" / "purrwick" / "private");
+    EXPECT_EQ(files.rootDirectory(FileRoot::Documents), dir.path() / "share" / "purrwick" / "documents");
+    EXPECT_EQ(files.rootDirectory(FileRoot::Home), dir.path());
+    oldHome ? ::setenv("HOME", home.c_str(), 1) : ::unsetenv("HOME");
+    oldXdg ? ::setenv("XDG_DATA_HOME", xdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(MemoryFiles, ReadOnlyRootRefusesWrites) {

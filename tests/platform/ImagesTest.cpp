@@ -72,6 +72,45 @@ TEST(Images, BadBytesAreErrorValues) {
     EXPECT_FALSE(platform::encodeJpeg(sampleImage(2, 2), 0));
 }
 
+// A picture shown small is kept small: the decode reduces it to its fit, never enlarges it.
+TEST(Images, DecodeReducesToTheFit) {
+    struct Case {
+        int w, h, fitW, fitH;
+        bool keepShape;
+        int keptW, keptH;
+    };
+    for (const auto& c : {Case{4096, 4096, 256, 256, true, 256, 256}, Case{1000, 500, 256, 256, true, 256, 128},
+                          Case{100, 50, 256, 256, true, 100, 50}, Case{2000, 2000, 780, 300, false, 780, 300},
+                          Case{5000, 3, 256, 256, true, 256, 1}, Case{700, 900, 0, 300, true, 233, 300}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        platform::ImageLimits limits;
+        limits.fitWidth = c.fitW;
+        limits.fitHeight = c.fitH;
+        limits.keepShape = c.keepShape;
+        const auto kept = platform::fittedSize(c.w, c.h, limits);
+        EXPECT_EQ(kept.width, c.keptW);
+        EXPECT_EQ(kept.height, c.keptH);
+    }
+    // A 4096 x 4096 picture comes back 256 x 256; half see-through, half
+    // orange, the reduced pixels keep both without darkening the edge.
+    platform::Image big{4096, 4096, std::vector<std::uint32_t>(4096u * 4096u)};
+    for (int y = 0; y < 4096; ++y)
+        for (int x = 2048; x < 4096; ++x) big.pixels[static_cast<std::size_t>(y) * 4096 + x] = 0xFFFF8800u;
+    auto png = platform::encodePng(big);
+    ASSERT_TRUE(png);
+    platform::ImageLimits limits;
+    limits.fitWidth = limits.fitHeight = 256;
+    auto small = platform::decodeImage(*png, limits);
+    ASSERT_TRUE(small) << small.error();
+    EXPECT_EQ(small->width, 256);
+    EXPECT_EQ(small->height, 256);
+    EXPECT_EQ(small->pixels[0], 0u);
+    EXPECT_EQ(small->pixels[255], 0xFFFF8800u);
+    auto size = platform::imageSize(*png);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 4096);
+}
+
 TEST(ImageDecoder, CompletesOnALaterPollAndHonoursCancel) {
     platform::ImageDecoder decoder;
     auto png = platform::encodePng(sampleImage(4, 4));

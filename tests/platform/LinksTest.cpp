@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <filesystem>
@@ -81,6 +84,38 @@ TEST(DesktopLinks, PassesAcceptedUrlsAsOneArgumentAndNothingElse) {
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
+    std::filesystem::remove_all(dir);
+}
+
+// Descriptors opened without close-on-exec (as a library may) never reach the opener: it reports
+// which of them it sees through a FIFO, which also tells the test when it is done.
+TEST(DesktopLinks, TheOpenerGetsOnlyTheStandardStreams) {
+    const auto dir = std::filesystem::temp_directory_path() / ("links-fds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "seen";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int pipeFds[2], pairFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pairFds), 0);
+    const std::vector<int> planted = {200, 201, 202, 203};
+    ::dup2(pipeFds[0], 200);
+    ::dup2(pipeFds[1], 201);
+    ::dup2(pairFds[0], 202);
+    ::dup2(pairFds[1], 203);
+    for (int fd : {pipeFds[0], pipeFds[1], pairFds[0], pairFds[1]}) ::close(fd);
+    const auto opener = dir / "opener";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\n{ for n in 200 201 202 203; do [ -e /proc/$$/fd/$n ] && echo $n; done; echo end; } > '"
+               << fifo.string() << "'\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(platform::DesktopLinks(opener.string()).open("https://example.com/"));
+    std::ifstream in(fifo);
+    std::string seen, line;
+    while (std::getline(in, line)) seen += line + " ";
+    EXPECT_EQ(seen, "end ");
+    for (int fd : planted) ::close(fd);
     std::filesystem::remove_all(dir);
 }
 

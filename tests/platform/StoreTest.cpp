@@ -254,9 +254,13 @@ TEST(FileStore, StoreThatCannotBeWrittenSaysSoOnceAndStillReads) {
     fs::create_directory(readOnly);
     writeText(readOnly / "Purrwick.json", R"({"levelMax":6})");
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    // A link planted in place of the folder is not followed: nothing is written where it points.
+    fs::create_directory(dir.path() / "elsewhere");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "linked");
     const std::vector<Case> cases = {
         {"DataFolderIsAFile", dir.path() / "data" / "store", false, "cannot create the folder"},
         {"FolderWithoutWritePermission", readOnly, true, "cannot write in the folder"},
+        {"FolderIsASymlink", dir.path() / "linked", false, "the folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +279,7 @@ TEST(FileStore, StoreThatCannotBeWrittenSaysSoOnceAndStillReads) {
     }
     fs::permissions(readOnly, fs::perms::owner_all);
     EXPECT_EQ(readText(readOnly / "Purrwick.json"), R"({"levelMax":6})");
+    EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
 }
 
 TEST(FileStore, SecondStoreOnAFolderSavesNothingAndKeepsTheFirstsTemporaryFiles) {

@@ -430,3 +430,31 @@ TEST(MoreGamesEndToEnd, OpensFromLevelSelectOnlineThenOfflineFromItsCache) {
     EXPECT_EQ(countOf(readAll(dir / "log.txt"), "btnLinkHandler called"), 2);
     fs::remove_all(dir);
 }
+
+// A 4096 x 4096 icon is a few kilobytes to download and 64 MB decoded: it is kept, drawn and
+// cached at 256 pixels a side, and a full-size icon an earlier version cached is written back small.
+TEST_F(MoreGames, HugeIconsAreKeptAndCachedSmall) {
+    platform::Image big{4096, 4096, std::vector<std::uint32_t>(4096u * 4096u, 0xFFFF8800u)};
+    auto bigPng = platform::encodePng(big);
+    ASSERT_TRUE(bigPng);
+    http().respond("http://icons.test/*", std::string(bigPng->begin(), bigPng->end()));
+    const std::string cached = "tavimomoreApps/1/10/ico.ibm";
+    auto cachedSide = [&] {
+        auto bytes = files().readFile(FileRoot::Documents, cached);
+        auto size = bytes ? platform::imageSize(*bytes) : platform::Result<platform::ImageSize>::failure("none");
+        return size ? std::max(size->width, size->height) : -1;
+    };
+    make();
+    feedAndLoad(games(1));
+    ASSERT_TRUE(app->getGameInfo(0) && app->getGameInfo(0)->icon_bmp);
+    EXPECT_EQ(app->getGameInfo(0)->icon_bmp->width(), 256);
+    EXPECT_EQ(app->getGameInfo(0)->icon_bmp->height(), 256);
+    EXPECT_EQ(cachedSide(), 256);
+
+    ASSERT_TRUE(files().writeFile(FileRoot::Documents, cached, std::span<const std::uint8_t>(*bigPng)).ok());
+    make();
+    ticks(2);
+    ASSERT_TRUE(app->getGameInfo(0)->icon_bmp);
+    EXPECT_EQ(app->getGameInfo(0)->icon_bmp->width(), 256);
+    EXPECT_EQ(cachedSide(), 256);
+}

@@ -128,3 +128,70 @@ TEST_F(PromoFixture, LengthPrefixedTexts) {
     EXPECT_FALSE(promo::decodeText(shortCount));
     EXPECT_EQ(promo::readTextFile(*services->files, platform::FileRoot::Private, "none/there.str"), "");
 }
+
+// The frame's see-through window stays see-through from the cache: pictures are cached as PNG,
+// never as JPEG; a JPEG an earlier version cached is still shown, then replaced by a fresh copy.
+TEST_F(PromoFixture, CachedPicturesKeepTheirTransparency) {
+    const std::string url = "http://127.0.0.1:47100/promo/images/uploads/frame.png";
+    platform::Image frame{8, 8, std::vector<std::uint32_t>(64, 0xFFFF8800u)};
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x) frame.pixels[static_cast<std::size_t>(y * 8 + x)] = 0;
+    auto framePng = platform::encodePng(frame);
+    ASSERT_TRUE(framePng);
+    http().respond(url, std::string(framePng->begin(), framePng->end()));
+    const std::string dir = std::string(PicLoader::DIRECTORY) + "/";
+    auto& files = platform::fakeFiles(*services);
+    {
+        PicLoader loader(false);
+        auto bmp = std::make_shared<rt::Bitmap>();
+        loader.replaceBmd(bmp, -1, -1, url);
+        ticks(3);
+    }
+    auto cached = files.readFile(platform::FileRoot::Private, dir + PicLoader::convertUrl2File(url));
+    ASSERT_TRUE(cached);
+    auto decoded = platform::decodeImage(*cached);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixels, frame.pixels);
+    {
+        PicLoader offline(false);
+        auto bmp = std::make_shared<rt::Bitmap>();
+        offline.replaceBmd(bmp, -1, -1, url);
+        ticks(2);
+        ASSERT_TRUE(bmp->bitmapData());
+        EXPECT_EQ(bmp->bitmapData()->pixels()[3 * 8 + 3], 0u);
+        EXPECT_EQ(http().requests().size(), 1u);
+    }
+
+    // The old cache: a JPEG under the old name only.
+    ASSERT_TRUE(files.remove(platform::FileRoot::Private, dir + PicLoader::convertUrl2File(url)).ok());
+    auto jpeg = platform::encodeJpeg(frame, 90);
+    ASSERT_TRUE(jpeg);
+    ASSERT_TRUE(files.writeFile(platform::FileRoot::Private, dir + PicLoader::legacyFile(url),
+                                std::span<const std::uint8_t>(*jpeg))
+                    .ok());
+    PicLoader loader(false);
+    auto bmp = std::make_shared<rt::Bitmap>();
+    loader.replaceBmd(bmp, -1, -1, url);
+    ticks(1);
+    ASSERT_TRUE(bmp->bitmapData());
+    ticks(3);
+    EXPECT_EQ(http().requests().size(), 2u);
+    ASSERT_TRUE(bmp->bitmapData());
+    EXPECT_EQ(bmp->bitmapData()->pixels()[3 * 8 + 3], 0u);
+    EXPECT_TRUE(files.exists(platform::FileRoot::Private, dir + PicLoader::convertUrl2File(url)));
+    EXPECT_FALSE(files.exists(platform::FileRoot::Private, dir + PicLoader::legacyFile(url)));
+}
+
+// A background is kept at its slot's size, whatever the server sends.
+TEST_F(PromoFixture, LoadThumbKeepsBackgroundsAtTheirSlot) {
+    auto clip = std::make_shared<rt::DisplayObjectContainer>();
+    http().respond("http://x/bg.png", pngOf(3000, 3000));
+    LoadThumb bg;
+    bg.load("http://x/bg.png", clip, true, true);
+    ticks(2);
+    ASSERT_EQ(clip->numChildren(), 1);
+    auto bmp = std::dynamic_pointer_cast<rt::Bitmap>(clip->getChildAt(0));
+    ASSERT_TRUE(bmp && bmp->bitmapData());
+    EXPECT_EQ(bmp->bitmapData()->width(), 780);
+    EXPECT_EQ(bmp->bitmapData()->height(), 300);
+}

@@ -8,6 +8,8 @@
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,8 @@ using Params = std::vector<std::pair<std::string, std::string>>;
 namespace {
 
 const std::string kJson = "application/json";
+// More than the slow clients a test keeps waiting at once, so a control request finds one free.
+constexpr std::size_t kWorkers = 128;
 const std::string kText = "text/plain; charset=utf-8";
 const std::string kHtml = "text/html; charset=utf-8";
 
@@ -243,6 +247,137 @@ json toJson(const RecordedRequest& r) {
             {"route", r.route}};
 }
 
+// The server's workers: more threads than the clients a test makes wait at once, and a watch
+// that closes a connection still short of a whole request when its time is up, so clients that
+// drip their bytes cannot hold the workers and the control routes stay free. A connection's
+// socket is found when it is handed over: the one connected socket on our port no job holds.
+class DevServer::Workers : public httplib::TaskQueue {
+public:
+    Workers(std::size_t threads, std::chrono::milliseconds timeout, int port) : timeout_(timeout), port_(port) {
+        for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+        watch_ = std::thread([this] { watch(); });
+    }
+    ~Workers() override = default;
+
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard lock(mutex_);
+        auto job = std::make_shared<Job>();
+        job->fd = acceptedSocket();
+        job->since = std::chrono::steady_clock::now();
+        job->fn = std::move(fn);
+        queued_.push_back(job);
+        jobs_.push_back(job);
+        wake_.notify_one();
+    }
+
+    void shutdown() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        tick_.notify_all();
+        watch_.join();
+    }
+
+    // The handler's work on the current connection: never cut short, and its time starts again
+    // after the reply.
+    static void answering(bool on) {
+        if (!current_) return;
+        std::lock_guard lock(current_->owner->mutex_);
+        current_->answering = on;
+        current_->since = std::chrono::steady_clock::now();
+    }
+
+private:
+    struct Job {
+        int fd = -1;
+        std::chrono::steady_clock::time_point since;
+        bool answering = false;
+        bool shut = false;
+        std::function<void()> fn;
+        Workers* owner = nullptr;
+    };
+
+    void work() {
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+                if (queued_.empty()) return;
+                job = queued_.front();
+                queued_.pop_front();
+                job->owner = this;
+            }
+            current_ = job.get();
+            job->fn();
+            current_ = nullptr;
+            std::lock_guard lock(mutex_);
+            jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
+        }
+    }
+
+    void watch() {
+        const auto step = std::max(std::chrono::milliseconds(10), timeout_ / 4);
+        std::unique_lock lock(mutex_);
+        while (!stopped_) {
+            tick_.wait_for(lock, step, [this] { return stopped_; });
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& job : jobs_) {
+                if (job->fd < 0 || job->answering || job->shut || now - job->since < timeout_) continue;
+                ::shutdown(job->fd, SHUT_RDWR);
+                job->shut = true;
+            }
+        }
+    }
+
+    // The socket accept() just returned; -1 (no time-out) when it cannot be told apart.
+    int acceptedSocket() const {
+        DIR* dir = ::opendir("/proc/self/fd");
+        if (!dir) return -1;
+        int found = -1, candidates = 0;
+        while (dirent* e = ::readdir(dir)) {
+            if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+            const int fd = std::atoi(e->d_name);
+            if (fd == ::dirfd(dir)) continue;
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+            sockaddr_storage local{}, peer{};
+            socklen_t localLen = sizeof local, peerLen = sizeof peer;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
+            if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
+            int port = -1;
+            if (local.ss_family == AF_INET) port = ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+            if (local.ss_family == AF_INET6) port = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
+            if (port != port_) continue;
+            if (std::any_of(jobs_.begin(), jobs_.end(), [fd](const auto& j) { return j->fd == fd; })) continue;
+            found = fd;
+            ++candidates;
+        }
+        ::closedir(dir);
+        return candidates == 1 ? found : -1;
+    }
+
+    const std::chrono::milliseconds timeout_;
+    const int port_;
+    std::mutex mutex_;
+    std::condition_variable wake_, tick_;
+    bool stopping_ = false, stopped_ = false;
+    std::deque<std::shared_ptr<Job>> queued_;
+    std::vector<std::shared_ptr<Job>> jobs_;  // queued or running
+    std::vector<std::thread> threads_;
+    std::thread watch_;
+    static thread_local Job* current_;
+};
+
+thread_local DevServer::Workers::Job* DevServer::Workers::current_ = nullptr;
+
 DevServer::DevServer(Options options) : options_(std::move(options)) {
     settings_ = {options_.scenario,    options_.cookieBar, options_.bannerVersion,
                  options_.bannerAlign, options_.moreGames, options_.customDescription};
@@ -250,6 +385,9 @@ DevServer::DevServer(Options options) : options_(std::move(options)) {
     if (!options_.recordFile.empty()) recordFile_.open(options_.recordFile, std::ios::out | std::ios::trunc);
     server_.set_payload_max_length(std::size_t{1} << 20);
     server_.set_keep_alive_max_count(100);
+    server_.new_task_queue = [this] {
+        return new Workers(kWorkers, std::chrono::milliseconds(options_.clientTimeoutMs), port_);
+    };
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     if (!options_.pageDir.empty()) {
         // The page and the services from one origin: no cross-origin set-up in the page.
@@ -308,7 +446,21 @@ std::optional<Fault> DevServer::takeFault(const std::string& route) {
     return std::nullopt;
 }
 
+void DevServer::keep(const RecordedRequest& r) {
+    record_.push_back(r);
+    recordBytes_ += r.body.size() + r.target.size();
+    while (record_.size() > 1 && (record_.size() > options_.recordLimit || recordBytes_ > options_.recordBytesLimit)) {
+        recordBytes_ -= record_.front().body.size() + record_.front().target.size();
+        record_.pop_front();
+        ++dropped_;
+    }
+}
+
 void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
+    Workers::answering(true);
+    struct Done {
+        ~Done() { Workers::answering(false); }
+    } done;
     RecordedRequest r;
     r.method = req.method;
     r.target = req.target;
@@ -355,7 +507,7 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     {
         std::lock_guard lock(mutex_);
         r.seq = nextSeq_++;
-        record_.push_back(r);
+        keep(r);
         if (recordFile_.is_open()) {
             recordFile_ << dumpJson(toJson(r)) << '\n';
             recordFile_.flush();
@@ -607,6 +759,8 @@ DevServer::Reply DevServer::control(const std::string& path, const Params& param
     }
     if (path == "requests/clear") {
         record_.clear();
+        recordBytes_ = 0;
+        dropped_ = 0;
         return {200, kJson, "{\"result\":\"ok\"}"};
     }
     if (path == "description") {
@@ -677,6 +831,8 @@ DevServer::Reply DevServer::control(const std::string& path, const Params& param
                      options_.bannerAlign, options_.moreGames, options_.customDescription};
         faults_ = options_.faults;
         record_.clear();
+        recordBytes_ = 0;
+        dropped_ = 0;
         masterIds_.clear();
         campaignRotation_ = interstitialRotation_ = 0;
         return {200, kJson, "{\"result\":\"ok\"}"};
@@ -692,6 +848,7 @@ DevServer::Reply DevServer::control(const std::string& path, const Params& param
                           {"game_key", options_.gameKey},
                           {"faults", faultsJson()},
                           {"requests", record_.size()},
+                          {"dropped", dropped_},
                           {"record_file", options_.recordFile}})};
     }
     return {404, kJson, dumpJson({{"error", "no such control route: " + path}})};

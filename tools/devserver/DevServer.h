@@ -4,8 +4,12 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <memory>
+#include <thread>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -47,6 +51,12 @@ struct Options {
     int moreGames = -1;  // games in the lists; -1 all
     std::vector<Fault> faults;
     bool quiet = false;  // no line per request on stderr
+    // A connection that has not sent a whole request this long after it opened (or after its
+    // last reply) is closed, so clients that drip bytes cannot hold the workers.
+    int clientTimeoutMs = 5000;
+    // The record keeps the newest requests only, at most this many and this many bytes of them.
+    std::size_t recordLimit = 2000;
+    std::size_t recordBytesLimit = std::size_t{64} << 20;
     std::string pageDir;  // the browser build's page, served under /play/ when set
 };
 
@@ -107,6 +117,10 @@ private:
     // Sleeps up to ms; false when the server stops first.
     bool sleepFor(int ms);
 
+    class Workers;
+    // Adds to the record, dropping the oldest past its bounds; under mutex_.
+    void keep(const RecordedRequest& r);
+
     Options options_;
     httplib::Server server_;
     int port_ = 0;
@@ -116,7 +130,9 @@ private:
     bool stopped_ = false;
     Settings settings_;
     std::vector<Fault> faults_;
-    std::vector<RecordedRequest> record_;
+    std::deque<RecordedRequest> record_;
+    std::size_t recordBytes_ = 0;
+    long dropped_ = 0;  // requests left out of the record to keep it bounded
     std::ofstream recordFile_;
     long nextSeq_ = 1;
     std::map<std::string, int> masterIds_;

@@ -29,6 +29,8 @@ const char* kUsage =
     "  --fault ROUTE=KIND[:N]  fail a route: KIND slow[:ms], 500, close, malformed, oversized[:bytes];\n"
     "                        ROUTE is consent.php, getAuth/index, ..., a prefix ending in *, or *\n"
     "  --quiet               no line per request on stderr\n"
+    "  --client-timeout-ms N a connection that sends no whole request in N ms is closed (5000)\n"
+    "  --record-limit N      the record keeps the newest N requests (2000) and counts the rest\n"
     "  --page DIR            also serve the browser build in DIR under /play/\n"
     "The first line on stdout is \"listening on HOST:PORT\". Control routes: /control/status.\n";
 
@@ -96,6 +98,13 @@ int main(int argc, char** argv) {
             (name == "--banner-version" ? options.bannerVersion
              : name == "--banner-align" ? options.bannerAlign
                                         : options.moreGames) = *n;
+        } else if (name == "--client-timeout-ms" || name == "--record-limit") {
+            auto n = number(value);
+            if (!n || *n < 1) return fail("expected a number from 1");
+            if (name == "--record-limit")
+                options.recordLimit = static_cast<std::size_t>(*n);
+            else
+                options.clientTimeoutMs = *n;
         } else if (name == "--fault") {
             auto f = devserver::parseFaultRule(value);
             if (!f) return fail("expected ROUTE=KIND[:N]");

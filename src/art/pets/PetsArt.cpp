@@ -138,29 +138,38 @@ void ears(const Pen& p, int type, const pet::Look& k, double hx, double hy, doub
     }
 }
 
-void face(const Pen& p, int type, const pet::Look& k, double hx, double hy, double r, bool sleepy) {
+// What differs between a baby's face and its mother's: her lines are bolder, her features sit a
+// touch higher and her open eyes smile. Heights are in head radii below the centre.
+enum class Eyes { Open, Shut, Smiling };
+struct FaceStyle {
+    Eyes eyes;
+    double eyeLine;  // stroke of shut or smiling eyes
+    double muzzleY, noseY;
+    double mouthLine, mouthDip;
+    double whiskerLine;
+    bool cheeksInMuzzleFill;  // one fill leaves no seam where a fox's cheeks meet its muzzle
+};
+constexpr FaceStyle kBabyAwake{Eyes::Open, 1.6, 0.05, 0.06, 1.3, 0.52, 0.9, false};
+constexpr FaceStyle kBabyAsleep{Eyes::Shut, 1.6, 0.05, 0.06, 1.3, 0.52, 0.9, false};
+constexpr FaceStyle kMotherAwake{Eyes::Smiling, 3, 0.02, 0.05, 2.2, 0.54, 1.5, true};
+constexpr FaceStyle kMotherEating{Eyes::Shut, 3, 0.02, 0.05, 2.2, 0.54, 1.5, true};
+
+void face(const Pen& p, int type, const pet::Look& k, double hx, double hy, double r, const FaceStyle& st) {
     auto& g = p.g;
     // muzzle
     if (type != 1) {
         g.beginFill(k.light);
-        p.ellipse(hx - r * 0.55, hy + r * 0.05, r * 1.1, r * 0.8);
-        g.endFill();
+        p.ellipse(hx - r * 0.55, hy + r * st.muzzleY, r * 1.1, r * 0.8);
+        if (type != 3 || !st.cheeksInMuzzleFill) g.endFill();
     }
     if (type == 3) {  // white cheeks
-        g.beginFill(k.light);
+        if (!st.cheeksInMuzzleFill) g.beginFill(k.light);
         p.ellipse(hx - r * 1.0, hy + r * 0.0, r * 0.8, r * 0.75);
         p.ellipse(hx + r * 0.2, hy + r * 0.0, r * 0.8, r * 0.75);
         g.endFill();
     }
     // eyes
-    if (sleepy) {
-        p.stroke(1.6, OUTLINE);
-        for (int side : {-1, 1}) {
-            p.move(hx + side * r * 0.55, hy - r * 0.15);
-            p.curve(hx + side * r * 0.38, hy + r * 0.05, hx + side * r * 0.2, hy - r * 0.15);
-        }
-        g.lineStyle();
-    } else {
+    if (st.eyes == Eyes::Open) {
         g.beginFill(OUTLINE);
         p.ellipse(hx - r * 0.55, hy - r * 0.35, r * 0.3, r * 0.38);
         p.ellipse(hx + r * 0.25, hy - r * 0.35, r * 0.3, r * 0.38);
@@ -169,13 +178,25 @@ void face(const Pen& p, int type, const pet::Look& k, double hx, double hy, doub
         p.circle(hx - r * 0.36, hy - r * 0.24, r * 0.09);
         p.circle(hx + r * 0.44, hy - r * 0.24, r * 0.09);
         g.endFill();
+    } else {
+        p.stroke(st.eyeLine, OUTLINE);
+        for (int side : {-1, 1}) {
+            if (st.eyes == Eyes::Shut) {
+                p.move(hx + side * r * 0.55, hy - r * 0.15);
+                p.curve(hx + side * r * 0.38, hy + r * 0.05, hx + side * r * 0.2, hy - r * 0.15);
+            } else {
+                p.move(hx + side * r * 0.55, hy - r * 0.2);
+                p.curve(hx + side * r * 0.38, hy - r * 0.42, hx + side * r * 0.2, hy - r * 0.2);
+            }
+        }
+        g.lineStyle();
     }
     // nose
     g.beginFill(k.nose);
     if (type == 1) {
         p.poly({{hx - r * 0.13, hy + r * 0.1}, {hx + r * 0.13, hy + r * 0.1}, {hx, hy + r * 0.26}});
     } else {
-        p.ellipse(hx - r * 0.2, hy + r * 0.06, r * 0.4, r * 0.28);
+        p.ellipse(hx - r * 0.2, hy + r * st.noseY, r * 0.4, r * 0.28);
     }
     g.endFill();
     // cheeks
@@ -184,12 +205,12 @@ void face(const Pen& p, int type, const pet::Look& k, double hx, double hy, doub
     p.ellipse(hx + r * 0.6, hy + r * 0.2, r * 0.32, r * 0.2);
     g.endFill();
     // mouth
-    p.stroke(1.3, OUTLINE);
+    p.stroke(st.mouthLine, OUTLINE);
     p.move(hx - r * 0.2, hy + r * 0.42);
-    p.curve(hx - r * 0.1, hy + r * 0.52, hx, hy + r * 0.34);
-    p.curve(hx + r * 0.1, hy + r * 0.52, hx + r * 0.2, hy + r * 0.42);
+    p.curve(hx - r * 0.1, hy + r * st.mouthDip, hx, hy + r * 0.34);
+    p.curve(hx + r * 0.1, hy + r * st.mouthDip, hx + r * 0.2, hy + r * 0.42);
     if (type == 1) {  // whiskers
-        p.stroke(0.9, OUTLINE, 0.7);
+        p.stroke(st.whiskerLine, OUTLINE, 0.7);
         for (int side : {-1, 1}) {
             p.move(hx + side * r * 0.45, hy + r * 0.25);
             p.line(hx + side * r * 1.2, hy + r * 0.12);
@@ -313,34 +334,27 @@ void drawMother(Graphics& g, int type, bool eating) {
     // Head.
     const double hx = eating ? 236 : 214, hy = eating ? 100 : 62, r = 34;
     Graphics& h = g;
-    if (type == 1) {
+    if (type == 1 || type == 3) {  // pointed ears, a kitten's short and pink inside, a vixen's tall and dark-tipped
+        // Corners across and up from the head's centre, in head radii.
+        using Corners = std::pair<double, double>[3];
+        const Corners kittenOuter = {{0.95, 0.2}, {0.75, 1.2}, {0.15, 0.8}};
+        const Corners kittenInner = {{0.78, 0.38}, {0.7, 0.98}, {0.36, 0.72}};
+        const Corners foxOuter = {{1.0, 0.1}, {0.95, 1.6}, {0.15, 0.75}};
+        const Corners foxTip = {{0.97, 1.15}, {0.95, 1.6}, {0.62, 1.28}};
+        const bool fox = type == 3;
         for (int side : {-1, 1}) {
+            const auto corners = [&](const Corners& c) {
+                polyAt(h, {{hx + side * r * c[0].first, hy - r * c[0].second},
+                           {hx + side * r * c[1].first, hy - r * c[1].second},
+                           {hx + side * r * c[2].first, hy - r * c[2].second}});
+            };
             h.lineStyle(3, OUTLINE);
             h.beginFill(k.fur);
-            polyAt(h, {{hx + side * r * 0.95, hy - r * 0.2},
-                       {hx + side * r * 0.75, hy - r * 1.2},
-                       {hx + side * r * 0.15, hy - r * 0.8}});
+            corners(fox ? foxOuter : kittenOuter);
             h.endFill();
             h.lineStyle();
-            h.beginFill(k.inner);
-            polyAt(h, {{hx + side * r * 0.78, hy - r * 0.38},
-                       {hx + side * r * 0.7, hy - r * 0.98},
-                       {hx + side * r * 0.36, hy - r * 0.72}});
-            h.endFill();
-        }
-    } else if (type == 3) {
-        for (int side : {-1, 1}) {
-            h.lineStyle(3, OUTLINE);
-            h.beginFill(k.fur);
-            polyAt(h, {{hx + side * r * 1.0, hy - r * 0.1},
-                       {hx + side * r * 0.95, hy - r * 1.6},
-                       {hx + side * r * 0.15, hy - r * 0.75}});
-            h.endFill();
-            h.lineStyle();
-            h.beginFill(k.nose);
-            polyAt(h, {{hx + side * r * 0.97, hy - r * 1.15},
-                       {hx + side * r * 0.95, hy - r * 1.6},
-                       {hx + side * r * 0.62, hy - r * 1.28}});
+            h.beginFill(fox ? k.nose : k.inner);
+            corners(fox ? foxTip : kittenInner);
             h.endFill();
         }
     }
@@ -349,15 +363,6 @@ void drawMother(Graphics& g, int type, bool eating) {
     h.drawCircle(hx, hy, r);
     h.endFill();
     h.lineStyle();
-    if (type != 1) {
-        h.beginFill(k.light);
-        h.drawEllipse(hx - r * 0.55, hy + r * 0.02, r * 1.1, r * 0.8);
-        if (type == 3) {
-            h.drawEllipse(hx - r * 1.0, hy, r * 0.8, r * 0.75);
-            h.drawEllipse(hx + r * 0.2, hy, r * 0.8, r * 0.75);
-        }
-        h.endFill();
-    }
     if (type == 2) {
         for (int side : {-1, 1}) {
             h.lineStyle(3, OUTLINE);
@@ -370,42 +375,8 @@ void drawMother(Graphics& g, int type, bool eating) {
             h.lineStyle();
         }
     }
-    // Kind eyes: closed and smiling while she eats.
-    h.lineStyle(3, OUTLINE);
-    for (int side : {-1, 1}) {
-        if (eating) {
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.15);
-            h.curveTo(hx + side * r * 0.38, hy + r * 0.05, hx + side * r * 0.2, hy - r * 0.15);
-        } else {
-            h.moveTo(hx + side * r * 0.55, hy - r * 0.2);
-            h.curveTo(hx + side * r * 0.38, hy - r * 0.42, hx + side * r * 0.2, hy - r * 0.2);
-        }
-    }
-    h.lineStyle();
-    h.beginFill(k.nose);
-    if (type == 1)
-        polyAt(h, {{hx - r * 0.13, hy + r * 0.1}, {hx + r * 0.13, hy + r * 0.1}, {hx, hy + r * 0.26}});
-    else
-        h.drawEllipse(hx - r * 0.2, hy + r * 0.05, r * 0.4, r * 0.28);
-    h.endFill();
-    h.beginFill(color::pink, 0.7);
-    h.drawEllipse(hx - r * 0.92, hy + r * 0.2, r * 0.32, r * 0.2);
-    h.drawEllipse(hx + r * 0.6, hy + r * 0.2, r * 0.32, r * 0.2);
-    h.endFill();
-    h.lineStyle(2.2, OUTLINE);
-    h.moveTo(hx - r * 0.2, hy + r * 0.42);
-    h.curveTo(hx - r * 0.1, hy + r * 0.54, hx, hy + r * 0.34);
-    h.curveTo(hx + r * 0.1, hy + r * 0.54, hx + r * 0.2, hy + r * 0.42);
-    if (type == 1) {
-        h.lineStyle(1.5, OUTLINE, 0.7);
-        for (int side : {-1, 1}) {
-            h.moveTo(hx + side * r * 0.45, hy + r * 0.25);
-            h.lineTo(hx + side * r * 1.2, hy + r * 0.12);
-            h.moveTo(hx + side * r * 0.45, hy + r * 0.34);
-            h.lineTo(hx + side * r * 1.2, hy + r * 0.42);
-        }
-    }
-    h.lineStyle();
+    // Her face, with kind eyes: smiling arcs, closed while she eats.
+    face(Pen{g, 0, 0, 1, 1}, type, k, hx, hy, r, eating ? kMotherEating : kMotherAwake);
     if (type == 2) {
         h.beginFill(0xE5484D);
         h.drawEllipse(hx - 26, hy + r - 6, 52, 10);
@@ -445,7 +416,7 @@ void drawPet(Graphics& g, int type, PetPose pose, double x, double y, double s) 
         p.circle(0, -40, 14);
         g.endFill();
         g.lineStyle();
-        face(p, type, k, 0, -40, 14, true);
+        face(p, type, k, 0, -40, 14, kBabyAsleep);
         return;
     }
     if (pose == PetPose::Nursing) {
@@ -466,7 +437,7 @@ void drawPet(Graphics& g, int type, PetPose pose, double x, double y, double s) 
         p.circle(-14, -14, 11);
         g.endFill();
         g.lineStyle();
-        face(p, type, k, -14, -14, 11, true);
+        face(p, type, k, -14, -14, 11, kBabyAsleep);
         return;
     }
     if (!back) tail(p, type, k, 14, -14, 1);
@@ -491,7 +462,7 @@ void drawPet(Graphics& g, int type, PetPose pose, double x, double y, double s) 
     if (back) {
         tail(p, type, k, -14, -14, -1);
     } else {
-        face(p, type, k, hx, hy, r, false);
+        face(p, type, k, hx, hy, r, kBabyAwake);
     }
 }
 
