@@ -32,6 +32,7 @@ RateBoxExample::RateBoxExample(std::optional<std::string> appId, std::string tit
         return;
     }
     _supported = true;
+    _defaults = {title, message, labelRate, askMeLater, neverAskAgain};
     if (ClassRegistry::exists("LocalizationGAMETITLE")) {
         if (auto* loc = ClassRegistry::instance<LocalizationGAMETITLE>("LocalizationGAMETITLE")) {
             title = label(*loc, LocalizationGAMETITLE::IDS_TR_RATE_US, title);
@@ -77,6 +78,18 @@ RateBoxExample::~RateBoxExample() {
 }
 
 RateBoxExample* RateBoxExample::ins() { return current; }
+
+void RateBoxExample::relabel() {
+    if (!_supported || !ClassRegistry::exists("LocalizationGAMETITLE")) return;
+    auto* loc = ClassRegistry::instance<LocalizationGAMETITLE>("LocalizationGAMETITLE");
+    if (!loc) return;
+    Title = label(*loc, LocalizationGAMETITLE::IDS_TR_RATE_US, _defaults[0]);
+    Message = label(*loc, LocalizationGAMETITLE::IDS_TR_RATE_AND_COMMENT, _defaults[1]);
+    LabelRate = label(*loc, LocalizationGAMETITLE::IDS_TR_RATE_NOW, _defaults[2]);
+    AskMeLater = label(*loc, LocalizationGAMETITLE::IDS_TR_NOT_NOW, _defaults[3]);
+    NeverAskAgain = label(*loc, LocalizationGAMETITLE::IDS_TR_DO_NOT_ASK_AGAIN, _defaults[4]);
+    _rater->setTexts({Title, Message, LabelRate, AskMeLater, NeverAskAgain});
+}
 
 void RateBoxExample::onActivate(rt::Event&) { _rater->reportLaunch(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The rating prompt: sets up the app-rater extension with its texts and rules, counts the
 // significant events and shows the platform's rating dialog when asked.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     void resetRateBox();
     void enableInlineStoreView() {}
 
+    // Takes the labels again from the app-wide string set, after a change of language.
+    void relabel();
+
     std::string Title;
     std::string Message;
     std::string LabelRate;
@@ -46,5 +50,6 @@ private:
 
     platform::AppRater* _rater = nullptr;
     bool _supported = false;
+    std::array<std::string, 5> _defaults;
     bool _appEvents = false;
 };

@@ -9,6 +9,8 @@
 #include "app/LeaveUi.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
+#include "localization/LocPWK.h"
+#include "localization/LocTAVIMO.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"
 #include "promo/Tavimo.h"
@@ -39,6 +41,7 @@ AppRoot::AppRoot() {
 }
 
 AppRoot::~AppRoot() {
+    LocPWK::INS().changeLangEvent = nullptr;
     Tavimo::DISPACHER().removeListenersOf(this);
     if (auto* rtm = rt::Runtime::currentOrNull()) {
         rtm->application().removeListenersOf(this);
@@ -57,6 +60,12 @@ void AppRoot::frame1() {
         LOC = std::make_shared<LocalizationGAMETITLE>();
         locTx = LOC->locTextFn();
     }
+    // The language the player picks on the menu reaches every app-wide text at once.
+    LocPWK::INS().changeLangEvent = [this] {
+        if (LOC) LOC->followLanguageOf(LocPWK::INS());
+        LocTAVIMO::INS().followLanguageOf(LocPWK::INS());
+        if (rateBox) rateBox->relabel();
+    };
     auto& st = *stage();
     auto& cfg = settings();
     if (!adMob) {

@@ -41,6 +41,9 @@ Session::Session(const Options& options, const RootFactory& makeRoot, rt::AudioS
     runtime_->addPollHook([this] { services_->poll(); });
     root_ = makeRoot(options.scene);
     if (root_) runtime_->stage().addChild(root_);
+    // A start brings the app to the front like every return to it; the activation comes on
+    // the second tick, once the root's first frame has set up the services that count it.
+    runtime_->schedule(0, false, [rt = runtime_.get()] { rt->queueActivate(); });
 }
 
 bool Session::networkBusy() const {

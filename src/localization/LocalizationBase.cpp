@@ -147,6 +147,14 @@ std::string languageTag(const LocLanguage& lang) {
 }
 }  // namespace
 
+void LocalizationBase::followLanguageOf(const LocalizationBase& other) {
+    const auto& rows = other._arrLang;
+    const auto it = std::find(rows.begin(), rows.end(), other._langNow);
+    if (it == rows.end()) return;
+    const auto row = static_cast<std::size_t>(it - rows.begin());
+    if (row < _arrLang.size() && _arrLang[row] != _langNow) changeLang(_arrLang[row]);
+}
+
 void LocalizationBase::changeLang(const LocLanguagePtr& lang) {
     if (!lang) return;
     _langNow = lang;

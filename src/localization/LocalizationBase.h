@@ -41,6 +41,8 @@ public:
 
     // Chooses the language from the saved choice, else the device, else row 1, and changes to it.
     void loadCookiesOrUseOSlangOrSetDefault();
+    // Changes to the row that another string set of the same language table shows.
+    void followLanguageOf(const LocalizationBase& other);
 
     // Writes the key's text (case mode applied, fitted) and registers the field for rewriting.
     void locText(const TextFieldPtr& tf, const std::string& dicKey, int maxLine = 3, bool setY = true,

@@ -3,6 +3,8 @@
 // of the cover and the card are kept for people to look at when PURRWICK_TEST_SHOTS names a folder.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -135,6 +137,15 @@ TEST_F(AdsEndToEnd, WithoutFillTheGameStartsWhenTheCoverEnds) {
     EXPECT_EQ(count(logged, "[AdMob] preload failed, retrying in 5000 ms"), 1);
     EXPECT_EQ(count(logged, "[AdMob] Interstitial Opened"), 0);
     EXPECT_EQ(countContaining(dumped(after), "Game \"\""), 1);
+}
+
+// Every start counts as a launch for the rating prompt, also for a player who never switches away.
+TEST_F(AdsEndToEnd, EveryStartCountsAsALaunch) {
+    for (int start = 0; start < 3; ++start) ASSERT_EQ(run("wait 20\nquit\n", {"--ads", "simulated"}).exitCode, 0);
+    std::string stored;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.file("data")))
+        if (e.path().filename() == "simulatedAppRater.json") stored = testproc::readFile(e.path().string());
+    EXPECT_TRUE(std::regex_search(stored, std::regex(R"("launches"\s*:\s*3\b)"))) << stored;
 }
 
 TEST_F(AdsEndToEnd, DesktopDefaultHasNoAdsAndPlayGoesStraightOn) {

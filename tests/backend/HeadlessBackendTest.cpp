@@ -78,6 +78,8 @@ TEST_F(HeadlessBackendFixture, CommandsReachTheRuntimeOnTheRightTicks) {
                   "move 7 8\n"),
               0);
     const std::vector<std::string> want = {
+        // The start itself is an activation, heard once the root has had its first tick.
+        "2 activate",
         // The drag: press and first step on one tick, even steps, release with the last step.
         "2 mouseDown 10,20", "2 mouseMove 20,30", "3 mouseMove 30,40", "4 mouseMove 40,50", "5 mouseMove 50,60",
         "5 mouseUp 50,60", "5 click 50,60",
@@ -95,7 +97,7 @@ TEST_F(HeadlessBackendFixture, TicksLimitTheRunAndOutlastTheScript) {
     // A wait past the limit stops there, and the commands after it do not run.
     EXPECT_EQ(run("wait 50\nclick 1 1\nwait 1\n", 10), 0);
     EXPECT_EQ(ticksRun, 10u);
-    EXPECT_TRUE(recorder.seen.empty());
+    EXPECT_EQ(recorder.seen, std::vector<std::string>{"2 activate"}) << "only the start";
 
     // A short script is followed by ticks up to the limit; its last input is handled.
     recorder.seen.clear();

@@ -1,7 +1,11 @@
 // The main menu: Play with and without ads, the switches, the rating prompt and the labels.
 #include "ScreensFixture.h"
 #include "ads/AdMobAsV3.h"
+#include "ads/RateBoxExample.h"
+#include "app/LeaveUi.h"
 #include "localization/LocPWK.h"
+#include "localization/LocalizationGAMETITLE.h"
+#include "localization/McComboBox.h"
 
 namespace {
 
@@ -92,6 +96,39 @@ TEST_F(MainMenuTest, MusicSwitchedOffStaysOffAfterThePlayAd) {
     root->adMob->dispatchEvent(failed);
     ASSERT_NE(game(), nullptr);
     EXPECT_FALSE(SoundManager::INS->musEnabled());
+}
+
+// A language chosen in the menu's picker reaches the app-wide texts at once: the leave panel's
+// question, the ad's loading cover and the rating prompt's texts.
+TEST_F(MainMenuTest, AChosenLanguageReachesEveryAppWideTextAtOnce) {
+    bootToMenu();
+    auto picker = LocPWK::INS().mcComboBox();
+    ASSERT_TRUE(picker && picker->stage());
+    runtime.queuePointerMove(0, 0);
+    ticks(1);
+    tap(*picker->getChildByName("txt"));
+    ticks(2);
+    std::shared_ptr<LocBtn> ja;
+    for (const auto& b : picker->buttons())
+        if (b->lang->iconLabel == "ja") ja = b;
+    ASSERT_TRUE(ja);
+    tap(*ja->getChildByName("msk"));
+    ASSERT_EQ(LocPWK::INS().langNow()->iconLabel, "ja");
+    EXPECT_EQ(root->LOC->langNow()->iconLabel, "ja");
+
+    EXPECT_EQ(platform::fakeAppRater(*services).texts().title, "評価してください");
+    EXPECT_EQ(root->rateBox->Title, "評価してください");
+
+    runtime.queueKeyDown(rt::Keys::BACK);
+    ticks(2);
+    EXPECT_EQ(root->leaveui->leaveView()->getChild<rt::TextField>("exit")->text(), "ゲームをやめる？");
+    tap(*root->leaveui->leaveView()->getChildByName("leaveui_no"));
+
+    root->adMob->showInterstitialAd(true);
+    ticks(2);
+    auto* cover = dynamic_cast<rt::MovieClip*>(runtime.stage().getChildByName("loadingMessageAd").get());
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->getChild<rt::TextField>("loading")->text(), "よみこみちゅう…");
 }
 
 TEST_F(MainMenuTest, RatingPromptComesWhenItsConditionsHold) {
