@@ -9,6 +9,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 enable_testing()
 find_program(PURRWICK_NODE node REQUIRED)
 set(native_only "#include \"(render|backend|support)/|PURRWICK_BINARY|mallinfo")
+# Cases that pin the desktop's own C++ library (its distributions, its last bits of sin and exp).
+set(native_cases Random.DrawsMatchTheDesktopsStandardDistributions SoundBankTest.EverySoundKeepsItsExactSamples)
+string(REPLACE ";" ":" native_cases "${native_cases}")
 foreach(leaf runtime game grooming screens privacy localization art app ads)
   file(GLOB candidates CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${leaf}/*.cpp)
   set(tsrcs)
@@ -30,5 +33,6 @@ foreach(leaf runtime game grooming screens privacy localization art app ads)
   target_link_options(web_test_${leaf} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1
     -sEXIT_RUNTIME=1)
   # Node 20's own fetch confuses this emscripten's loader.
-  add_test(NAME web_${leaf} COMMAND ${PURRWICK_NODE} --no-experimental-fetch $<TARGET_FILE:web_test_${leaf}>)
+  add_test(NAME web_${leaf} COMMAND ${PURRWICK_NODE} --no-experimental-fetch $<TARGET_FILE:web_test_${leaf}>
+    --gtest_filter=-${native_cases})
 endforeach()

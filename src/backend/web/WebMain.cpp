@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Random.h"
+#include "runtime/Random.h"
 #include "app/Registration.h"
 #include "app/Root.h"
 #include "art/sound/SoundBank.h"
@@ -67,7 +67,7 @@ int main() {
     }
     // Lines are kept for the scripts' wait-log, which may come at any time.
     options.script = "page";
-    app::seedRandom(options.seed ? *options.seed : app::freshSeed());
+    rt::seedRandom(options.seed ? *options.seed : rt::freshSeed());
     app::registerAll();
 
     page = new backend::WebBackend(options, app::createRoot, {art::soundNames(), art::synthesize});
