@@ -735,116 +735,144 @@ void Game::checkCurRls() {
     highLightAct(-1);
     _cursor->setVisible(false);
     _kitnTaken = false;
-    const int f = _cursor->currentFrame();
-    const double sx = mouse_X, sy = mouse_Y;
-    const bool inUrn = _urnMask && _urnMask->hitTestPoint(sx, sy, true);
-    const bool inFeed =
-        _mom && _mom->getChildByName("mskO") && _mom->getChildByName("mskO")->hitTestPoint(sx, sy, true);
-    Item* itemHit = nullptr;
-    for (auto& it : _itemArr)
-        if (it->visible() && it->hitTestPoint(sx, sy, true)) itemHit = it.get();
-    Bump* bumpHit = nullptr;
-    for (auto& b : _bumpArr)
-        if (b->hitTestPoint(sx, sy, true)) bumpHit = b.get();
-    const auto cx = static_cast<std::int32_t>(_cursor->x()), cy = static_cast<std::int32_t>(_cursor->y());
-    auto* sm = SoundManager::INS;
-    auto sfx = [sm](Sfx n) {
-        if (sm) sm->sfx(n);
-    };
-    auto homeAtOnce = [&] {
-        if (_backItem) _backItem->actBk(mouse_X, mouse_Y, true);
-    };
-    auto flyHome = [&] {
-        if (_backItem) _backItem->actBk(cx, cy);
-    };
-    auto icon = [&] {
-        auto ic = _obl ? childClip(*_obl, "ic") : nullptr;
-        return _obl && _obl->visible() && ic ? ic->currentFrame() : 0;
-    };
-    auto serve = [&](int bowl, Sfx snd) {
-        _obl->setVisible(false);
-        _backItem->gotoAndStop(1);
-        homeAtOnce();
-        _mom->gotoAndStop(_momFrameEating);
-        _momTimer = 0;
-        if (auto posa = childClip(*_mom, "posa"))
-            if (auto chash = childClip(*posa, "chash")) chash->gotoAndStop(bowl);
-        sfx(snd);
-    };
-    switch (f) {
-    case 1:
-        if (itemHit && itemHit->currentFrame() == 6) {
-            _backItem->gotoAndStop(2);
-            homeAtOnce();
-            sfx(Sfx::WaterIntoBowl);
-        } else if (itemHit && itemHit->currentFrame() == 7) {
-            _backItem->gotoAndStop(3);
-            homeAtOnce();
-            sfx(Sfx::FoodIntoBowl);
-        } else {
-            flyHome();
-            sfx(Sfx::PutBack);
-        }
-        break;
-    case 2:
-    case 3:
-        if (inFeed) {
-            if (icon() == f) {
-                serve(f, f == 2 ? Sfx::MotherDrinks : Sfx::MotherEats);
-            } else {
-                flyHome();
-                sfx(Sfx::PutBack);
-            }
-        } else if (inUrn) {
-            _backItem->gotoAndStop(1);
-            homeAtOnce();
-            errorShow(560, 90);
-        } else {
-            flyHome();
-            sfx(Sfx::PutBack);
-        }
-        break;
-    case 4:
-        if (bumpHit && bumpHit->currentFrame() == 3) {
-            bumpHit->gotoAndStop(1);
-            homeAtOnce();
-            sfx(Sfx::PadLaid);
-        } else {
-            flyHome();
-            sfx(Sfx::PadPutBack);
-        }
-        break;
-    case 5:
-        if (inUrn) {
-            sfx(Sfx::PadLaid);
-        } else {
-            if (_backBump) _backBump->actBk(cx, cy);
-            sfx(Sfx::PadPutBack);
-        }
-        break;
-    case 6:
-    case 7:
-        if (itemHit && itemHit->currentFrame() == 1) {
-            itemHit->gotoAndStop(f == 6 ? 2 : 3);
-            homeAtOnce();
-            sfx(f == 6 ? Sfx::WaterIntoBowl : Sfx::FoodIntoBowl);
-        } else {
-            flyHome();
-            sfx(f == 6 ? Sfx::WaterPutBack : Sfx::FoodTakeOrPutBack);
-        }
-        break;
-    case 9: {
-        auto msk = _mom ? _mom->getChildByName("msk") : nullptr;
-        if (msk && msk->hitTestPoint(sx, sy, true) && !_backFrMom)
-            putToMom();
-        else
-            putDown();
-        break;
-    }
+    const int held = _cursor->currentFrame();
+    const DropAt at = dropAt();
+    switch (held) {
+    case CarryEmptyBowl: dropEmptyBowl(at); break;
+    case CarryWaterBowl:
+    case CarryFoodBowl: dropFullBowl(held, at); break;
+    case CarryCleanPad: dropCleanPad(at); break;
+    case CarrySoiledPad: dropSoiledPad(at); break;
+    case CarryWater:
+    case CarryFood: dropWaterOrFood(held, at); break;
+    case CarryPet: dropPet(at); break;
     default: break;
     }
     _cursor->setX(5000);
-    _cursor->gotoAndStop(8);
+    _cursor->gotoAndStop(CarryNothing);
+}
+
+namespace {
+void playSfx(Sfx effect) {
+    if (SoundManager::INS) SoundManager::INS->sfx(effect);
+}
+}  // namespace
+
+Game::DropAt Game::dropAt() const {
+    DropAt at;
+    at.x = mouse_X;
+    at.y = mouse_Y;
+    at.inUrn = _urnMask && _urnMask->hitTestPoint(at.x, at.y, true);
+    const auto feed = _mom ? _mom->getChildByName("mskO") : nullptr;
+    at.inFeed = feed && feed->hitTestPoint(at.x, at.y, true);
+    for (auto& it : _itemArr)
+        if (it->visible() && it->hitTestPoint(at.x, at.y, true)) at.item = it.get();
+    for (auto& b : _bumpArr)
+        if (b->hitTestPoint(at.x, at.y, true)) at.pad = b.get();
+    at.cursorX = static_cast<std::int32_t>(_cursor->x());
+    at.cursorY = static_cast<std::int32_t>(_cursor->y());
+    return at;
+}
+
+// The carried item shows again at its own place.
+void Game::itemHomeAtOnce() {
+    if (_backItem) _backItem->actBk(mouse_X, mouse_Y, true);
+}
+
+// The carried item shows at the drop point and flies back to its place.
+void Game::itemFlyHome(const DropAt& at) {
+    if (_backItem) _backItem->actBk(at.cursorX, at.cursorY);
+}
+
+int Game::questIcon() const {
+    auto ic = _obl ? childClip(*_obl, "ic") : nullptr;
+    return _obl && _obl->visible() && ic ? ic->currentFrame() : 0;
+}
+
+void Game::serveMother(int bowl, Sfx sound) {
+    _obl->setVisible(false);
+    _backItem->gotoAndStop(ItemEmptyBowl);
+    itemHomeAtOnce();
+    _mom->gotoAndStop(_momFrameEating);
+    _momTimer = 0;
+    if (auto posa = childClip(*_mom, "posa"))
+        if (auto chash = childClip(*posa, "chash")) chash->gotoAndStop(bowl);
+    playSfx(sound);
+}
+
+// An empty bowl dropped on the water or the food is filled.
+void Game::dropEmptyBowl(const DropAt& at) {
+    if (at.item && at.item->currentFrame() == ItemWater) {
+        _backItem->gotoAndStop(ItemWaterBowl);
+        itemHomeAtOnce();
+        playSfx(Sfx::WaterIntoBowl);
+    } else if (at.item && at.item->currentFrame() == ItemFood) {
+        _backItem->gotoAndStop(ItemFoodBowl);
+        itemHomeAtOnce();
+        playSfx(Sfx::FoodIntoBowl);
+    } else {
+        itemFlyHome(at);
+        playSfx(Sfx::PutBack);
+    }
+}
+
+// A full bowl serves the mother when it is what she asks for; in the bin it is an error.
+void Game::dropFullBowl(int bowl, const DropAt& at) {
+    if (at.inFeed) {
+        if (questIcon() == bowl) {
+            serveMother(bowl, bowl == CarryWaterBowl ? Sfx::MotherDrinks : Sfx::MotherEats);
+        } else {
+            itemFlyHome(at);
+            playSfx(Sfx::PutBack);
+        }
+    } else if (at.inUrn) {
+        _backItem->gotoAndStop(ItemEmptyBowl);
+        itemHomeAtOnce();
+        errorShow(560, 90);
+    } else {
+        itemFlyHome(at);
+        playSfx(Sfx::PutBack);
+    }
+}
+
+void Game::dropCleanPad(const DropAt& at) {
+    if (at.pad && at.pad->currentFrame() == PadNone) {
+        at.pad->gotoAndStop(PadClean);
+        itemHomeAtOnce();
+        playSfx(Sfx::PadLaid);
+    } else {
+        itemFlyHome(at);
+        playSfx(Sfx::PadPutBack);
+    }
+}
+
+void Game::dropSoiledPad(const DropAt& at) {
+    if (at.inUrn) {
+        playSfx(Sfx::PadLaid);
+    } else {
+        if (_backBump) _backBump->actBk(at.cursorX, at.cursorY);
+        playSfx(Sfx::PadPutBack);
+    }
+}
+
+// Water or food poured into an empty bowl fills it.
+void Game::dropWaterOrFood(int held, const DropAt& at) {
+    if (at.item && at.item->currentFrame() == ItemEmptyBowl) {
+        at.item->gotoAndStop(held == CarryWater ? ItemWaterBowl : ItemFoodBowl);
+        itemHomeAtOnce();
+        playSfx(held == CarryWater ? Sfx::WaterIntoBowl : Sfx::FoodIntoBowl);
+    } else {
+        itemFlyHome(at);
+        playSfx(held == CarryWater ? Sfx::WaterPutBack : Sfx::FoodTakeOrPutBack);
+    }
+}
+
+void Game::dropPet(const DropAt& at) {
+    auto msk = _mom ? _mom->getChildByName("msk") : nullptr;
+    if (msk && msk->hitTestPoint(at.x, at.y, true) && !_backFrMom)
+        putToMom();
+    else
+        putDown();
 }
 
 void Game::putToMom() {

@@ -166,6 +166,40 @@ private:
     void putDown();
     void holdPet(Imilked& pet, bool fromMom);
 
+    // The carry cursor's frame tells what is held; items and pad spots show theirs by frame too.
+    enum CarryFrame : int {
+        CarryEmptyBowl = 1,
+        CarryWaterBowl = 2,
+        CarryFoodBowl = 3,
+        CarryCleanPad = 4,
+        CarrySoiledPad = 5,
+        CarryWater = 6,
+        CarryFood = 7,
+        CarryNothing = 8,
+        CarryPet = 9,
+    };
+    enum ItemFrame : int { ItemEmptyBowl = 1, ItemWaterBowl = 2, ItemFoodBowl = 3, ItemWater = 6, ItemFood = 7 };
+    enum PadFrame : int { PadClean = 1, PadNone = 3 };
+    // What lies under the pointer when a carried thing is let go.
+    struct DropAt {
+        double x = 0, y = 0;
+        bool inUrn = false, inFeed = false;
+        Item* item = nullptr;
+        Bump* pad = nullptr;
+        std::int32_t cursorX = 0, cursorY = 0;
+    };
+    [[nodiscard]] DropAt dropAt() const;
+    void dropEmptyBowl(const DropAt& at);
+    void dropFullBowl(int bowl, const DropAt& at);
+    void dropCleanPad(const DropAt& at);
+    void dropSoiledPad(const DropAt& at);
+    void dropWaterOrFood(int held, const DropAt& at);
+    void dropPet(const DropAt& at);
+    void serveMother(int bowl, Sfx sound);
+    void itemHomeAtOnce();
+    void itemFlyHome(const DropAt& at);
+    [[nodiscard]] int questIcon() const;
+
     std::int32_t _level = 1;
     std::int32_t _levelAll = 21;
     std::int32_t _levelMax = 1;
