@@ -265,6 +265,7 @@ void Game::newLevel(std::int32_t nm, bool reset) {
     // Whatever was still flying home lands now, before the next level lays out its room.
     for (auto& bump : _bumpArr) bump->endFlight();
     for (auto& it : _itemArr) it->endFlight();
+    for (auto& k : _momKitnArr) k->endFlight();
     if (!reset && _groming->numActNow() == 0) _level = nm + 1;
     if (_groming->numActNow() > 4) {
         _groming->setNumActNow(0);

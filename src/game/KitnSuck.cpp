@@ -40,6 +40,13 @@ void KitnSuck::updBar() {
     if (auto bar = getChild<rt::MovieClip>("milkBarSpr")) bar->gotoAndStop(1 + 99 * _milk / 10000);
 }
 
+void KitnSuck::endFlight() {
+    if (!_fly) return;
+    _fly = false;
+    setPosition(_xs, _ys);
+    setScale(1);
+}
+
 void KitnSuck::ef() {
     if (!visible()) return;
     auto* g = Game::INS;

@@ -18,6 +18,8 @@ public:
     void setPlace(std::int32_t x, std::int32_t y);
     [[nodiscard]] bool canTake(double stageX, double stageY) const;
     [[nodiscard]] bool fly() const { return _fly; }
+    // Lands a flight at once, at the place.
+    void endFlight();
     // Milk bar to the milk.
     void updBar();
 

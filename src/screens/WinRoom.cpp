@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
+#include "screens/OsvLoading.h"
 #include "runtime/TextField.h"
 #include "screens/ScreenLinks.h"
 
@@ -23,6 +24,7 @@ WinRoom::~WinRoom() {
 }
 
 void WinRoom::hookButtons() {
+    _replayed = false;
     if (auto replay = getChildByName("plyBtn"))
         replay->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndReplay);
     if (auto more = getChildByName("mrgBtn"))
@@ -41,6 +43,7 @@ void WinRoom::hndReplay(rt::Event&) {
         replay->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndReplay);
     if (auto more = getChildByName("mrgBtn"))
         more->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndMoreGames);
+    _replayed = true;
     play();
 }
 
@@ -54,5 +57,11 @@ void WinRoom::end() {
     if (Game::INS) {
         Game::INS->setPause(false);
         Game::INS->chooseLevel();
+        // Kinder rules: Replay plays again, from the first level, rather than only leaving.
+        if (_replayed && !childfirst::classic()) {
+            auto& loading = Game::INS->osvLoading();
+            loading.setToLevel(0);
+            loading.stateLoading();
+        }
     }
 }

@@ -16,4 +16,5 @@ private:
     void hndReplay(rt::Event& e);
     void hndMoreGames(rt::Event& e);
     void end();
+    bool _replayed = false;  // Replay was pressed on this showing
 };

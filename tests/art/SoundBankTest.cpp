@@ -325,6 +325,9 @@ uint64_t hashOf(const art::PcmSound& s) {
 }
 
 TEST_F(SoundBankTest, EverySoundKeepsItsExactSamples) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the hashes are the results of the desktop's maths library";
+#endif
     const std::map<std::string, uint64_t> expected = {
         {"Sfx_clix", 0x186249f4388d5711ull},     {"Sfx_clickLink", 0xbf560ad1b14412eeull},
         {"Sfx_win", 0xa675c293ebe91111ull},      {"Sfx_faild", 0x925bf29c2e09d004ull},

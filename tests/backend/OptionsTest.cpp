@@ -42,6 +42,7 @@ TEST(Options, ReadsEveryOption) {
                         "http://127.0.0.1:9/c/",
                         "--promo-url=https://promo.example/p/",
                         "--offline",
+                        "--realtime",
                         "--ads",
                         "simulated",
                         "--set",
@@ -62,6 +63,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.settings.consentBaseUrl, "http://127.0.0.1:9/c/");
     EXPECT_EQ(o.settings.promoBaseUrl, "https://promo.example/p/");
     EXPECT_TRUE(o.offline);
+    EXPECT_TRUE(o.realtime);
     EXPECT_EQ(o.ads, platform::AdsMode::Simulated);
     EXPECT_TRUE(o.settings.TEST_FAST_WIN);
     EXPECT_EQ(o.settings.frameRate, 60);
@@ -111,7 +113,7 @@ TEST(Options, RejectsBadCommandLines) {
 TEST(Options, UsageNamesEveryOption) {
     const std::string text = backend::usage();
     for (const char* name :
-         {"--headless", "--ticks", "--script", "--data-dir", "--log", "--lang", "--seed", "--consent-url",
+         {"--headless", "--realtime", "--ticks", "--script", "--data-dir", "--log", "--lang", "--seed", "--consent-url",
           "--promo-url", "--offline", "--ads", "--set", "--scene", "--screenshot-at-end", "--help"}) {
         EXPECT_NE(text.find(name), std::string::npos) << name;
     }

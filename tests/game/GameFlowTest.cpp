@@ -131,6 +131,9 @@ TEST_F(GameTest, EveryLevelStartLeavesNothingOfTheLastOne) {
         pad.gotoAndStop(2);
         pad.actBk(900, 500);
         ASSERT_TRUE(pad.fly());
+        auto& nursing = *game->momKitnArr()[0];
+        nursing.actBk(100, 100);
+        ASSERT_TRUE(nursing.fly());
 
         startLevel(next);
         EXPECT_FALSE(game->pause()) << "level " << next;
@@ -138,6 +141,7 @@ TEST_F(GameTest, EveryLevelStartLeavesNothingOfTheLastOne) {
         auto& bar = next == 7 ? static_cast<Gui&>(game->groming().gui()) : game->gui();
         EXPECT_LT(bar.getChild<rt::MovieClip>("btnPas")->currentFrame(), 3) << "level " << next;
         EXPECT_FALSE(pad.fly());
+        EXPECT_FALSE(nursing.fly());
         ticks(40);
         EXPECT_NE(pad.currentFrame(), 2) << "a soiled pad landed on level " << next;
         if (next != 7) {

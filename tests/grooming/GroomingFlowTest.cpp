@@ -322,6 +322,7 @@ TEST_F(GroomingFlow, Level14GroomsThePuppyAndTrimsHerClawsLast) {
 }
 
 TEST_F(GroomingFlow, Level21CompletedEndsInTheWinRoomThenLevelSelectWithLevel1) {
+    services->settings.classic = true;  // Replay leaves for level selection, as first designed
     toLevelSelect();
     snapshots = true;
     ASSERT_TRUE(playUntil([&] { return tapPath("b21") || gromingShown(); }, 200));

@@ -198,6 +198,21 @@ TEST_F(OsvResultsTest, WithNoListMoreGamesLooksAsleepAndShakesItsHead) {
     EXPECT_EQ(OsvLoading::_admobCounter, 2) << "a more-games press is still an occasion";
 }
 
+TEST_F(OsvResultsTest, ReplayInTheWinRoomPlaysTheFirstLevelAgain) {
+    withoutAds();
+    startLevelOne();
+    auto room = std::make_shared<WinRoom>();
+    game()->addChild(room);
+    room->gotoAndPlay(2);
+    ASSERT_TRUE(tickUntil([&room] { return room->currentFrame() >= 12; }, 20));
+    tap(*child(*room, "plyBtn"));
+    ASSERT_TRUE(tickUntil([&room] { return room->parent() == nullptr; }, 400));
+    ticks(2);
+    EXPECT_NE(osvLoading()->currentFrame(), 2) << "not left at level selection";
+    EXPECT_TRUE(logged("stateLoading"));
+    if (!osvLoading()->visible()) EXPECT_EQ(game()->level(), 1) << "the first level started at once";
+}
+
 class PausePanelTest : public OsvResultsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PausePanelTest, ATapOnThePausePanelGoesOnPlayingUnlessClassic) {

@@ -98,14 +98,23 @@ public:
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
-                throw std::runtime_error("purrwick-devserver did not start: " + readText(logFile()));
+                const std::string why = readText(logFile());
+                stop();  // no destructor runs after a throw
+                throw std::runtime_error("purrwick-devserver did not start: " + why);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        stop();
         throw std::runtime_error("purrwick-devserver printed no port within 20 s");
     }
 
-    ~DevServer() {
+    ~DevServer() { stop(); }
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+private:
+    // Ends the server and removes its folder.
+    void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             for (int i = 0; i < 500; ++i) {
@@ -123,9 +132,8 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
     }
-    DevServer(const DevServer&) = delete;
-    DevServer& operator=(const DevServer&) = delete;
 
+public:
     [[nodiscard]] int port() const { return port_; }
     // "http://127.0.0.1:PORT/"; the consent routes sit under consent/, the promotion routes under promo/.
     [[nodiscard]] std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
