@@ -1,14 +1,20 @@
 #include "game/ChildFirst.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
 #include "platform/Services.h"
 #include "promo/Tavimo.h"
 #include "platform/Store.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/DisplayObjectContainer.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
 #include "runtime/Event.h"
 
 namespace childfirst {
@@ -43,6 +49,38 @@ bool reducedMotion() {
 bool askBeforeLeaving() {
     if (classic()) return false;
     return choice("askBeforeLeaving").value_or(false);
+}
+
+void growTouchArea(rt::DisplayObjectContainer& button, std::optional<rt::Rect> alsoCover) {
+    if (classic()) return;
+    if (auto old = button.getChildByName("hitArea")) button.removeChild(old);
+    rt::Rect art = button.getBounds(&button);
+    if (alsoCover) {
+        const double l = std::min(art.x, alsoCover->x), t = std::min(art.y, alsoCover->y);
+        const double r = std::max(art.x + art.width, alsoCover->x + alsoCover->width);
+        const double b = std::max(art.y + art.height, alsoCover->y + alsoCover->height);
+        art = {l, t, r - l, b - t};
+    }
+    const rt::Matrix m = button.concatenatedMatrix();
+    // Off the stage it is read as it will show: under the root that fits the design to the stage.
+    const double fit = button.stage() ? 1.0 : double(rt::Stage::HEIGHT) / ScreenSizer::DESIGN_HEIGHT;
+    const double sx = std::hypot(m.a, m.b) * fit, sy = std::hypot(m.c, m.d) * fit;
+    if (sx <= 0 || sy <= 0) return;
+    const double w = std::max(art.width, MIN_TOUCH_PX / sx);
+    const double h = std::max(art.height, MIN_TOUCH_PX / sy);
+    // Kept on the stage, so that all of it can be reached (no rotation in touchables).
+    double x = art.x + art.width / 2 - w / 2, y = art.y + art.height / 2 - h / 2;
+    const rt::Point tl = m.apply(rt::Point{x, y});
+    const double left = tl.x * fit, top = tl.y * fit, right = left + w * sx, bottom = top + h * sy;
+    x += (std::max(0.0, -left) - std::max(0.0, right - rt::Stage::WIDTH)) / sx;
+    y += (std::max(0.0, -top) - std::max(0.0, bottom - rt::Stage::HEIGHT)) / sy;
+    auto area = std::make_shared<rt::Shape>();
+    area->setName("hitArea");
+    // Filled but clear: it takes presses and draws nothing.
+    area->graphics().beginFill(0xFFFFFF, 0.0);
+    area->graphics().drawRect(x, y, w, h);
+    area->graphics().endFill();
+    button.addChildAt(area, 0);
 }
 
 namespace {

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "app/Sfx.h"
+#include "runtime/Geometry.h"
 
 namespace rt {
 class DisplayObject;
+class DisplayObjectContainer;
 class Event;
 }
 
@@ -43,6 +45,14 @@ void wobble(rt::DisplayObject& d);
 // its head. Answers whether the press was taken so.
 void showMoreGamesState(rt::DisplayObject& button);
 bool moreGamesAsleep(rt::Event* press);
+
+// The smallest touch target, each way, in stage pixels.
+inline constexpr double MIN_TOUCH_PX = 88;
+// Grows what takes a press on `button` to at least MIN_TOUCH_PX each way on the stage with an
+// invisible "hitArea" centred on its art (the art keeps its size), also covering `alsoCover`
+// (in the button's units) when given. Nothing in the classic game. Its scale on the
+// stage is read now (off the stage: as under the root that fits the design to the stage).
+void growTouchArea(rt::DisplayObjectContainer& button, std::optional<rt::Rect> alsoCover = std::nullopt);
 
 // The record the choices live in.
 inline constexpr const char* RECORD = "parentsCorner";

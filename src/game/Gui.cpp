@@ -17,12 +17,38 @@ Gui::Gui() : Gui(1) {}
 Gui::Gui(int frame) {
     rt::ArtLibrary::instance().apply(*this, "GuiMc");
     gotoAndStop(frame);
-    wire();
+    wire(frame);
 }
 
 Gui::~Gui() { removeListenersOf(this); }
 
-void Gui::wire() {
+void Gui::spreadForFingers(int frame) {
+    // Neighbours stand a finger's width apart (centres in bar units), so that each grown area
+    // stays clear of the next button.
+    const bool nursery = frame == 1;
+    const std::pair<const char*, double> xs[] = {{"btnPas", 96},
+                                                 {"btnMus", nursery ? 584.0 : 466.0},
+                                                 {"btnSfx", nursery ? 640.0 : 522.0},
+                                                 {"btnMg", nursery ? 716.0 : 750.0},
+                                                 {"btnLogo", nursery ? 779.0 : 750.0}};
+    for (const auto& [n, x] : xs)
+        if (auto b = getChildByName(n)) b->setX(x);
+    for (const char* n : {"btnMus", "btnSfx", "btnPas", "btnRes"})
+        if (auto b = getChild<rt::DisplayObjectContainer>(n)) childfirst::growTouchArea(*b);
+    // The logo and MORE GAMES open the same list: together they make one target that a
+    // finger cannot miss, taken by MORE GAMES.
+    auto mg = getChild<rt::DisplayObjectContainer>("btnMg");
+    auto logo = getChild<rt::MovieClip>("btnLogo");
+    if (!mg) return;
+    std::optional<rt::Rect> cover;
+    if (logo) {
+        logo->setMouseEnabled(false);
+        cover = logo->getBounds(mg.get());
+    }
+    childfirst::growTouchArea(*mg, cover);
+}
+
+void Gui::wire(int frame) {
     auto* sm = SoundManager::INS;
     if (auto b = getChild<rt::MovieClip>("btnSfx"); b && sm && !sm->sfxEnabled()) b->gotoAndStop(3);
     if (auto b = getChild<rt::MovieClip>("btnMus"); b && sm && !sm->musicSwitch()) b->gotoAndStop(3);
@@ -35,6 +61,7 @@ void Gui::wire() {
         if (auto txt = mg->getChild<rt::TextField>("txt")) LocPWK::INS().lcTxt(txt, "IDS_TR_MORE_GAMES", 2, "caseUp");
     for (const char* n : {"btnMg", "btnLogo"})
         if (auto b = getChildByName(n)) childfirst::showMoreGamesState(*b);
+    if (!childfirst::classic()) spreadForFingers(frame);
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Gui::onDown);
     addEventListener(rt::MouseEvent::MOUSE_OVER, this, &Gui::onOver);
     addEventListener(rt::MouseEvent::MOUSE_OUT, this, &Gui::onOut);

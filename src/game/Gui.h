@@ -32,7 +32,8 @@ protected:
     explicit Gui(int frame);
 
 private:
-    void wire();
+    void wire(int frame);
+    void spreadForFingers(int frame);
     void onDown(rt::Event& e);
     void onOver(rt::Event& e);
     void onOut(rt::Event& e);

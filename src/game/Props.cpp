@@ -2,6 +2,7 @@
 
 #include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
+#include "game/ChildFirst.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
@@ -40,6 +41,7 @@ Hint::Hint(std::shared_ptr<rt::MovieClip> clip) : _mc(std::move(clip)) {
     if (!_mc) _mc = std::make_shared<rt::MovieClip>();
     if (auto btn = _mc->getChildByName("btn")) {
         if (auto b = std::dynamic_pointer_cast<rt::Sprite>(btn)) b->setButtonMode(true);
+        if (auto b = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(btn)) childfirst::growTouchArea(*b);
         btn->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Hint::onBtn);
     }
 }
