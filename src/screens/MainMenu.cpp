@@ -44,6 +44,7 @@ MainMenu::MainMenu() {
         picker->setPosition(100, 412);
         picker->setScale(1.25);
         addChild(picker);
+        childfirst::growTouchArea(*picker);
     }
     AppRoot* app = screens::appRoot();
     if (app && app->adMob && app->adMob->isSupported() && app->rateBox) {

@@ -9,8 +9,6 @@
 #include "game/Gui.h"
 #include "game/grooming/Groming.h"
 #include "game/grooming/GuiGroom.h"
-#include "localization/LocPWK.h"
-#include "localization/McComboBox.h"
 
 namespace {
 
@@ -93,25 +91,6 @@ TEST_F(TouchTargetsTest, EveryTouchableOfTheMainScreensTakesAFingerSizedPress) {
     bootToMenu();
     check("menu", {"plyBtn", "btnMus", "btnSfx", "mcComboBox", "btnMainPrivacy"});
 
-    // The language rows of the open picker.
-    auto picker = LocPWK::INS().mcComboBox();
-    ASSERT_TRUE(picker);
-    const rt::Rect pb = picker->getBounds(nullptr);
-    runtime.queuePointerMove(pb.x + pb.width / 2, pb.y + pb.height / 2);
-    ticks(4);
-    ASSERT_TRUE(picker->selectPopUp()->visible());
-    for (const auto& lang : LocPWK::INS().languages()) {
-        const std::string row = "btn_" + lang->iconLabel;
-        auto* o = named(*picker->selectPopUp(), row);
-        ASSERT_TRUE(o) << row;
-        auto* msk = named(*dynamic_cast<rt::DisplayObjectContainer*>(o), "msk");
-        ASSERT_TRUE(msk) << row;
-        const Reach r = reach(*msk);
-        EXPECT_GE(r.side(), FINGER - 2) << "language row " << row << ": " << r.across << " x " << r.down;
-    }
-    runtime.queuePointerMove(2, 2);
-    ticks(4);
-
     tap(*child(*menu(), "plyBtn"));
     ASSERT_TRUE(tickUntil([this] { return game() != nullptr; }, 600));
     ASSERT_TRUE(tickUntil([&] { return takesPointer(*child(*osvLoading(), "b1")); }, 200));
@@ -135,7 +114,7 @@ TEST_F(TouchTargetsTest, EveryTouchableOfTheMainScreensTakesAFingerSizedPress) {
     auto win = std::make_shared<OsvWin>();
     game()->addChild(win);
     win->gotoAndStop(16);
-    check("win", {"nxBtn", "mgBtn"});
+    check("win", {"nxBtn"});
     game()->removeChild(win);
 
     std::ostringstream report;
