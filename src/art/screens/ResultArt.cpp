@@ -9,6 +9,7 @@
 #include "art/Draw.h"
 #include "art/Family.h"
 #include "art/nursery/NurseryArt.h"
+#include "art/pets/PetDraw.h"
 #include "art/screens/ScreensArt.h"
 
 namespace art {
@@ -131,8 +132,8 @@ rt::Timeline::Factory kindClip(const KindDraw& draw, const std::string& artClass
     return clipFactory(t, artClass, true);
 }
 
-// A baby's fur in its family: the first of a litter light, the others like their mother.
-std::uint32_t babyFur(Kind kind, int n) { return n % 2 == 1 ? 0xF4E1C6 : furOf(kind); }
+// A baby's fur: as the babies of that kind look in the nursery.
+std::uint32_t babyFur(Kind kind) { return pet::look(static_cast<int>(kind)).fur; }
 
 // Mother cat with the nursery's babies, hopping for joy.
 std::shared_ptr<Timeline> happyFamilyTimeline() {
@@ -164,11 +165,11 @@ std::shared_ptr<Timeline> happyFamilyTimeline() {
     for (const auto& b : babies) {
         ++n;
         int i = t->place("baby" + std::to_string(n), kindClip(
-                                                         [b, n](Graphics& g, int k) {
+                                                         [b](Graphics& g, int k) {
                                                              if (k == 0)
                                                                  babyPet(g, 0, 0, 24, b.kind, b.fur);
                                                              else
-                                                                 babyPet(g, 0, 0, 24, Kind(k), babyFur(Kind(k), n));
+                                                                 babyPet(g, 0, 0, 24, Kind(k), babyFur(Kind(k)));
                                                          },
                                                          "FamilyBabyMc"),
                          1, frames, Placement{b.x, 40});
@@ -303,7 +304,7 @@ std::shared_ptr<Timeline> failTimeline() {
     int baby = t->place("kitten", kindClip(
                                       [](Graphics& g, int k) {
                                           const Kind kind = k == 0 ? Kind::Cat : Kind(k);
-                                          babyPet(g, 0, 0, 34, kind, k == 0 ? 0xF4E1C6 : babyFur(kind, 1));
+                                          babyPet(g, 0, 0, 34, kind, k == 0 ? 0xF4E1C6 : babyFur(kind));
                                           g.beginFill(color::sky);
                                           g.drawEllipse(-16, 4, 7, 11);
                                           g.endFill();
