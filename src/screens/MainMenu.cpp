@@ -8,7 +8,7 @@
 #include "game/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "privacy/BootUp.h"
-#include "privacy/ParentalGate.h"
+#include "gate/ParentalGate.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"

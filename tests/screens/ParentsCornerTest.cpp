@@ -7,7 +7,7 @@
 #include "localization/LocPWK.h"
 #include "localization/McComboBox.h"
 #include "privacy/CtrlEU.h"
-#include "privacy/ParentalGate.h"
+#include "gate/ParentalGate.h"
 #include "screens/ParentsCorner.h"
 
 namespace {
