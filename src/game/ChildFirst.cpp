@@ -68,9 +68,13 @@ void chooseSfx(bool on) {
     if (!classic()) setChoice("sfx", on);
 }
 
+void dropTouchArea(rt::DisplayObjectContainer& button) {
+    if (auto old = button.getChildByName("hitArea")) button.removeChild(old);
+}
+
 void growTouchArea(rt::DisplayObjectContainer& button, std::optional<rt::Rect> alsoCover) {
     if (classic()) return;
-    if (auto old = button.getChildByName("hitArea")) button.removeChild(old);
+    dropTouchArea(button);
     rt::Rect art = button.getBounds(&button);
     if (alsoCover) {
         const double l = std::min(art.x, alsoCover->x), t = std::min(art.y, alsoCover->y);

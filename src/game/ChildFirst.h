@@ -60,6 +60,9 @@ inline constexpr double MIN_TOUCH_PX = 88;
 // stage is read now (off the stage: as under the root that fits the design to the stage).
 void growTouchArea(rt::DisplayObjectContainer& button, std::optional<rt::Rect> alsoCover = std::nullopt);
 
+// Takes the grown area away again: presses fall on the art alone.
+void dropTouchArea(rt::DisplayObjectContainer& button);
+
 // The record the choices live in.
 inline constexpr const char* RECORD = "parentsCorner";
 

@@ -191,6 +191,8 @@ void MainMenu::openParents() {
     // The language picker waits in the corner while it is open.
     if (auto picker = LocPWK::INS().mcComboBox()) {
         picker->setPosition(ParentsCorner::PICKER_X, ParentsCorner::PICKER_Y);
+        // Its grown area is sized for the menu; among the corner's switches it keeps to its art.
+        childfirst::dropTouchArea(*picker);
         corner->addChild(picker);
     }
     rt::log("parents' corner open");
