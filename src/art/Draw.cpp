@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/Filters.h"
+
 namespace art {
 
 void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped) {
@@ -26,6 +28,13 @@ rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colou
         tf->setSelectable(false);
         tf->setMouseEnabled(false);
         if (!text.empty()) tf->setText(text);
+        if (colour == color::white) {
+            rt::GlowFilter rim;
+            rim.color = color::cocoaDeep;
+            rim.blurX = rim.blurY = 2.5;
+            rim.strength = 8;
+            tf->setFilters({rim});
+        }
         return std::static_pointer_cast<rt::DisplayObject>(tf);
     };
 }

@@ -26,6 +26,7 @@ constexpr std::uint32_t orange = 0xFFA845;
 constexpr std::uint32_t lilac = 0xC9B5F2;
 constexpr std::uint32_t plum = 0x7C5AC2;
 constexpr std::uint32_t cocoa = 0x6B4A3A;  // outlines and text
+constexpr std::uint32_t cocoaDeep = 0x4A2E22;  // the rim of white letters
 constexpr std::uint32_t white = 0xFFFFFF;
 }  // namespace color
 
@@ -45,7 +46,8 @@ rt::Timeline::Factory shape(Fn fn) {
 // Registers an art class whose clips show timeline t, stopped on frame 1 unless told otherwise.
 void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped = true);
 
-// A centred, bold, rounded-looking label box of the given size (local origin top left).
+// A centred, bold, rounded-looking label box of the given size (local origin top left). White
+// letters carry a thin deep cocoa rim, so that they stand out from any pastel face.
 rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colour, std::string text = "",
                             rt::TextAlign align = rt::TextAlign::Center);
 
