@@ -25,6 +25,9 @@ constexpr double SLICE_MS = 12;
 constexpr std::uint64_t MAX_CATCH_UP = 4;
 // A headless page shows its picture this often while a script runs (ms).
 constexpr double HEADLESS_DRAW_MS = 250;
+// A windowed page whose ticks drew nothing this many times in a row waits on a timer for its
+// next tick instead of taking every animation frame; the first change takes them again.
+constexpr int STILL_AFTER = 8;
 
 SessionPlatform webPlatform() {
     return {
@@ -132,12 +135,13 @@ void WebBackend::tick() {
     if (webAudio_) webAudio_->update();
 }
 
-void WebBackend::draw() {
-    renderer_->render(session_.runtime().stage());
+bool WebBackend::draw() {
+    const bool drew = renderer_->render(session_.runtime().stage());
     if (!ready_) {
         ready_ = true;
         pw_page_ready();
     }
+    return drew;
 }
 
 bool WebBackend::screenshot(const std::string& name) {
@@ -317,13 +321,28 @@ int WebBackend::frame(double now) {
 
     // A headless page draws at the end of each script and now and then while one runs.
     const double t = pw_now();
+    bool drew = false;
     if (!options_.headless || jobs_.empty() || t - lastDraw_ >= HEADLESS_DRAW_MS || !ready_) {
-        draw();
+        drew = draw();
         lastDraw_ = t;
     }
     const bool more = canTick() && (!jobs_.empty() || options_.ticks.has_value());
     if (options_.headless) return more ? (later ? 2 : 1) : 0;
-    return 1;
+    if (drew || rt.unpaced())
+        stillTicks_ = 0;
+    else if (!canTick())
+        stillTicks_ = STILL_AFTER;
+    else if (ticked > 0)
+        stillTicks_ = static_cast<int>(std::min<std::uint64_t>(stillTicks_ + ticked, STILL_AFTER));
+    return stillTicks_ >= STILL_AFTER && clockBase_ >= 0 ? 3 : 1;
+}
+
+double WebBackend::stillWait() const {
+    const rt::Runtime& rt = session_.runtime();
+    if (clockBase_ < 0 || clockFps_ <= 0) return 0;
+    // Just past the moment the next tick falls due, so that the frame then runs it.
+    const double due = clockBase_ + static_cast<double>(rt.tickCount() - ticksAtBase_ + 1) * 1000.0 / clockFps_;
+    return std::max(0.0, due - pw_now()) + 0.5;
 }
 
 int WebBackend::script(const std::string& text) {
