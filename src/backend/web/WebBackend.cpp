@@ -25,9 +25,6 @@ constexpr double SLICE_MS = 12;
 constexpr std::uint64_t MAX_CATCH_UP = 4;
 // A headless page shows its picture this often while a script runs (ms).
 constexpr double HEADLESS_DRAW_MS = 250;
-// A windowed page whose ticks drew nothing this many times in a row waits on a timer for its
-// next tick instead of taking every animation frame; the first change takes them again.
-constexpr int STILL_AFTER = 8;
 
 SessionPlatform webPlatform() {
     return {
@@ -328,13 +325,10 @@ int WebBackend::frame(double now) {
     }
     const bool more = canTick() && (!jobs_.empty() || options_.ticks.has_value());
     if (options_.headless) return more ? (later ? 2 : 1) : 0;
-    if (drew || rt.unpaced())
-        stillTicks_ = 0;
-    else if (!canTick())
-        stillTicks_ = STILL_AFTER;
-    else if (ticked > 0)
-        stillTicks_ = static_cast<int>(std::min<std::uint64_t>(stillTicks_ + ticked, STILL_AFTER));
-    return stillTicks_ >= STILL_AFTER && clockBase_ >= 0 ? 3 : 1;
+    if (ticked > 0 || drew) drawnTicks_ = ((drawnTicks_ << 1) | (drew ? 1 : 0)) & 3;
+    if (rt.unpaced() || clockBase_ < 0) return 1;
+    // Animation frames while every tick draws; otherwise a timer for the next tick.
+    return canTick() && drawnTicks_ == 3 ? 1 : 3;
 }
 
 double WebBackend::stillWait() const {
