@@ -9,6 +9,7 @@
 #include "promo/Tavimo.h"
 #include "platform/Store.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/DisplayObjectContainer.h"
 #include "runtime/Event.h"
 
 namespace childfirst {
@@ -42,7 +43,30 @@ bool reducedMotion() {
 
 bool askBeforeLeaving() {
     if (classic()) return false;
-    return choice("askBeforeLeaving").value_or(false);
+    return choice("askBeforeLeaving").value_or(true);
+}
+
+void applyStoredSound() {
+    auto* sm = SoundManager::INS;
+    if (!sm) return;
+    if (auto m = choice("music"); m && *m != sm->musicSwitch()) sm->setMusEnabled(*m);
+    if (auto e = choice("sfx")) sm->setSfxEnabled(*e);
+}
+
+void chooseMusic(bool on) {
+    if (SoundManager::INS) SoundManager::INS->setMusEnabled(on);
+    if (!classic()) setChoice("music", on);
+}
+
+void chooseSfx(bool on) {
+    if (SoundManager::INS) SoundManager::INS->setSfxEnabled(on);
+    if (!classic()) setChoice("sfx", on);
+}
+
+void calm(rt::DisplayObjectContainer& screen) {
+    if (!reducedMotion()) return;
+    for (const char* name : {"rays", "confetti"})
+        if (auto d = screen.getChildByName(name)) screen.removeChild(d);
 }
 
 namespace {
