@@ -104,6 +104,12 @@ void growTouchArea(rt::DisplayObjectContainer& button, std::optional<rt::Rect> a
     button.addChildAt(area, 0);
 }
 
+void calm(rt::DisplayObjectContainer& screen) {
+    if (!reducedMotion()) return;
+    for (const char* name : {"rays", "confetti"})
+        if (auto d = screen.getChildByName(name)) screen.removeChild(d);
+}
+
 namespace {
 // The shake's offsets, one a tick, in the object's parent's units.
 constexpr std::array<double, 8> SHAKE{5, -5, 4, -4, 2, -2, 1, 0};
