@@ -3,7 +3,7 @@
 #include "localization/ClassRegistry.h"
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"
-#include "privacy/ParentalGate.h"
+#include "gate/ParentalGate.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 

@@ -9,7 +9,7 @@
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
-#include "privacy/ParentalGate.h"
+#include "gate/ParentalGate.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/InterstitialAds.h"
 #include "promo/MoreGamesApp.h"

@@ -14,7 +14,7 @@ source = os.path.abspath(sys.argv[1])
 # pairs of folders whose includes may point one way only
 ONE_WAY = [("game", "screens")]
 # folder -> folders it never includes
-NEVER = {"ads": ["app"], "promo": ["app"], "privacy": ["app"]}
+NEVER = {"ads": ["app"], "promo": ["app"], "privacy": ["app"], "gate": ["app"]}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"')
 

@@ -7,7 +7,7 @@
 
 #include "PromoFixture.h"
 #include "ads/RateBoxExample.h"
-#include "privacy/ParentalGate.h"
+#include "gate/ParentalGate.h"
 #include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "runtime/TextField.h"

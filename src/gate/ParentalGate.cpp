@@ -1,4 +1,4 @@
-#include "privacy/ParentalGate.h"
+#include "gate/ParentalGate.h"
 
 #include <algorithm>
 #include <random>
