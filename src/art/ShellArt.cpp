@@ -284,7 +284,10 @@ std::shared_ptr<Timeline> mainMenuTimeline() {
 
 }  // namespace
 
+void registerParentsCornerArt(rt::ArtLibrary& lib);
+
 void registerShellArt(rt::ArtLibrary& lib) {
+    registerParentsCornerArt(lib);
     useTimeline(lib, "AppRootMc", appRootTimeline(), false);
     useTimeline(lib, "PreloaderPanelMc", preloaderTimeline());
     useTimeline(lib, "MainMenuMc", mainMenuTimeline());

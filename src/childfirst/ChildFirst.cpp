@@ -42,7 +42,24 @@ bool reducedMotion() {
 
 bool askBeforeLeaving() {
     if (classic()) return false;
-    return choice("askBeforeLeaving").value_or(false);
+    return choice("askBeforeLeaving").value_or(true);
+}
+
+void applyStoredSound() {
+    auto* sm = SoundManager::INS;
+    if (!sm) return;
+    if (auto m = choice("music"); m && *m != sm->musicSwitch()) sm->setMusEnabled(*m);
+    if (auto e = choice("sfx")) sm->setSfxEnabled(*e);
+}
+
+void chooseMusic(bool on) {
+    if (SoundManager::INS) SoundManager::INS->setMusEnabled(on);
+    if (!classic()) setChoice("music", on);
+}
+
+void chooseSfx(bool on) {
+    if (SoundManager::INS) SoundManager::INS->setSfxEnabled(on);
+    if (!classic()) setChoice("sfx", on);
 }
 
 namespace {

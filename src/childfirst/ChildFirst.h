@@ -24,7 +24,8 @@ inline constexpr double HOLD_SECONDS = 1.0;
 // Calm screens (no flashing rays, confetti or shaking): the parents' stored choice, else the
 // build setting "reducedMotion". Never in the classic game.
 [[nodiscard]] bool reducedMotion();
-// Ask the grown-ups' question before leaving a level for level selection.
+// Leaving a level from the toolbar takes a hold, not one tap: on unless a grown-up turned it
+// off. Never in the classic game.
 [[nodiscard]] bool askBeforeLeaving();
 
 // The parents' corner's stored choices, by key ("music", "sfx", "reducedMotion",
@@ -32,6 +33,11 @@ inline constexpr double HOLD_SECONDS = 1.0;
 [[nodiscard]] std::optional<bool> choice(std::string_view key);
 // Keeps a choice across starts (written at once).
 void setChoice(std::string_view key, bool value);
+// Music and effects as last chosen (in the menu, the toolbar or the parents' corner).
+void applyStoredSound();
+// Switches music or effects and keeps the choice (not in the classic game).
+void chooseMusic(bool on);
+void chooseSfx(bool on);
 
 // A press that does nothing: the object shakes its head (a brief dimming on calm screens) and
 // the soft effect plays. A second press while it shakes only plays the effect.

@@ -82,19 +82,17 @@ void Gui::onDown(rt::Event& e) {
         bool music = is("btnMus");
         auto b = getChild<rt::MovieClip>(music ? "btnMus" : "btnSfx");
         bool on = b->currentFrame() < 3;
-        if (sm) {
-            if (music)
-                sm->setMusEnabled(!on);
-            else
-                sm->setSfxEnabled(!on);
-        }
+        if (music)
+            childfirst::chooseMusic(!on);
+        else
+            childfirst::chooseSfx(!on);
         b->gotoAndStop(on ? 4 : 2);
         if (sm) sm->sfx(Sfx::Click);
     } else if (is("btnPas")) {
         pasTrig(&e);
     } else if (is("btnRes")) {
         // Kinder rules: leaving takes a one-second hold, so that one stray tap loses nothing.
-        if (!childfirst::classic()) {
+        if (!childfirst::classic() && childfirst::askBeforeLeaving()) {
             startHold();
             return;
         }

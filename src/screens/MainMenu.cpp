@@ -8,9 +8,11 @@
 #include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "privacy/BootUp.h"
+#include "gate/ParentalGate.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
+#include "screens/ParentsCorner.h"
 #include "screens/ScreenLinks.h"
 
 namespace {
@@ -37,14 +39,23 @@ MainMenu::MainMenu() {
             sw->addEventListener(rt::MouseEvent::MOUSE_OUT, this, &MainMenu::switchOut);
         }
     }
+    if (!childfirst::classic()) {
+        childfirst::applyStoredSound();
+        auto parents = std::make_shared<rt::MovieClip>();
+        rt::ArtLibrary::instance().apply(*parents, "ParentsBtnMc");
+        parents->setName("parentsBtn");
+        parents->setPosition(PARENTS_X, PARENTS_Y);
+        parents->setButtonMode(true);
+        parents->setUseHandCursor(true);
+        parents->setMouseChildren(false);
+        parents->addEventListener(rt::MouseEvent::CLICK, this, &MainMenu::onParents);
+        addChild(parents);
+    }
+    showSwitches();
     auto& loc = LocPWK::INS();
     if (play) loc.lcTxt(play->getChild<rt::TextField>("txt"), LocPWK::IDS_TR_PLAY, 2, LocPWK::CASE_UP);
     loc.lcTxt(getChild<rt::TextField>("txtTitle"), LocPWK::IDS_TR_GAMENAME, 2, LocPWK::CASE_NO);
-    if (auto picker = loc.mcComboBox()) {
-        picker->setPosition(100, 412);
-        picker->setScale(1.25);
-        addChild(picker);
-    }
+    pickerHome();
     AppRoot* app = screens::appRoot();
     if (app && app->adMob && app->adMob->isSupported() && app->rateBox) {
         auto& rate = *app->rateBox;
@@ -59,6 +70,7 @@ MainMenu::MainMenu() {
 
 MainMenu::~MainMenu() {
     if (auto play = getChildByName("plyBtn")) play->removeListenersOf(this);
+    if (auto parents = getChildByName("parentsBtn")) parents->removeListenersOf(this);
     for (const char* name : SWITCHES)
         if (auto sw = getChildByName(name)) sw->removeListenersOf(this);
     if (AppRoot* app = screens::appRoot(); app && app->adMob) app->adMob->removeListenersOf(this);
@@ -109,12 +121,10 @@ void MainMenu::toggleSwitch(rt::Event& e) {
     auto* sw = dynamic_cast<rt::MovieClip*>(e.currentTarget());
     if (!sw) return;
     bool on = sw->currentFrame() < 3;
-    if (SoundManager::INS) {
-        if (sw->name() == "btnMus")
-            SoundManager::INS->setMusEnabled(!on);
-        else
-            SoundManager::INS->setSfxEnabled(!on);
-    }
+    if (sw->name() == "btnMus")
+        childfirst::chooseMusic(!on);
+    else
+        childfirst::chooseSfx(!on);
     sw->gotoAndStop(on ? 4 : 2);
     if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
 }
@@ -135,4 +145,52 @@ void MainMenu::switchOut(rt::Event& e) {
         sw->gotoAndStop(1);
     else if (sw->currentFrame() == 4)
         sw->gotoAndStop(3);
+}
+
+void MainMenu::pickerHome() {
+    if (auto picker = LocPWK::INS().mcComboBox()) {
+        picker->setPosition(100, 412);
+        picker->setScale(1.25);
+        addChild(picker);
+    }
+}
+
+void MainMenu::showSwitches() {
+    auto* sm = SoundManager::INS;
+    if (!sm) return;
+    for (const char* name : SWITCHES)
+        if (auto sw = getChild<rt::MovieClip>(name)) {
+            const bool on = name == std::string_view("btnMus") ? sm->musicSwitch() : sm->sfxEnabled();
+            const bool hover = sw->currentFrame() % 2 == 0;
+            sw->gotoAndStop((on ? 1 : 3) + (hover ? 1 : 0));
+        }
+}
+
+void MainMenu::onParents(rt::Event&) {
+    if (getChildByName("parentsCorner")) return;
+    if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
+    std::weak_ptr<rt::DisplayObject> life = shared_from_this();
+    if (ParentalGate::intercept([life] {
+            if (auto menu = std::dynamic_pointer_cast<MainMenu>(life.lock())) menu->openParents();
+        }))
+        return;
+    openParents();
+}
+
+void MainMenu::openParents() {
+    if (getChildByName("parentsCorner") || !stage()) return;
+    std::weak_ptr<rt::DisplayObject> life = shared_from_this();
+    auto corner = std::make_shared<ParentsCorner>([life] {
+        auto menu = std::dynamic_pointer_cast<MainMenu>(life.lock());
+        if (!menu) return;
+        menu->showSwitches();
+        menu->pickerHome();
+    });
+    addChild(corner);
+    // The language picker waits in the corner while it is open.
+    if (auto picker = LocPWK::INS().mcComboBox()) {
+        picker->setPosition(ParentsCorner::PICKER_X, ParentsCorner::PICKER_Y);
+        corner->addChild(picker);
+    }
+    rt::log("parents' corner open");
 }

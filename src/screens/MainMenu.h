@@ -7,6 +7,10 @@
 
 class MainMenu : public rt::MovieClip {
 public:
+    // The parents' corner button, bottom right, far from Play (design units).
+    static constexpr double PARENTS_X = 752;
+    static constexpr double PARENTS_Y = 432;
+
     MainMenu();
     ~MainMenu() override;
     [[nodiscard]] std::string typeName() const override { return "MainMenu"; }
@@ -20,6 +24,12 @@ private:
     void toggleSwitch(rt::Event& e);
     void switchOver(rt::Event& e);
     void switchOut(rt::Event& e);
+    void onParents(rt::Event& e);
+    // Opens the parents' corner (once the grown-ups' question is answered).
+    void openParents();
+    // Shows the switches as the sound stands.
+    void showSwitches();
+    void pickerHome();
 
     // Between Play and the ad wrapper's first answer: further presses do nothing.
     bool _waitingForAd = false;

@@ -13,6 +13,13 @@
 OsvFaild::OsvFaild() {
     rt::ArtLibrary::instance().apply(*this, "OsvFaildMc");
     addFrameScript(totalFrames(), [this] { end(); });
+    addFrameScript(2, [this] {
+        const int family = screens::familyFrame();
+        screens::showFrameOf(*this, {"kitten", "mom"}, family);
+        // Kind rules: no words that say it went wrong, only the cuddle and the way to try again.
+        screens::showFrameOf(*this, {"txtGameOver"}, family == 1 ? 1 : 2);
+        if (family == 1) LocPWK::INS().lcTxt(screens::textOf(*this, "txtGameOver"), LocPWK::IDS_TR_GAMEOVER, 1, LocPWK::CASE_UP);
+    });
     LocPWK::INS().lcTxt(screens::textOf(*this, "txtGameOver"), LocPWK::IDS_TR_GAMEOVER, 1, LocPWK::CASE_UP);
     if (!childfirst::classic()) addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvFaild::onDown);
 }

@@ -13,6 +13,11 @@ OsvWin::OsvWin() {
     art::setMoreGamesApart(!childfirst::classic());
     rt::ArtLibrary::instance().apply(*this, "OsvWinMc");
     addFrameScript(totalFrames(), [this] { end(); });
+    // Frame 2 is where every showing starts (after a grooming step too).
+    addFrameScript(2, [this] {
+        screens::showFrameOf(*this, {"family/mom", "family/baby1", "family/baby2", "family/baby3"},
+                             screens::familyFrame());
+    });
     addFrameScript(WAIT_FRAME, [this] {
         if (_nextPressed)
             _nextPressed = false;

@@ -4,6 +4,8 @@
 
 #include "app/AppRoot.h"
 #include "app/Main.h"
+#include "game/ChildFirst.h"
+#include "game/Game.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
@@ -28,6 +30,30 @@ bool checkLevelIndex(std::int32_t index, const char* where) {
 std::shared_ptr<rt::TextField> textOf(const rt::MovieClip& parent, const std::string& child) {
     auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(parent.getChildByName(child));
     return holder ? holder->getChild<rt::TextField>("txt") : nullptr;
+}
+
+void showFrameOf(const rt::MovieClip& screen, std::initializer_list<std::string_view> paths, int frame) {
+    for (std::string_view path : paths) {
+        const rt::DisplayObjectContainer* at = &screen;
+        std::shared_ptr<rt::MovieClip> clip;
+        while (at) {
+            const auto slash = path.find('/');
+            auto next = at->getChildByName(path.substr(0, slash));
+            if (slash == std::string_view::npos) {
+                clip = std::dynamic_pointer_cast<rt::MovieClip>(next);
+                break;
+            }
+            path.remove_prefix(slash + 1);
+            at = dynamic_cast<const rt::DisplayObjectContainer*>(next.get());
+        }
+        if (clip) clip->gotoAndStop(frame);
+    }
+}
+
+int familyFrame() {
+    if (childfirst::classic() || !Game::INS) return 1;
+    const int type = Game::INS->type();
+    return type >= 1 && type <= 3 ? 1 + type : 1;
 }
 
 }  // namespace screens

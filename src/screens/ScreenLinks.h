@@ -1,8 +1,10 @@
 #pragma once
 // What the screens reach outside themselves: the root clip, and one answer to a bad level number.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class AppRoot;
 namespace rt {
@@ -23,5 +25,11 @@ bool checkLevelIndex(std::int32_t index, const char* where);
 
 // The named text field of a named child clip, or null.
 std::shared_ptr<rt::TextField> textOf(const rt::MovieClip& parent, const std::string& child);
+
+// Turns the pictures at the given paths ("family/mom") to `frame`; missing ones are skipped.
+void showFrameOf(const rt::MovieClip& screen, std::initializer_list<std::string_view> paths, int frame);
+// The frame of a family picture that shows the current level's own family (kittens, puppies
+// or fox cubs); 1, the picture as first drawn, in the classic game or with no level.
+[[nodiscard]] int familyFrame();
 
 }  // namespace screens

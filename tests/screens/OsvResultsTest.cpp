@@ -9,6 +9,7 @@
 #include "screens/OsvWin.h"
 #include "childfirst/ChildFirst.h"
 #include "screens/OsvFaild.h"
+#include "screens/ScreenLinks.h"
 #include "render/Renderer.h"
 #include "support/Screenshots.h"
 
@@ -232,3 +233,52 @@ TEST_P(PausePanelTest, ATapOnThePausePanelGoesOnPlayingUnlessClassic) {
 INSTANTIATE_TEST_SUITE_P(Rules, PausePanelTest, ::testing::Bool());
 
 }  // namespace
+
+// The result screens show the family of the level played (frame 1 + type of each picture) and the
+// fail screen has no words; the classic screens are as first drawn (frame 1, "GAME OVER").
+struct FamilyCase {
+    int level;
+    bool classic, fail;
+    int frame;
+};
+
+class ResultFamilyTest : public OsvResultsTest, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(ResultFamilyTest, ResultScreensShowTheLevelsOwnFamily) {
+    const auto c = GetParam();
+    services->settings.classic = c.classic;
+    (c.fail ? services->settings.TEST_FAST_FAIL : services->settings.TEST_FAST_WIN) = true;
+    withoutAds();
+    storeLevelMax("21");
+    bootToLevelSelect();
+    tap(*child(*osvLoading(), "b" + std::to_string(c.level)));
+    ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 60));
+    ASSERT_EQ(game()->level(), c.level);
+    rt::MovieClip* screen = c.fail ? static_cast<rt::MovieClip*>(osvFaild()) : osvWin();
+    ASSERT_TRUE(tickUntil([screen] { return screen->currentFrame() >= 16; }, 400)) << "the screen never came";
+    const std::vector<std::string> pictures =
+        c.fail ? std::vector<std::string>{"kitten", "mom"}
+               : std::vector<std::string>{"family.mom", "family.baby1", "family.baby2", "family.baby3"};
+    for (const auto& path : pictures) {
+        const auto dot = path.find('.');
+        auto* pic = dot == std::string::npos ? child(*screen, path)
+                                             : child(*child(*screen, path.substr(0, dot)), path.substr(dot + 1));
+        ASSERT_NE(pic, nullptr) << path;
+        EXPECT_EQ(pic->currentFrame(), c.frame) << path;
+    }
+    if (!c.fail) return;
+    auto* title = child(*screen, "txtGameOver");
+    EXPECT_EQ(title->currentFrame(), c.classic ? 1 : 2);
+    auto words = screens::textOf(*screen, "txtGameOver");
+    if (c.classic) {
+        ASSERT_TRUE(words);
+        EXPECT_FALSE(words->text().empty());
+    } else {
+        EXPECT_FALSE(words) << "the kind fail screen says nothing";
+        ASSERT_TRUE(screen->getChildByName("again")) << "the replay stays touchable by name";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Levels, ResultFamilyTest,
+                         ::testing::Values(FamilyCase{1, false, false, 2}, FamilyCase{8, false, false, 3},
+                                           FamilyCase{15, false, true, 4}, FamilyCase{8, false, true, 3},
+                                           FamilyCase{8, true, true, 1}, FamilyCase{15, true, false, 1}));

@@ -1,6 +1,7 @@
 // Art of the result screens: the happy family of a won level, the gentle "try again" of a lost one
 // and the party room after the last level. Frame 1 of the win and fail screens shows nothing.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "art/Draw.h"
 #include "art/Family.h"
 #include "art/nursery/NurseryArt.h"
+#include "art/pets/PetDraw.h"
 #include "art/screens/ScreensArt.h"
 
 namespace art {
@@ -23,9 +25,18 @@ constexpr int ROOM_FRAMES = 240;
 
 Placement hidden() { return Placement{0, 0, 1, 1, 0, 1, false}; }
 
-// A ribbon banner with the title field `txt` across it, centred on the origin.
-std::shared_ptr<Timeline> titleBannerTimeline(std::uint32_t band, std::uint32_t rim, std::uint32_t ink) {
-    auto t = std::make_shared<Timeline>(1);
+// A ribbon banner with the title field `txt` across it, centred on the origin. A wordless one
+// has a frame 2: a shorter ribbon with hearts on it, for a child who cannot read.
+std::shared_ptr<Timeline> titleBannerTimeline(std::uint32_t band, std::uint32_t rim, std::uint32_t ink,
+                                              bool wordless = false) {
+    auto t = std::make_shared<Timeline>(wordless ? 2 : 1);
+    if (wordless)
+        t->place("hearts", shape([band, rim](Graphics& g) {
+                     panel(g, -150, -36, 300, 72, 36, band, rim);
+                     for (int i = -1; i <= 1; ++i)
+                         heart(g, i * 70, 2, i == 0 ? 30 : 22, i == 0 ? color::rose : color::pink);
+                 }),
+                 2, 2);
     t->place("band", shape([band, rim](Graphics& g) {
                  g.beginFill(rim);
                  for (int side = -1; side <= 1; side += 2) {
@@ -42,6 +53,7 @@ std::shared_ptr<Timeline> titleBannerTimeline(std::uint32_t band, std::uint32_t 
     t->place("txt", label(400, 60, 38, ink), 1, 1, Placement{-200, -30});
     return t;
 }
+
 
 std::shared_ptr<Timeline> roundButtonTimeline(std::uint32_t fill, std::uint32_t rim, bool arrow, double w) {
     auto t = std::make_shared<Timeline>(1);
@@ -112,13 +124,31 @@ std::shared_ptr<Timeline> dimTimeline(double alpha) {
     return t;
 }
 
+// A picture that can show any family: frame 1 as first drawn, frame 1 + k the family of kind k.
+using KindDraw = std::function<void(Graphics&, int kind)>;
+rt::Timeline::Factory kindClip(const KindDraw& draw, const std::string& artClass) {
+    auto t = std::make_shared<Timeline>(4);
+    for (int k = 0; k <= 3; ++k) t->place("pic", shape([draw, k](Graphics& g) { draw(g, k); }), k + 1, k + 1);
+    return clipFactory(t, artClass, true);
+}
+
+// A baby's fur: as the babies of that kind look in the nursery.
+std::uint32_t babyFur(Kind kind) { return pet::look(static_cast<int>(kind)).fur; }
+
 // Mother cat with the nursery's babies, hopping for joy.
 std::shared_ptr<Timeline> happyFamilyTimeline() {
     constexpr int frames = 24;
     auto t = std::make_shared<Timeline>(frames);
     t->place("cushion", shape([](Graphics& g) { cushion(g, 0, 70, 360, 64, color::lilac); }), 1, frames);
-    int mom = t->place("mom", shape([](Graphics& g) { motherPet(g, 0, 0, 92, Kind::Cat, color::orange); }), 1, frames,
-                       Placement{10, 40});
+    int mom = t->place("mom", kindClip(
+                                  [](Graphics& g, int k) {
+                                      if (k == 0)
+                                          motherPet(g, 0, 0, 92, Kind::Cat, color::orange);
+                                      else
+                                          motherPet(g, 0, 0, 92, Kind(k), furOf(Kind(k)));
+                                  },
+                                  "FamilyMomMc"),
+                       1, frames, Placement{10, 40});
     animate(*t, mom, 1, frames, [](int f) {
         double k = 1 + 0.03 * std::sin(f * 2 * M_PI / frames);
         return Placement{10, 40, k, 2 - k};
@@ -133,7 +163,15 @@ std::shared_ptr<Timeline> happyFamilyTimeline() {
         {-135, Kind::Cat, 0xF4E1C6, 0}, {110, Kind::Dog, 0xE0B27A, 8}, {170, Kind::Fox, 0xF27B35, 16}};
     int n = 0;
     for (const auto& b : babies) {
-        int i = t->place("baby" + std::to_string(++n), shape([b](Graphics& g) { babyPet(g, 0, 0, 24, b.kind, b.fur); }),
+        ++n;
+        int i = t->place("baby" + std::to_string(n), kindClip(
+                                                         [b](Graphics& g, int k) {
+                                                             if (k == 0)
+                                                                 babyPet(g, 0, 0, 24, b.kind, b.fur);
+                                                             else
+                                                                 babyPet(g, 0, 0, 24, Kind(k), babyFur(Kind(k)));
+                                                         },
+                                                         "FamilyBabyMc"),
                          1, frames, Placement{b.x, 40});
         animate(*t, i, 1, frames, [b](int f) {
             double hop = std::abs(std::sin((f + b.phase) * M_PI / 12));
@@ -263,19 +301,29 @@ std::shared_ptr<Timeline> failTimeline() {
         p = p < 0.02 ? 0.02 : p;
         return Placement{560, 230 + panelY(f), p, p, wobble, 1 - progress(f, 44, 54)};
     });
-    int baby = t->place("kitten", shape([](Graphics& g) {
-                            babyPet(g, 0, 0, 34, Kind::Cat, 0xF4E1C6);
-                            g.beginFill(color::sky);
-                            g.drawEllipse(-16, 4, 7, 11);
-                            g.endFill();
-                        }),
+    int baby = t->place("kitten", kindClip(
+                                      [](Graphics& g, int k) {
+                                          const Kind kind = k == 0 ? Kind::Cat : Kind(k);
+                                          babyPet(g, 0, 0, 34, kind, k == 0 ? 0xF4E1C6 : babyFur(kind));
+                                          g.beginFill(color::sky);
+                                          g.drawEllipse(-16, 4, 7, 11);
+                                          g.endFill();
+                                      },
+                                      "FamilyBabyMc"),
                         1, last, hidden());
     animate(*t, baby, 2, last, [panelY](int f) {
         double hop = f >= 76 && f <= 100 ? std::abs(std::sin((f - 76) * M_PI / 8)) * 16 : 0;
         return Placement{330, 240 - hop + panelY(f)};
     });
-    int mom = t->place("mom", shape([](Graphics& g) { motherPet(g, 0, 0, 80, Kind::Cat, color::orange); }), 1, last,
-                       hidden());
+    int mom = t->place("mom", kindClip(
+                                  [](Graphics& g, int k) {
+                                      if (k == 0)
+                                          motherPet(g, 0, 0, 80, Kind::Cat, color::orange);
+                                      else
+                                          motherPet(g, 0, 0, 80, Kind(k), furOf(Kind(k)));
+                                  },
+                                  "FamilyMomMc"),
+                       1, last, hidden());
     animate(*t, mom, 2, last, [panelY](int f) {
         double x = 700 - 240 * easeInOut(progress(f, 40, 62));
         double hop = f >= 76 && f <= 100 ? std::abs(std::sin((f - 72) * M_PI / 8)) * 10 : 0;
@@ -293,7 +341,7 @@ std::shared_ptr<Timeline> failTimeline() {
         return Placement{395, 200 - 20 * progress(f, 72, 100) + panelY(f), p, p, 0, 1 - progress(f, 96, 104), f >= 62};
     });
     int title = t->place("txtGameOver",
-                         clipFactory(titleBannerTimeline(color::lilac, color::plum, color::white), "GameOverMc", true),
+                         clipFactory(titleBannerTimeline(color::lilac, color::plum, color::white, true), "GameOverMc", true),
                          1, last, hidden());
     animate(*t, title, 2, last, [panelY](int f) {
         double p = easeOutBack(progress(f, 6, 14));
@@ -475,7 +523,7 @@ void registerResultArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "OsvDimMc", dimTimeline(0.45));
     useTimeline(lib, "WinFamilyMc", happyFamilyTimeline(), false);
     useTimeline(lib, "WellDoneMc", titleBannerTimeline(color::rose, 0xC23F6A, color::white));
-    useTimeline(lib, "GameOverMc", titleBannerTimeline(color::lilac, color::plum, color::white));
+    useTimeline(lib, "GameOverMc", titleBannerTimeline(color::lilac, color::plum, color::white, true));
     useTimeline(lib, "NextBtnMc", roundButtonTimeline(color::leaf, 0x3C9A58, true, 220));
     useTimeline(lib, "MoreGamesBtnMc", roundButtonTimeline(color::orange, 0xD9822B, false, 190));
     useTimeline(lib, "ReplayBtnMc", replayButtonTimeline());

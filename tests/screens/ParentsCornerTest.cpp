@@ -1,0 +1,128 @@
+// The parents' corner: behind the grown-ups' question, its switches say what they do and are
+// kept for the next start; the classic game has no corner.
+#include <cstdio>
+
+#include "ScreensFixture.h"
+#include "game/ChildFirst.h"
+#include "localization/LocPWK.h"
+#include "localization/McComboBox.h"
+#include "privacy/CtrlEU.h"
+#include "gate/ParentalGate.h"
+#include "screens/ParentsCorner.h"
+
+namespace {
+
+class ParentsCornerTest : public ScreensFixture {
+protected:
+    [[nodiscard]] ParentsCorner* corner() const { return find<ParentsCorner>(runtime.stage()); }
+    void answerGate(bool right) {
+        auto gate = ParentalGate::current();
+        ASSERT_TRUE(gate);
+        auto q = gate->getChild<rt::TextField>("question");
+        ASSERT_TRUE(q);
+        int a = 0, b = 0;
+        ASSERT_EQ(std::sscanf(q->text().c_str(), "%d \u00D7 %d =", &a, &b), 2);
+        const int answer = right ? a * b : (a * b == 99 ? 98 : a * b + 1);
+        for (char d : std::to_string(answer)) tap(*gate->getChildByName(std::string("key") + d));
+    }
+    void openCorner() {
+        tap(*child(*menu(), "parentsBtn"));
+        answerGate(true);
+        ASSERT_NE(corner(), nullptr);
+    }
+    // A fresh start of the app on the same store.
+    void restart() {
+        runtime.stage().removeChildren();
+        root.reset();
+        resetShared();
+        bootToMenu();
+    }
+};
+
+TEST_F(ParentsCornerTest, OpensOnlyWhenTheGrownUpsQuestionIsAnswered) {
+    withoutAds();
+    bootToMenu();
+    auto* btn = child(*menu(), "parentsBtn");
+    ASSERT_TRUE(btn);
+    // Far from Play, so that a child reaching for Play does not land on it.
+    auto p = btn->getBounds(nullptr), play = child(*menu(), "plyBtn")->getBounds(nullptr);
+    const double gapX = std::max(p.x - (play.x + play.width), play.x - (p.x + p.width));
+    const double gapY = std::max(p.y - (play.y + play.height), play.y - (p.y + p.height));
+    EXPECT_GE(std::max(gapX, gapY), 80);
+    EXPECT_GE(std::min(p.width, p.height), 88);
+
+    tap(*btn);
+    EXPECT_EQ(corner(), nullptr);
+    answerGate(false);
+    EXPECT_EQ(corner(), nullptr) << "a wrong answer opens nothing";
+    tap(*btn);
+    answerGate(true);
+    ASSERT_NE(corner(), nullptr);
+    for (const char* name : {"tglMusic", "tglSfx", "tglMotion", "tglLeave", "btnPrivacy", "btnRules", "closeBtn"})
+        EXPECT_TRUE(takesPointer(*child(*corner(), name))) << name;
+    EXPECT_TRUE(dynamic_cast<McComboBox*>(corner()->getChildByName("McComboBox").get()) ||
+                find<McComboBox>(*corner()))
+        << "the language picker waits in the corner";
+    tap(*child(*corner(), "closeBtn"));
+    EXPECT_EQ(corner(), nullptr);
+    EXPECT_NE(find<McComboBox>(*menu()), nullptr) << "the picker is back on the menu";
+}
+
+TEST_F(ParentsCornerTest, EverySwitchChangesWhatItSaysAndIsKeptAfterARestart) {
+    withoutAds();
+    bootToMenu();
+    openCorner();
+    struct Case {
+        const char* name;
+        std::function<bool()> state;
+    };
+    const Case cases[] = {
+        {"tglMusic", [] { return SoundManager::INS->musicSwitch(); }},
+        {"tglSfx", [] { return SoundManager::INS->sfxEnabled(); }},
+        {"tglMotion", [] { return childfirst::reducedMotion(); }},
+        {"tglLeave", [] { return childfirst::askBeforeLeaving(); }},
+    };
+    std::map<std::string, bool> chosen;
+    for (const auto& c : cases) {
+        auto* t = child(*corner(), c.name);
+        const bool before = c.state();
+        EXPECT_EQ(t->currentFrame(), before ? 1 : 2) << c.name;
+        tap(*t);
+        EXPECT_EQ(c.state(), !before) << c.name;
+        EXPECT_EQ(t->currentFrame(), before ? 2 : 1) << c.name << " shows what it does";
+        chosen[c.name] = !before;
+    }
+    tap(*child(*corner(), "closeBtn"));
+    EXPECT_EQ(child(*menu(), "btnMus")->currentFrame() >= 3, !chosen["tglMusic"]) << "the menu's switch agrees";
+
+    restart();
+    for (const auto& c : cases) EXPECT_EQ(c.state(), chosen[c.name]) << c.name << " after a restart";
+    EXPECT_EQ(child(*menu(), "btnMus")->currentFrame() >= 3, !chosen["tglMusic"]);
+    openCorner();
+    for (const auto& c : cases)
+        EXPECT_EQ(child(*corner(), c.name)->currentFrame(), chosen[c.name] ? 1 : 2) << c.name;
+}
+
+TEST_F(ParentsCornerTest, ThePrivacyButtonsOpenWhatTheMenusPrivacyButtonOpens) {
+    withoutAds();
+    bootToMenu();
+    openCorner();
+    auto& policy = PrivacyPolicy::INS();
+    ASSERT_TRUE(policy.ctrl());
+    EXPECT_EQ(policy.stage(), nullptr);
+    tap(*child(*corner(), "btnRules"));
+    EXPECT_NE(policy.stage(), nullptr) << "the rules show";
+    policy.hide();
+    tap(*child(*corner(), "btnPrivacy"));
+    EXPECT_TRUE(std::holds_alternative<std::int32_t>(policy.ctrl()->getVal("int_from_menu")))
+        << "the settings open as from the menu";
+}
+
+TEST_F(ParentsCornerTest, TheClassicGameHasNoCorner) {
+    services->settings.classic = true;
+    withoutAds();
+    bootToMenu();
+    EXPECT_EQ(menu()->getChildByName("parentsBtn"), nullptr);
+}
+
+}  // namespace
