@@ -4,8 +4,8 @@
 
 #include "app/AppRoot.h"
 #include "app/Main.h"
-#include "game/ChildFirst.h"
-#include "game/Game.h"
+#include "childfirst/ChildFirst.h"
+#include "screens/LevelHost.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
@@ -51,8 +51,9 @@ void showFrameOf(const rt::MovieClip& screen, std::initializer_list<std::string_
 }
 
 int familyFrame() {
-    if (childfirst::classic() || !Game::INS) return 1;
-    const int type = Game::INS->type();
+    auto* host = LevelHost::current();
+    if (childfirst::classic() || !host) return 1;
+    const int type = host->type();
     return type >= 1 && type <= 3 ? 1 + type : 1;
 }
 
