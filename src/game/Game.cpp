@@ -34,6 +34,8 @@ Game* Game::INS = nullptr;
 
 LevelHost* LevelHost::current() { return Game::INS; }
 
+std::int32_t Game::family() const { return _groming->parent() ? _groming->character() : _type; }
+
 namespace {
 
 constexpr std::int32_t GRID[52] = {105, 318, 246, 203, 363, 133, 173, 255, 307, 155, 170, 334, 283,

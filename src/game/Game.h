@@ -77,7 +77,8 @@ public:
     [[nodiscard]] std::int32_t level() const { return _level; }
     void setLevel(std::int32_t v) { _level = v; }
     [[nodiscard]] std::int32_t levelMax() const override { return _levelMax; }
-    [[nodiscard]] std::int32_t type() const override { return _type; }
+    [[nodiscard]] std::int32_t type() const { return _type; }
+    [[nodiscard]] std::int32_t family() const override;
     [[nodiscard]] double milkRecoverSpeed() const { return _milkRecoverSpeed; }
     [[nodiscard]] bool kitnAlreadyTaken() const { return _kitnTaken; }
     [[nodiscard]] Gui& gui();

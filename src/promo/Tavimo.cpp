@@ -23,25 +23,12 @@
 
 namespace {
 
-// Owns the client's listeners and timed calls; replaced on reset so that nothing of an earlier
-// run can reach the new state.
-struct Owner : rt::ListenerOwner {};
-std::unique_ptr<Owner>& owner() {
-    static std::unique_ptr<Owner> o = std::make_unique<Owner>();
-    return o;
-}
-// Replies of requests sent before a reset are dropped.
-std::uint64_t& generation() {
-    static std::uint64_t g = 1;
-    return g;
-}
-std::unique_ptr<rt::EventDispatcher>& dispatcher() {
-    static std::unique_ptr<rt::EventDispatcher> d = std::make_unique<rt::EventDispatcher>();
-    return d;
-}
-int& networkListener() {
-    static int id = 0;
-    return id;
+TavimoClientState& client() { return Tavimo::state().client; }
+
+// A reply is handled only while the state that sent its request is the current one.
+std::function<bool()> sameState() {
+    std::weak_ptr<const int> sent = client().alive;
+    return [sent] { return !sent.expired(); };
 }
 
 platform::Services* svc() { return platform::services(); }
@@ -86,8 +73,7 @@ std::string pairOf(const nlohmann::json& game, const char* gameField) {
 
 }  // namespace
 
-namespace {
-std::optional<TavimoHostGate> defaultHostGate() {
+std::optional<TavimoHostGate> TavimoClientState::defaultHostGate() {
     try {
         auto& gate = BootUp::instance();
         return TavimoHostGate{gate.isIBA(), gate.advertiserId()};
@@ -95,7 +81,7 @@ std::optional<TavimoHostGate> defaultHostGate() {
         return std::nullopt;  // the host has no boot gate
     }
 }
-int defaultConsentAge() {
+int TavimoClientState::defaultConsentAge() {
     const GlobalValue v = PrivacyPolicy::INS().getGlobalValue("int_age");
     if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
     if (const auto* d = std::get_if<double>(&v))
@@ -106,10 +92,6 @@ int defaultConsentAge() {
     }
     return 0;
 }
-}  // namespace
-
-std::function<std::optional<TavimoHostGate>()> Tavimo::hostGate = defaultHostGate;
-std::function<int()> Tavimo::consentAge = defaultConsentAge;
 
 // ---------------------------------------------------------------- Data, Path
 
@@ -138,54 +120,58 @@ std::string Path::icon(const std::string& id) {
 
 // ---------------------------------------------------------------- start-up
 
-rt::EventDispatcher& Tavimo::DISPACHER() { return *dispatcher(); }
+TavimoState& Tavimo::state() {
+    static TavimoState s;
+    return s;
+}
+
+rt::EventDispatcher& Tavimo::DISPACHER() { return *client().dispatcher; }
 
 void Tavimo::init(const std::shared_ptr<rt::DisplayObjectContainer>& stg, const std::string& key, int bannerVersionA,
                   int bannerAlignA) {
-    STAGE = stg;
-    _initKey = key;
-    _initBannerVersion = bannerVersionA;
-    _initBannerAlign = bannerAlignA;
+    client().STAGE = stg;
+    client()._initKey = key;
+    client()._initBannerVersion = bannerVersionA;
+    client()._initBannerAlign = bannerAlignA;
 }
 
 void Tavimo::initByEvent() {
-    if (inited || !_initKey) return;
-    initWithData(*_initKey, _initBannerVersion, _initBannerAlign);
+    if (client().inited || !client()._initKey) return;
+    initWithData(*client()._initKey, client()._initBannerVersion, client()._initBannerAlign);
 }
 
 void Tavimo::initWithData(const std::string& key, int bannerVersionA, int bannerAlignA) {
-    auto gate = hostGate ? hostGate() : std::nullopt;
-    age = gate && gate->isIBA ? (consentAge ? consentAge() : 0) : -1;
-    bannerVersion = bannerVersionA;
-    bannerAlign = bannerAlignA;
-    paramsKey = key;
-    paramsHasKey = true;
-    if (inited) {
+    auto gate = client().hostGate ? client().hostGate() : std::nullopt;
+    client().age = gate && gate->isIBA ? (client().consentAge ? client().consentAge() : 0) : -1;
+    client().bannerVersion = bannerVersionA;
+    client().bannerAlign = bannerAlignA;
+    client().paramsKey = key;
+    client().paramsHasKey = true;
+    if (client().inited) {
         log("already initiated");
         return;
     }
     log(std::string("\t\t+++INIT [") + VERSION + "]");
-    inited = true;
+    client().inited = true;
 
-    interstitialAds = std::make_shared<InterstitialAds>(key, [](const nlohmann::json* g) { interstitialClick(g); });
-    moreGamesApp = std::make_shared<MoreGamesApp>(key, [](const GameInfo& g) { moreAppSendClick(g); });
+    client().interstitialAds = std::make_shared<InterstitialAds>(key, [](const nlohmann::json* g) { interstitialClick(g); });
+    client().moreGamesApp = std::make_shared<MoreGamesApp>(key, [](const GameInfo& g) { moreAppSendClick(g); });
 
-    auto& o = *owner();
+    auto& o = *client().owner;
     if (rt::Runtime::currentOrNull()) {
-        moreGameListloadTimer = std::make_unique<rt::Timer>(LIST_GATE_MS);
-        moreGameListloadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "list gate"),
+        client().moreGameListloadTimer = std::make_unique<rt::Timer>(LIST_GATE_MS);
+        client().moreGameListloadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "list gate"),
                                                 [](rt::Event&) { canSendRequstAgain(); });
-        getAuthLoadTimer = std::make_unique<rt::Timer>(AUTH_GATE_MS);
-        getAuthLoadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "auth gate"),
+        client().getAuthLoadTimer = std::make_unique<rt::Timer>(AUTH_GATE_MS);
+        client().getAuthLoadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "auth gate"),
                                            [](rt::Event&) { canSendRequstAgainGetAuth(); });
     }
 
     getAuthHnd();
 
     if (auto* s = svc(); s && s->device) {
-        const auto gen = generation();
-        networkListener() = s->device->addNetworkChangeListener([gen] {
-            if (gen == generation()) hndNewWork();
+        client().networkListener = s->device->addNetworkChangeListener([current = sameState()] {
+            if (current()) hndNewWork();
         });
     } else {
         log("ERROR:: could not instantiate hndNewWork");
@@ -203,16 +189,16 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
                                  });
     }
 
-    moreGameListloaded = -1;
-    if (moreGameListloadTimer) moreGameListloadTimer->start();
+    client().moreGameListloaded = -1;
+    if (client().moreGameListloadTimer) client().moreGameListloadTimer->start();
 
     if (auto* r = rt::Runtime::currentOrNull()) {
         auto& app = r->application();
         app.addEventListener(
             rt::Event::DEACTIVATE, rt::ListenerKey::named(&o, "deactivate"),
-            [](rt::Event&) { appDeactivatedNow = true; }, false, 100);
+            [](rt::Event&) { client().appDeactivatedNow = true; }, false, 100);
         app.addEventListener(
-            rt::Event::ACTIVATE, rt::ListenerKey::named(&o, "activate"), [](rt::Event&) { appDeactivatedNow = false; },
+            rt::Event::ACTIVATE, rt::ListenerKey::named(&o, "activate"), [](rt::Event&) { client().appDeactivatedNow = false; },
             false, 100);
         // Keys are sent to the stage.
         r->stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::ListenerKey::named(&o, "keys"), keyDown, false,
@@ -222,30 +208,30 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
 
 // ---------------------------------------------------------------- device id and auth
 
-std::string Tavimo::deviceIdValue() { return udid.value_or("null"); }
+std::string Tavimo::deviceIdValue() { return client().udid.value_or("null"); }
 
 std::string Tavimo::installedGamesValue() {
-    if (!udid || !storageInstalledGames) return "null";
-    return storageInstalledGames->istalledGames();
+    if (!client().udid || !client().storageInstalledGames) return "null";
+    return client().storageInstalledGames->istalledGames();
 }
 
 void Tavimo::workOutDeviceId(bool& install) {
     auto stored = Data::load("UDID");
     install = !stored.has_value();
     if (stored && stored->is_string())
-        udid = stored->get<std::string>();
+        client().udid = stored->get<std::string>();
     else
-        udid.reset();
-    auto gate = hostGate ? hostGate() : std::nullopt;
+        client().udid.reset();
+    auto gate = client().hostGate ? client().hostGate() : std::nullopt;
     if (gate) {
         std::optional<std::string> current = gate->isIBA ? gate->advertiserId : std::nullopt;
-        const bool differs = install || current != udid;
-        udid = current;
-        if (differs) Data::save("UDID", udid ? nlohmann::json(*udid) : nlohmann::json(nullptr));
+        const bool differs = install || current != client().udid;
+        client().udid = current;
+        if (differs) Data::save("UDID", client().udid ? nlohmann::json(*client().udid) : nlohmann::json(nullptr));
     } else if (install) {
-        udid.reset();
-        if (auto ext = TavimoExtension::service(); ext.ok()) udid = (*ext)->uniqueId();
-        Data::save("UDID", udid ? nlohmann::json(*udid) : nlohmann::json(nullptr));
+        client().udid.reset();
+        if (auto ext = TavimoExtension::service(); ext.ok()) client().udid = (*ext)->uniqueId();
+        Data::save("UDID", client().udid ? nlohmann::json(*client().udid) : nlohmann::json(nullptr));
     }
     if (install) {
         log("Tavimo DEVICE ID: " + deviceIdValue());
@@ -254,28 +240,28 @@ void Tavimo::workOutDeviceId(bool& install) {
 }
 
 void Tavimo::getAuthHnd() {
-    if (getAuthLoaded != 0) return;
-    getAuthLoaded = -1;
-    if (getAuthLoadTimer) getAuthLoadTimer->start();
+    if (client().getAuthLoaded != 0) return;
+    client().getAuthLoaded = -1;
+    if (client().getAuthLoadTimer) client().getAuthLoadTimer->start();
     getAuth();
 }
 
 void Tavimo::getAuth() {
     bool install = false;
     workOutDeviceId(install);
-    const std::string url = Path::url() + "getAuth/index" + "&key=" + queryValue(paramsKey) +
+    const std::string url = Path::url() + "getAuth/index" + "&key=" + queryValue(client().paramsKey) +
                             "&install=" + (install ? "true" : "false") + "&udid=" + queryValue(deviceIdValue()) +
                             "&instantiate=true" + "&installed_games=" + queryValue(installedGamesValue()) +
-                            "&age=" + std::to_string(age);
+                            "&age=" + std::to_string(client().age);
     debugLog("[getAuth]:" + url);
     send(url, &Tavimo::getAuthReply);
-    if (udid && !storageInstalledGames && _initKey)
-        storageInstalledGames = std::make_shared<StorageInstalledGames>(*_initKey);
+    if (client().udid && !client().storageInstalledGames && client()._initKey)
+        client().storageInstalledGames = std::make_shared<StorageInstalledGames>(*client()._initKey);
 }
 
 void Tavimo::canSendRequstAgainGetAuth() {
-    if (getAuthLoadTimer) getAuthLoadTimer->reset();
-    getAuthLoaded = 0;
+    if (client().getAuthLoadTimer) client().getAuthLoadTimer->reset();
+    client().getAuthLoaded = 0;
 }
 
 void Tavimo::getAuthReply(const platform::HttpResult& result) {
@@ -283,8 +269,8 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
         log(result.error);
         return;
     }
-    if (getAuthLoaded == 1) return;
-    getAuthLoaded = 1;
+    if (client().getAuthLoaded == 1) return;
+    client().getAuthLoaded = 1;
     if (result.body.size() > MAX_REPLY_BYTES) {
         log("getAuth: reply of " + std::to_string(result.body.size()) + " bytes refused");
         return;
@@ -297,8 +283,8 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
         return;
     }
     const nlohmann::json& reply = *parsed;
-    banner_id = reply;
-    master_id = toInt(field(reply, "master_id"));
+    client().banner_id = reply;
+    client().master_id = toInt(field(reply, "master_id"));
     const auto* success = field(reply, "success");
     if (!reply.is_object() || (success && success->is_boolean() && !success->get<bool>())) {
         log("Cant't load the Tavimo API. Put a correct game key.");
@@ -306,44 +292,44 @@ void Tavimo::getAuthReply(const platform::HttpResult& result) {
     }
     buildBannerBackgrounds(reply);
     const auto* banners = field(reply, "banners");
-    dataNextLoaded = banners ? std::optional<nlohmann::json>(*banners) : std::nullopt;
+    client().dataNextLoaded = banners ? std::optional<nlohmann::json>(*banners) : std::nullopt;
     loadBannerImages();
-    moreGameListloaded = 1;
+    client().moreGameListloaded = 1;
     const auto* moreapps = field(reply, "moreapps");
-    if (moreapps && moreGamesApp) moreGamesApp->newGamesListFromServer(*moreapps);
-    if (interstitialAds) interstitialAds->newGamesListFromServer(field(reply, "interstitials"), true);
+    if (moreapps && client().moreGamesApp) client().moreGamesApp->newGamesListFromServer(*moreapps);
+    if (client().interstitialAds) client().interstitialAds->newGamesListFromServer(field(reply, "interstitials"), true);
     if (moreapps) {
         if (toInt(field(*moreapps, "total")) <= 0) {
-            moreGamesEnable = false;
-            if (moreGamesApp) moreGamesApp->hide();
+            client().moreGamesEnable = false;
+            if (client().moreGamesApp) client().moreGamesApp->hide();
         } else {
-            moreGamesEnable = true;
-            moreGamesAppList = makeMoreGamesAppList(*moreapps);
+            client().moreGamesEnable = true;
+            client().moreGamesAppList = makeMoreGamesAppList(*moreapps);
         }
     }
-    if (std::int32_t v = toInt(field(reply, "banner_version")); v != 0) bannerVersion = v;
-    if (std::int32_t a = toInt(field(reply, "banner_align")); a != 0) bannerAlign = a;
+    if (std::int32_t v = toInt(field(reply, "banner_version")); v != 0) client().bannerVersion = v;
+    if (std::int32_t a = toInt(field(reply, "banner_align")); a != 0) client().bannerAlign = a;
 }
 
 void Tavimo::hndNewWork() {
-    if (paramsHasKey) getAuthHnd();
+    if (client().paramsHasKey) getAuthHnd();
     debugLog("[NTWORK EVENT]:");
 }
 
 // ---------------------------------------------------------------- list and campaign
 
 void Tavimo::canSendRequstAgain() {
-    if (moreGameListloadTimer) moreGameListloadTimer->reset();
-    if (moreGameListloaded == 1) return;
-    moreGameListloaded = 0;
+    if (client().moreGameListloadTimer) client().moreGameListloadTimer->reset();
+    if (client().moreGameListloaded == 1) return;
+    client().moreGameListloaded = 0;
 }
 
 void Tavimo::loadListForMoreGamesApp() {
-    if (moreGameListloaded != 0) return;
-    moreGameListloaded = -1;
-    if (moreGameListloadTimer) moreGameListloadTimer->start();
-    const std::string url = Path::url() + "campaign/viewMoreapps" + "&key=" + queryValue(paramsKey) +
-                            "&installed_games=" + queryValue(installedGamesValue()) + "&age=" + std::to_string(age);
+    if (client().moreGameListloaded != 0) return;
+    client().moreGameListloaded = -1;
+    if (client().moreGameListloadTimer) client().moreGameListloadTimer->start();
+    const std::string url = Path::url() + "campaign/viewMoreapps" + "&key=" + queryValue(client().paramsKey) +
+                            "&installed_games=" + queryValue(installedGamesValue()) + "&age=" + std::to_string(client().age);
     debugLog("[getMoreApps]:" + url);
     send(url, &Tavimo::moreAppsReply);
 }
@@ -353,21 +339,21 @@ void Tavimo::moreAppsReply(const platform::HttpResult& result) {
         log(result.error);
         return;
     }
-    moreGameListloaded = 1;
+    client().moreGameListloaded = 1;
     auto reply = replyJson(result);
     if (!reply) return;
     if (!field(*reply, "games")) {
         log("Tavimo.getMoreApps: " + result.body.substr(0, 2000));
         return;
     }
-    moreGamesAppList = makeMoreGamesAppList(*reply);
-    if (moreGamesApp) moreGamesApp->newGamesListFromServer(*reply);
+    client().moreGamesAppList = makeMoreGamesAppList(*reply);
+    if (client().moreGamesApp) client().moreGamesApp->newGamesListFromServer(*reply);
 }
 
 void Tavimo::getCampaign() {
-    if (!inited) return;
-    const std::string url = Path::url() + "campaign/view" + "&key=" + queryValue(paramsKey) +
-                            "&installed_games=" + queryValue(installedGamesValue()) + "&age=" + std::to_string(age);
+    if (!client().inited) return;
+    const std::string url = Path::url() + "campaign/view" + "&key=" + queryValue(client().paramsKey) +
+                            "&installed_games=" + queryValue(installedGamesValue()) + "&age=" + std::to_string(client().age);
     debugLog("[getCampaign]:" + url);
     send(url, &Tavimo::campaignReply);
 }
@@ -383,7 +369,7 @@ void Tavimo::campaignReply(const platform::HttpResult& result) {
         log("Tavimo.getCampaign: " + result.body.substr(0, 2000));
         return;
     }
-    dataNextLoaded = *reply;
+    client().dataNextLoaded = *reply;
     loadBannerImages();
 }
 
@@ -398,14 +384,14 @@ std::string Tavimo::makeMoreGamesAppList(const nlohmann::json& list) {
 
 void Tavimo::showMoreGamesApp(const std::shared_ptr<rt::DisplayObject>& dsp) {
     loadListForMoreGamesApp();
-    if (!moreGamesEnable || !moreGamesApp) return;
-    moreGamesApp->show(dsp);
+    if (!client().moreGamesEnable || !client().moreGamesApp) return;
+    client().moreGamesApp->show(dsp);
     moreAppSendImpressions();
 }
 
 void Tavimo::showInterstitialAds(const std::shared_ptr<rt::DisplayObject>& dsp, int delayMilSec) {
-    if (!interstitialAds) return;
-    interstitialAds->show(dsp, delayMilSec);
+    if (!client().interstitialAds) return;
+    client().interstitialAds->show(dsp, delayMilSec);
     interstitialSendImpressions();
 }
 
@@ -414,9 +400,9 @@ void Tavimo::keyDown(rt::Event& e) {
     if (!ke) return;
     if (ke->keyCode == rt::Keys::BACK) {
         e.preventDefault();
-        if (moreGamesApp && moreGamesApp->hide()) e.stopImmediatePropagation();
+        if (client().moreGamesApp && client().moreGamesApp->hide()) e.stopImmediatePropagation();
     } else if (ke->keyCode == rt::Keys::MENU) {
-        if (moreGamesApp && moreGamesApp->hide()) e.stopImmediatePropagation();
+        if (client().moreGamesApp && client().moreGamesApp->hide()) e.stopImmediatePropagation();
     }
 }
 
@@ -428,15 +414,15 @@ void Tavimo::moreAppSendClick(const GameInfo& record) {
     openStoreLink(record.market_url);
     const std::string url = Path::url() + "sendData/moreappsClick" +
                             "&id_campaign=" + std::to_string(record.campaign_id) +
-                            "&game_id=" + std::to_string(record.id_game) + "&master_id=" + std::to_string(master_id) +
+                            "&game_id=" + std::to_string(record.id_game) + "&master_id=" + std::to_string(client().master_id) +
                             "&device_id=" + queryValue(deviceIdValue());
     send(url, nullptr);
 }
 
 void Tavimo::moreAppSendImpressions() {
     const std::string url = Path::url() + "sendData/moreappsImpression" +
-                            "&id_campaigns=" + queryValue(moreGamesAppList) +
-                            "&master_id=" + std::to_string(master_id) + "&device_id=" + queryValue(deviceIdValue());
+                            "&id_campaigns=" + queryValue(client().moreGamesAppList) +
+                            "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue());
     send(url, nullptr);
 }
 
@@ -449,25 +435,25 @@ void Tavimo::interstitialClick(const nlohmann::json* game) {
     if (market && market->is_string()) openStoreLink(market->get<std::string>());
     const std::string url =
         Path::url() + "sendData/interstitialClick" + "&id_campaign=" + queryValue(asText(field(*game, "campaign_id"))) +
-        "&master_id=" + std::to_string(master_id) +
+        "&master_id=" + std::to_string(client().master_id) +
         "&interstitial_creative_id=" + queryValue(asText(field(*game, "interstitial_creative_id"))) +
-        "&game_id=" + queryValue(asText(field(*game, "game_id"))) + "&key=" + queryValue(paramsKey) +
+        "&game_id=" + queryValue(asText(field(*game, "game_id"))) + "&key=" + queryValue(client().paramsKey) +
         "&device_id=" + queryValue(deviceIdValue());
     send(url, nullptr);
 }
 
 void Tavimo::interstitialSendImpressions() {
-    if (!interstitialAds || !interstitialAds->DATA) return;
+    if (!client().interstitialAds || !client().interstitialAds->DATA) return;
     fire(INTERSTITIAL_DISPLAYED);
-    const auto* games = field(*interstitialAds->DATA, "games");
+    const auto* games = field(*client().interstitialAds->DATA, "games");
     if (!games || !games->is_array() || games->empty()) return;
     const auto& game = games->front();
     const std::string url = Path::url() + "sendData/interstitialImpression" +
                             "&id_campaign=" + queryValue(asText(field(game, "campaign_id"))) +
-                            "&master_id=" + std::to_string(master_id) +
+                            "&master_id=" + std::to_string(client().master_id) +
                             "&interstitial_creative_id=" + queryValue(asText(field(game, "interstitial_creative_id"))) +
-                            "&game_id=" + queryValue(asText(field(game, "game_id"))) + "&key=" + queryValue(paramsKey) +
-                            "&device_id=" + queryValue(deviceIdValue()) + "&age=" + std::to_string(age);
+                            "&game_id=" + queryValue(asText(field(game, "game_id"))) + "&key=" + queryValue(client().paramsKey) +
+                            "&device_id=" + queryValue(deviceIdValue()) + "&age=" + std::to_string(client().age);
     debugLog("[interstitials]:" + url);
     send(url, &Tavimo::interstitialImpressionReply);
 }
@@ -481,8 +467,8 @@ void Tavimo::interstitialImpressionReply(const platform::HttpResult& result) {
     if (!reply || !reply->is_object()) return;
     const auto* res = field(*reply, "result");
     if (!res || !res->is_string() || res->get<std::string>() != "ok") return;
-    if (const auto* inter = field(*reply, "interstitials"); inter && interstitialAds)
-        interstitialAds->newGamesListFromServer(*inter, false);
+    if (const auto* inter = field(*reply, "interstitials"); inter && client().interstitialAds)
+        client().interstitialAds->newGamesListFromServer(*inter, false);
 }
 
 void Tavimo::impressionBannerV1(const nlohmann::json& dataLoaded) {
@@ -496,11 +482,10 @@ void Tavimo::impressionBannerV1(const nlohmann::json& dataLoaded) {
         }
     }
     const std::string url = Path::url() + "sendData/impression" + "&id_campaigns=" + queryValue(ids) +
-                            "&master_id=" + std::to_string(master_id) + "&device_id=" + queryValue(deviceIdValue());
-    const auto gen = generation();
+                            "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue());
     if (auto* s = svc(); s && s->http) {
-        s->http->get(url, [gen](const platform::HttpResult& r) {
-            if (gen != generation()) return;
+        s->http->get(url, [current = sameState()](const platform::HttpResult& r) {
+            if (!current()) return;
             if (!r.ok)
                 log(r.error);
             else
@@ -514,12 +499,12 @@ void Tavimo::impressionBannerV2(const nlohmann::json& dataLoaded, int a) {
     if (!games || !games->is_array() || a < 0 || static_cast<std::size_t>(a) >= games->size()) return;
     const auto& game = (*games)[static_cast<std::size_t>(a)];
     const std::string pair = pairOf(game, "game_id");
-    for (const auto& p : bannerAlreadySendedImpressions)
+    for (const auto& p : client().bannerAlreadySendedImpressions)
         if (p == pair) return;
-    bannerAlreadySendedImpressions.push_back(pair);
+    client().bannerAlreadySendedImpressions.push_back(pair);
     const std::string url = Path::url() + "sendData/impression" +
                             "&id_campaign=" + std::to_string(toInt(field(game, "campaign_id"))) +
-                            "&master_id=" + std::to_string(master_id) + "&device_id=" + queryValue(deviceIdValue()) +
+                            "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue()) +
                             "&game_id=" + std::to_string(toInt(field(game, "game_id")));
     debugLog("\t\t[banner Impression GAME_ID]:" + pair);
     debugLog("\t\t[banner Impression url]:" + url);
@@ -536,9 +521,8 @@ void Tavimo::sendBannerClick(const std::string& gameId, const std::string& devic
                                  {"creative_id", std::to_string(toInt(&campaign))},
                                  {"master_id", masterId}};
     if (auto* s = svc(); s && s->http) {
-        const auto gen = generation();
-        s->http->postForm(Path::url() + "sendData/click", form, [gen](const platform::HttpResult& r) {
-            if (gen == generation() && !r.ok) rt::log(r.error);
+        s->http->postForm(Path::url() + "sendData/click", form, [current = sameState()](const platform::HttpResult& r) {
+            if (current() && !r.ok) rt::log(r.error);
         });
     }
     openStoreLink(marketUrl);
@@ -552,11 +536,11 @@ void Tavimo::hndPackageRemoved(const std::string& packageName) {
 void Tavimo::packageRemoveReply(const platform::HttpResult& result) {
     if (!result.ok) return;
     auto reply = replyJson(result);
-    if (!reply || !storageInstalledGames) return;
+    if (!reply || !client().storageInstalledGames) return;
     const auto* keys = field(*reply, "keys");
     if (!keys || !keys->is_array()) return;
     for (auto it = keys->rbegin(); it != keys->rend(); ++it)
-        if (it->is_string()) storageInstalledGames->installedGamesRemoveThis(it->get<std::string>());
+        if (it->is_string()) client().storageInstalledGames->installedGamesRemoveThis(it->get<std::string>());
 }
 
 // ---------------------------------------------------------------- helpers
@@ -567,9 +551,8 @@ void Tavimo::send(const std::string& url, void (*handler)(const platform::HttpRe
         log("no network service");
         return;
     }
-    const auto gen = generation();
-    s->http->get(url, [gen, handler](const platform::HttpResult& r) {
-        if (gen != generation()) return;
+    s->http->get(url, [current = sameState(), handler](const platform::HttpResult& r) {
+        if (!current()) return;
         if (handler)
             handler(r);
         else if (!r.ok)
@@ -628,48 +611,19 @@ std::string Tavimo::queryValue(std::string_view value) {
 }
 
 void Tavimo::log(const std::string& text) {
-    testEventText = "[Tavimo] " + text;
+    client().testEventText = "[Tavimo] " + text;
     // The program's log keeps the client's outcomes too, so a run without the service can
     // be read afterwards.
-    rt::log(testEventText);
+    rt::log(client().testEventText);
 }
 
-void Tavimo::debugLog(const std::string& text) { testEventText = text; }
+void Tavimo::debugLog(const std::string& text) { client().testEventText = text; }
 
 void Tavimo::resetForTests() {
-    resetBannerForTests();
-    ++generation();
-    if (auto* s = svc(); s && s->device && networkListener()) s->device->removeNetworkChangeListener(networkListener());
-    networkListener() = 0;
-    owner() = std::make_unique<Owner>();
-    dispatcher() = std::make_unique<rt::EventDispatcher>();
+    TavimoBanner::release();
+    if (auto* s = svc(); s && s->device && client().networkListener)
+        s->device->removeNetworkChangeListener(client().networkListener);
     TavimoExtension::resetForTests();
-    STAGE.reset();
-    inited = false;
-    _initKey.reset();
-    _initBannerVersion = 2;
-    _initBannerAlign = 0;
-    paramsKey.clear();
-    paramsHasKey = false;
-    age = -1;
-    udid.reset();
-    master_id = 0;
-    getAuthLoaded = 0;
-    moreGameListloaded = -1;
-    moreGamesEnable = false;
-    moreGamesAppList.clear();
-    dataNextLoaded.reset();
-    banner_id.reset();
-    bannerVersion = 2;
-    bannerAlign = 0;
-    appDeactivatedNow = false;
-    testEventText.clear();
-    bannerAlreadySendedImpressions.clear();
-    getAuthLoadTimer.reset();
-    moreGameListloadTimer.reset();
-    interstitialAds.reset();
-    moreGamesApp.reset();
-    storageInstalledGames.reset();
-    hostGate = defaultHostGate;
-    consentAge = defaultConsentAge;
+    // The old state goes after the fresh one stands, so that nothing it ends sees stale values.
+    TavimoState old = std::exchange(state(), TavimoState{});
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The client of the house cross-promotion service: authorises the device, receives the banner
 // set, the more-games list and the house interstitials, reports what the player sees and taps,
-// and tells the host through six events. Class state only; never instantiated.
+// and tells the host through six events. Never instantiated: its state is one object, state().
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Timer.h"
+#include "promo/TavimoBanner.h"
 
 class Background;
 class Frame1;
@@ -47,12 +48,52 @@ struct TavimoHostGate {
     std::optional<std::string> advertiserId;
 };
 
-// Where the banner strip stands, as given to show.
-struct TavimoBannerParams {
-    std::string type;
-    double x = 0, y = 0, width = 0, height = 0;
-    double cont_x = 0, cont_y = 0, cont_width = 0, cont_height = 0;
-    double thumb_size = 0;
+// The client's own part of its state (the banner strip's part is in TavimoBanner.h).
+struct TavimoClientState {
+    std::weak_ptr<rt::DisplayObjectContainer> STAGE;
+    bool inited = false;
+    std::optional<std::string> _initKey;  // _initData: key, banner version, alignment
+    int _initBannerVersion = 2;
+    int _initBannerAlign = 0;
+    std::string paramsKey;  // params.key
+    bool paramsHasKey = false;
+    std::int32_t age = -1;
+    std::optional<std::string> udid;
+    std::int32_t master_id = 0;
+    std::int32_t getAuthLoaded = 0;
+    std::int32_t moreGameListloaded = -1;
+    bool moreGamesEnable = false;
+    std::string moreGamesAppList;
+    std::optional<nlohmann::json> dataNextLoaded;
+    std::optional<nlohmann::json> banner_id;
+    std::int32_t bannerVersion = 2;
+    std::int32_t bannerAlign = 0;
+    bool appDeactivatedNow = false;
+    std::string testEventText;
+    std::vector<std::string> bannerAlreadySendedImpressions;
+    std::unique_ptr<rt::Timer> getAuthLoadTimer;
+    std::unique_ptr<rt::Timer> moreGameListloadTimer;
+    std::shared_ptr<InterstitialAds> interstitialAds;
+    std::shared_ptr<MoreGamesApp> moreGamesApp;
+    std::shared_ptr<StorageInstalledGames> storageInstalledGames;
+    // The host's boot gate (none when the host has none) and the consent value "int_age".
+    std::function<std::optional<TavimoHostGate>()> hostGate = defaultHostGate;
+    std::function<int()> consentAge = defaultConsentAge;
+    // Owns the client's listeners and timed calls; replies hold it weakly, so that nothing
+    // of an earlier state reaches a fresh one.
+    std::unique_ptr<TavimoOwner> owner = std::make_unique<TavimoOwner>();
+    std::shared_ptr<const int> alive = std::make_shared<const int>(0);
+    std::unique_ptr<rt::EventDispatcher> dispatcher = std::make_unique<rt::EventDispatcher>();
+    int networkListener = 0;
+
+    static std::optional<TavimoHostGate> defaultHostGate();
+    static int defaultConsentAge();
+};
+
+// The whole state of the promotion client.
+struct TavimoState {
+    TavimoClientState client;
+    TavimoBannerState banner;
 };
 
 class Tavimo {
@@ -82,9 +123,12 @@ public:
     static void initWithData(const std::string& key, int bannerVersionA = 2, int bannerAlignA = 0);
     static void showMoreGamesApp(const std::shared_ptr<rt::DisplayObject>& dsp);
     static void showInterstitialAds(const std::shared_ptr<rt::DisplayObject>& dsp, int delayMilSec = 100);
-    [[nodiscard]] static bool started() { return inited; }
+    [[nodiscard]] static bool started() { return state().client.inited; }
     // Whether a press on More games would open a list (the service has sent one).
-    [[nodiscard]] static bool moreGamesOpen() { return moreGamesEnable && moreGamesApp; }
+    [[nodiscard]] static bool moreGamesOpen() {
+        const auto& c = state().client;
+        return c.moreGamesEnable && c.moreGamesApp;
+    }
 
     // Fetches the next banner set; the banner strip calls it after each show.
     static void getCampaign();
@@ -112,11 +156,6 @@ public:
     // A query value as it goes on the wire: unreserved characters and "," as they are, every
     // other byte percent-encoded.
     [[nodiscard]] static std::string queryValue(std::string_view value);
-
-    // The host's boot gate; none when the host has none. Tests replace it.
-    static std::function<std::optional<TavimoHostGate>()> hostGate;
-    // The consent value "int_age"; tests replace it.
-    static std::function<int()> consentAge;
 
     static void resetForTests();
 
@@ -147,48 +186,39 @@ public:
     // Auth reply: the two banner backgrounds.
     static void buildBannerBackgrounds(const nlohmann::json& reply);
 
-    static inline BannerParams params;
-    static inline std::weak_ptr<rt::DisplayObjectContainer> root;
-    static inline std::shared_ptr<rt::MovieClip> back;
-    static inline std::shared_ptr<rt::MovieClip> _thumbsContainer;
-    static inline double _thumbSeparation = 0;
-    static inline std::optional<nlohmann::json> dataLoaded;
-    static inline std::vector<std::shared_ptr<Frame1>> icons;
-    static inline std::vector<std::shared_ptr<Frame1>> iconsNext;
-    static inline std::shared_ptr<Background> bgH;
-    static inline std::shared_ptr<Background> bgV;
-    static inline std::shared_ptr<rt::MovieClip> bannerMc;
-    static inline std::int32_t iconInxNow = 0;
-    static inline double bannerPause = 0;  // seconds before the automatic advance resumes
-    static inline double bannerClock = 0;  // seconds since the last automatic advance
+    // The one state of the client; a fresh one replaces it on reset.
+    static TavimoState& state();
 
-    // Class state.
-    static inline std::weak_ptr<rt::DisplayObjectContainer> STAGE;
-    static inline bool inited = false;
-    static inline std::optional<std::string> _initKey;  // _initData: key, banner version, alignment
-    static inline int _initBannerVersion = 2;
-    static inline int _initBannerAlign = 0;
-    static inline std::string paramsKey;  // params.key
-    static inline bool paramsHasKey = false;
-    static inline std::int32_t age = -1;
-    static inline std::optional<std::string> udid;
-    static inline std::int32_t master_id = 0;
-    static inline std::int32_t getAuthLoaded = 0;
-    static inline std::int32_t moreGameListloaded = -1;
-    static inline bool moreGamesEnable = false;
-    static inline std::string moreGamesAppList;
-    static inline std::optional<nlohmann::json> dataNextLoaded;
-    static inline std::optional<nlohmann::json> banner_id;
-    static inline std::int32_t bannerVersion = 2;
-    static inline std::int32_t bannerAlign = 0;
-    static inline bool appDeactivatedNow = false;
-    static inline std::string testEventText;
-    static inline std::vector<std::string> bannerAlreadySendedImpressions;
-    static inline std::unique_ptr<rt::Timer> getAuthLoadTimer;
-    static inline std::unique_ptr<rt::Timer> moreGameListloadTimer;
-    static inline std::shared_ptr<InterstitialAds> interstitialAds;
-    static inline std::shared_ptr<MoreGamesApp> moreGamesApp;
-    static inline std::shared_ptr<StorageInstalledGames> storageInstalledGames;
+    // Names of the state that callers read and tests set.
+    static inline auto& STAGE = state().client.STAGE;
+    static inline auto& inited = state().client.inited;
+    static inline auto& age = state().client.age;
+    static inline auto& master_id = state().client.master_id;
+    static inline auto& getAuthLoaded = state().client.getAuthLoaded;
+    static inline auto& moreGameListloaded = state().client.moreGameListloaded;
+    static inline auto& moreGamesEnable = state().client.moreGamesEnable;
+    static inline auto& moreGamesAppList = state().client.moreGamesAppList;
+    static inline auto& dataNextLoaded = state().client.dataNextLoaded;
+    static inline auto& banner_id = state().client.banner_id;
+    static inline auto& bannerVersion = state().client.bannerVersion;
+    static inline auto& bannerAlign = state().client.bannerAlign;
+    static inline auto& testEventText = state().client.testEventText;
+    static inline auto& bannerAlreadySendedImpressions = state().client.bannerAlreadySendedImpressions;
+    static inline auto& interstitialAds = state().client.interstitialAds;
+    static inline auto& moreGamesApp = state().client.moreGamesApp;
+    static inline auto& storageInstalledGames = state().client.storageInstalledGames;
+    static inline auto& hostGate = state().client.hostGate;
+    static inline auto& consentAge = state().client.consentAge;
+    static inline auto& params = state().banner.params;
+    static inline auto& back = state().banner.back;
+    static inline auto& _thumbsContainer = state().banner._thumbsContainer;
+    static inline auto& dataLoaded = state().banner.dataLoaded;
+    static inline auto& icons = state().banner.icons;
+    static inline auto& iconsNext = state().banner.iconsNext;
+    static inline auto& bgH = state().banner.bgH;
+    static inline auto& bgV = state().banner.bgV;
+    static inline auto& bannerMc = state().banner.bannerMc;
+    static inline auto& iconInxNow = state().banner.iconInxNow;
 
     // The reply handlers, in the client's own state (public for the fuzz targets).
     static void getAuthReply(const platform::HttpResult& result);
@@ -198,6 +228,7 @@ public:
     static void packageRemoveReply(const platform::HttpResult& result);
 
 private:
+    friend class TavimoBanner;
     static void getAuthHnd();
     static void getAuth();
     static void loadListForMoreGamesApp();
@@ -205,13 +236,6 @@ private:
     static void canSendRequstAgainGetAuth();
     static void hndNewWork();
     static void keyDown(rt::Event& e);
-    static void cleanIcons();
-    static void clean();
-    static void constructV1();
-    static void constructV2();
-    static void setThumbDimentions();
-    static void buildBanner();
-    static void resetBannerForTests();
     static void workOutDeviceId(bool& install);
     [[nodiscard]] static std::string installedGamesValue();
     [[nodiscard]] static std::string deviceIdValue();

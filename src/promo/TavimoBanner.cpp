@@ -2,6 +2,7 @@
 // the waiting banner set and refilled by a campaign fetch after every show.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "localization/LocTAVIMO.h"
 #include "promo/Background.h"
@@ -9,6 +10,7 @@
 #include "promo/LoadThumb.h"
 #include "promo/MoreGamesApp.h"
 #include "promo/Tavimo.h"
+#include "promo/TavimoBanner.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/NumericCast.h"
@@ -19,16 +21,8 @@
 
 namespace {
 
-// Owns the strip's listeners and its pending build; replaced on reset.
-struct BannerOwner : rt::ListenerOwner {};
-std::unique_ptr<BannerOwner>& bannerOwner() {
-    static std::unique_ptr<BannerOwner> o = std::make_unique<BannerOwner>();
-    return o;
-}
-rt::TimerId& pendingBuild() {
-    static rt::TimerId id = 0;
-    return id;
-}
+TavimoBannerState& banner() { return Tavimo::state().banner; }
+TavimoClientState& client() { return Tavimo::state().client; }
 
 const nlohmann::json* gamesOf(const std::optional<nlohmann::json>& set) {
     if (!set || !set->is_object()) return nullptr;
@@ -87,245 +81,245 @@ void restart(const std::shared_ptr<rt::MovieClip>& clip) {
 void Tavimo::show(const std::string& type, double x, double y, double width, double height,
                   const std::shared_ptr<rt::DisplayObjectContainer>& _this, double container_x, double container_y,
                   double container_width, double container_height, double thumb_size) {
-    if (back) hide();
-    root = _this;
-    params = BannerParams{type,      x, y, width, height, container_x, container_y, container_width, container_height,
+    if (banner().back) hide();
+    banner().root = _this;
+    banner().params = BannerParams{type,      x, y, width, height, container_x, container_y, container_width, container_height,
                           thumb_size};
     auto* r = rt::Runtime::currentOrNull();
     if (!r) return;
     // A later show or a hide replaces the build still waiting.
-    if (pendingBuild()) r->cancel(pendingBuild());
-    pendingBuild() = r->schedule(
+    if (banner().pendingBuild) r->cancel(banner().pendingBuild);
+    banner().pendingBuild = r->schedule(
         BANNER_SHOW_DELAY_MS, false,
         [] {
-            pendingBuild() = 0;
-            const auto* games = gamesOf(dataNextLoaded);
+            banner().pendingBuild = 0;
+            const auto* games = gamesOf(client().dataNextLoaded);
             if (games && !games->empty()) {
-                dataLoaded = std::move(dataNextLoaded);
-                std::swap(icons, iconsNext);
-                iconsNext.clear();
-                dataNextLoaded.reset();
-                buildBanner();
+                banner().dataLoaded = std::move(client().dataNextLoaded);
+                std::swap(banner().icons, banner().iconsNext);
+                banner().iconsNext.clear();
+                client().dataNextLoaded.reset();
+                TavimoBanner::buildBanner();
             }
             getCampaign();
         },
-        bannerOwner().get());
+        banner().owner.get());
 }
 
-void Tavimo::buildBanner() {
-    if (bannerVersion == 1)
+void TavimoBanner::buildBanner() {
+    if (client().bannerVersion == 1)
         constructV1();
     else
         constructV2();
 }
 
 bool Tavimo::hide() {
-    if (pendingBuild()) {
-        if (auto* r = rt::Runtime::currentOrNull()) r->cancel(pendingBuild());
-        pendingBuild() = 0;
+    if (banner().pendingBuild) {
+        if (auto* r = rt::Runtime::currentOrNull()) r->cancel(banner().pendingBuild);
+        banner().pendingBuild = 0;
     }
-    if (moreGamesApp) moreGamesApp->hide();
-    dataLoaded.reset();
-    cleanIcons();
-    clean();
+    if (client().moreGamesApp) client().moreGamesApp->hide();
+    banner().dataLoaded.reset();
+    TavimoBanner::cleanIcons();
+    TavimoBanner::clean();
     return false;
 }
 
-void Tavimo::cleanIcons() {
-    for (const auto& icon : icons) detach(icon);
-    icons.clear();
-    if (bannerMc)
-        if (auto bee = bannerMc->getChild<rt::MovieClip>("bee")) {
+void TavimoBanner::cleanIcons() {
+    for (const auto& icon : banner().icons) detach(icon);
+    banner().icons.clear();
+    if (banner().bannerMc)
+        if (auto bee = banner().bannerMc->getChild<rt::MovieClip>("bee")) {
             bee->stop();
-            if (auto fx = bannerMc->getChild<rt::MovieClip>("fx")) fx->stop();
+            if (auto fx = banner().bannerMc->getChild<rt::MovieClip>("fx")) fx->stop();
         }
 }
 
-void Tavimo::clean() {
-    if (!back) return;
-    if (_thumbsContainer) back->removeChild(_thumbsContainer.get());
-    detach(back);
-    back.reset();
-    _thumbsContainer.reset();
+void TavimoBanner::clean() {
+    if (!banner().back) return;
+    if (banner()._thumbsContainer) banner().back->removeChild(banner()._thumbsContainer.get());
+    detach(banner().back);
+    banner().back.reset();
+    banner()._thumbsContainer.reset();
 }
 
 void Tavimo::loadBannerImages() {
     // The waiting set replaces any earlier one, and so do its icons.
-    iconsNext.clear();
+    banner().iconsNext.clear();
     LoadThumb::iconLoadedUpdBanner = [](const std::shared_ptr<rt::DisplayObject>& icon) {
         if (auto frame = std::dynamic_pointer_cast<Frame1>(icon)) iconLoadedUpdBanner(frame);
     };
-    const auto* games = gamesOf(dataNextLoaded);
+    const auto* games = gamesOf(client().dataNextLoaded);
     if (!games) return;
-    const auto total = static_cast<std::size_t>(totalOf(*dataNextLoaded));
-    const double size = bannerVersion == 1 ? params.thumb_size : CAROUSEL_ICON_SIZE;
+    const auto total = static_cast<std::size_t>(totalOf(*client().dataNextLoaded));
+    const double size = client().bannerVersion == 1 ? banner().params.thumb_size : CAROUSEL_ICON_SIZE;
     for (std::size_t i = 0; i < total && i < games->size(); ++i) {
         const auto& g = (*games)[i];
-        iconsNext.push_back(Frame1::make(idText(g, "game_id"), idText(g, "icon"), deviceIdValue(),
-                                         idText(g, "campaign_id"), idText(g, "market_url"), master_id, size));
+        banner().iconsNext.push_back(Frame1::make(idText(g, "game_id"), idText(g, "icon"), deviceIdValue(),
+                                         idText(g, "campaign_id"), idText(g, "market_url"), client().master_id, size));
     }
 }
 
 void Tavimo::buildBannerBackgrounds(const nlohmann::json& reply) {
-    bgH = std::make_shared<Background>("horizontal", reply);
-    bgV = std::make_shared<Background>("vertical", reply);
+    banner().bgH = std::make_shared<Background>("horizontal", reply);
+    banner().bgV = std::make_shared<Background>("vertical", reply);
 }
 
 // ---------------------------------------------------------------- three-icon strip
 
-void Tavimo::setThumbDimentions() {
+void TavimoBanner::setThumbDimentions() {
     constexpr double minSpace = 5;
-    const bool h = params.type == "horizontal";
-    const double along = h ? params.cont_width : params.cont_height;
-    const double across = h ? params.cont_height : params.cont_width;
-    double& t = params.thumb_size;
+    const bool h = banner().params.type == "horizontal";
+    const double along = h ? banner().params.cont_width : banner().params.cont_height;
+    const double across = h ? banner().params.cont_height : banner().params.cont_width;
+    double& t = banner().params.thumb_size;
     if (t == 0 || t * 3 > along) t = (along - minSpace) / 3;
     if (t > across) t = across;
-    _thumbSeparation = (along - 3 * t) / 4;
-    for (const auto& icon : icons) icon->setSize(t);
+    banner()._thumbSeparation = (along - 3 * t) / 4;
+    for (const auto& icon : banner().icons) icon->setSize(t);
 }
 
-void Tavimo::constructV1() {
+void TavimoBanner::constructV1() {
     clean();
-    const bool h = params.type == "horizontal";
-    if (!h && params.type != "vertical") {
+    const bool h = banner().params.type == "horizontal";
+    if (!h && banner().params.type != "vertical") {
         // Nothing is shown, so nothing is reported.
-        rt::log(INVALID_TYPE_ERROR);
+        rt::log(Tavimo::INVALID_TYPE_ERROR);
         return;
     }
-    if (dataLoaded) impressionBannerV1(*dataLoaded);
+    if (banner().dataLoaded) Tavimo::impressionBannerV1(*banner().dataLoaded);
     setThumbDimentions();
 
-    back = boxClip(0, 0);
-    back->setName("tavimoBanner");
-    back->setPosition(params.x, params.y);
-    if (auto bg = h ? bgH : bgV) back->addChild(bg);
+    banner().back = boxClip(0, 0);
+    banner().back->setName("tavimoBanner");
+    banner().back->setPosition(banner().params.x, banner().params.y);
+    if (auto bg = h ? banner().bgH : banner().bgV) banner().back->addChild(bg);
 
-    _thumbsContainer = boxClip(params.cont_width, params.cont_height);
-    _thumbsContainer->setName("thumbsContainer");
-    _thumbsContainer->setPosition(params.cont_x, params.cont_y);
-    back->addChild(_thumbsContainer);
+    banner()._thumbsContainer = boxClip(banner().params.cont_width, banner().params.cont_height);
+    banner()._thumbsContainer->setName("thumbsContainer");
+    banner()._thumbsContainer->setPosition(banner().params.cont_x, banner().params.cont_y);
+    banner().back->addChild(banner()._thumbsContainer);
 
-    const double t = params.thumb_size, g = _thumbSeparation, p = t + g;
-    const double o = ((h ? params.cont_width : params.cont_height) - 3 * p + g) / 2;
-    for (int i = std::min<int>(3, static_cast<int>(icons.size())) - 1; i >= 0; --i) {
-        const auto& icon = icons[static_cast<std::size_t>(i)];
+    const double t = banner().params.thumb_size, g = banner()._thumbSeparation, p = t + g;
+    const double o = ((h ? banner().params.cont_width : banner().params.cont_height) - 3 * p + g) / 2;
+    for (int i = std::min<int>(3, static_cast<int>(banner().icons.size())) - 1; i >= 0; --i) {
+        const auto& icon = banner().icons[static_cast<std::size_t>(i)];
         if (h)
-            icon->setPosition(p * i + o, (params.cont_height - t) / 2);
+            icon->setPosition(p * i + o, (banner().params.cont_height - t) / 2);
         else
-            icon->setPosition((params.cont_width - t) / 2, p * i + o);
+            icon->setPosition((banner().params.cont_width - t) / 2, p * i + o);
         icon->setSize(t);
-        _thumbsContainer->addChild(icon);
+        banner()._thumbsContainer->addChild(icon);
     }
-    if (auto r = root.lock()) r->addChild(back);
+    if (auto r = banner().root.lock()) r->addChild(banner().back);
 
-    for (const auto& bg : {bgH, bgV}) {
+    for (const auto& bg : {banner().bgH, banner().bgV}) {
         if (!bg) continue;
-        bg->setWidth(params.width);
-        bg->setHeight(params.height);
+        bg->setWidth(banner().params.width);
+        bg->setHeight(banner().params.height);
     }
 }
 
 // ---------------------------------------------------------------- carousel
 
-void Tavimo::constructV2() {
+void TavimoBanner::constructV2() {
     clean();
-    back = boxClip(0, 0);
-    back->setName("tavimoBanner");
-    back->setPosition(params.x, params.y);
-    _thumbsContainer = boxClip(params.cont_width, params.cont_height);
-    _thumbsContainer->setName("thumbsContainer");
-    _thumbsContainer->setPosition(params.cont_x, params.cont_y);
-    back->addChild(_thumbsContainer);
-    if (auto r = root.lock()) r->addChild(back);
+    banner().back = boxClip(0, 0);
+    banner().back->setName("tavimoBanner");
+    banner().back->setPosition(banner().params.x, banner().params.y);
+    banner()._thumbsContainer = boxClip(banner().params.cont_width, banner().params.cont_height);
+    banner()._thumbsContainer->setName("thumbsContainer");
+    banner()._thumbsContainer->setPosition(banner().params.cont_x, banner().params.cont_y);
+    banner().back->addChild(banner()._thumbsContainer);
+    if (auto r = banner().root.lock()) r->addChild(banner().back);
 
-    if (!bannerMc) {
-        bannerMc = rt::ArtLibrary::instance().create("McTavimoBanner");
-        if (!bannerMc) {
+    if (!banner().bannerMc) {
+        banner().bannerMc = rt::ArtLibrary::instance().create("McTavimoBanner");
+        if (!banner().bannerMc) {
             rt::log("[Tavimo] the carousel art McTavimoBanner is missing");
             return;
         }
-        bannerMc->setName("McTavimoBanner");
-        auto* o = bannerOwner().get();
-        if (auto right = bannerMc->getChildByName("btnRight"))
+        banner().bannerMc->setName("McTavimoBanner");
+        auto* o = banner().owner.get();
+        if (auto right = banner().bannerMc->getChildByName("btnRight"))
             right->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::ListenerKey::named(o, "right"), [](rt::Event&) {
-                showNextBannerRIGHT();
-                bannerPause = CAROUSEL_SECONDS;
+                Tavimo::showNextBannerRIGHT();
+                banner().bannerPause = Tavimo::CAROUSEL_SECONDS;
             });
-        if (auto left = bannerMc->getChildByName("btnLeft"))
+        if (auto left = banner().bannerMc->getChildByName("btnLeft"))
             left->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::ListenerKey::named(o, "left"), [](rt::Event&) {
-                showNextBannerLEFT();
-                bannerPause = CAROUSEL_SECONDS;
+                Tavimo::showNextBannerLEFT();
+                banner().bannerPause = Tavimo::CAROUSEL_SECONDS;
             });
-        bannerMc->addEventListener(rt::Event::ENTER_FRAME, rt::ListenerKey::named(o, "tick"),
-                                   [](rt::Event&) { bannerMcEnterFrame(); });
-        if (auto mg = bannerMc->getChild<rt::TextField>("txtMG"))
+        banner().bannerMc->addEventListener(rt::Event::ENTER_FRAME, rt::ListenerKey::named(o, "tick"),
+                                   [](rt::Event&) { Tavimo::bannerMcEnterFrame(); });
+        if (auto mg = banner().bannerMc->getChild<rt::TextField>("txtMG"))
             LocTAVIMO::INS().locText(mg, LocTAVIMO::IDS_TR_MORE_GAMES, 1, true, LocTAVIMO::CASE_UP);
     }
 
-    if (params.type == "vertical") {
-        const double scale = params.cont_width / CAROUSEL_WIDTH;
-        bannerMc->setScaleX(scale);
-        bannerMc->setScaleY(scale);
-        bannerMc->setX(params.width / 2);
-        if (bannerAlign == -1)
-            bannerMc->setY(0);
-        else if (bannerAlign == 0)
-            bannerMc->setY(params.height / 2 - CAROUSEL_HEIGHT / 2 * scale);
-        else if (bannerAlign == 1)
-            bannerMc->setY(params.height - CAROUSEL_HEIGHT * scale);
+    if (banner().params.type == "vertical") {
+        const double scale = banner().params.cont_width / Tavimo::CAROUSEL_WIDTH;
+        banner().bannerMc->setScaleX(scale);
+        banner().bannerMc->setScaleY(scale);
+        banner().bannerMc->setX(banner().params.width / 2);
+        if (client().bannerAlign == -1)
+            banner().bannerMc->setY(0);
+        else if (client().bannerAlign == 0)
+            banner().bannerMc->setY(banner().params.height / 2 - Tavimo::CAROUSEL_HEIGHT / 2 * scale);
+        else if (client().bannerAlign == 1)
+            banner().bannerMc->setY(banner().params.height - Tavimo::CAROUSEL_HEIGHT * scale);
     } else {
-        bannerMc->setScaleX(1);
-        bannerMc->setScaleY(1);
-        bannerMc->setHeight(1.15 * params.cont_height);
-        const double scale = bannerMc->scaleY();
-        bannerMc->setScaleX(scale);
-        bannerMc->setY(0);
-        if (bannerAlign == -1)
-            bannerMc->setX(CAROUSEL_WIDTH / 2 * scale);
-        else if (bannerAlign == 0)
-            bannerMc->setX(params.width / 2);
-        else if (bannerAlign == 1)
-            bannerMc->setX(params.width - CAROUSEL_WIDTH / 2 * scale);
+        banner().bannerMc->setScaleX(1);
+        banner().bannerMc->setScaleY(1);
+        banner().bannerMc->setHeight(1.15 * banner().params.cont_height);
+        const double scale = banner().bannerMc->scaleY();
+        banner().bannerMc->setScaleX(scale);
+        banner().bannerMc->setY(0);
+        if (client().bannerAlign == -1)
+            banner().bannerMc->setX(Tavimo::CAROUSEL_WIDTH / 2 * scale);
+        else if (client().bannerAlign == 0)
+            banner().bannerMc->setX(banner().params.width / 2);
+        else if (client().bannerAlign == 1)
+            banner().bannerMc->setX(banner().params.width - Tavimo::CAROUSEL_WIDTH / 2 * scale);
     }
 
-    back->addChild(bannerMc);
-    bannerAlreadySendedImpressions.clear();
-    bannerPause = 0;
-    bannerClock = 0;
-    iconInxNow = 0;
-    showNextBannerIcon(0, true);
+    banner().back->addChild(banner().bannerMc);
+    client().bannerAlreadySendedImpressions.clear();
+    banner().bannerPause = 0;
+    banner().bannerClock = 0;
+    banner().iconInxNow = 0;
+    Tavimo::showNextBannerIcon(0, true);
 }
 
 void Tavimo::showNextBannerIcon(int s, bool effect) {
-    const auto* games = gamesOf(dataLoaded);
-    if (!games || games->empty() || !bannerMc) return;
-    auto bee = bannerMc->getChild<rt::MovieClip>("bee");
+    const auto* games = gamesOf(banner().dataLoaded);
+    if (!games || games->empty() || !banner().bannerMc) return;
+    auto bee = banner().bannerMc->getChild<rt::MovieClip>("bee");
     if (s == 0 && bee) {
         restart(bee);
-        restart(bannerMc->getChild<rt::MovieClip>("fx"));
+        restart(banner().bannerMc->getChild<rt::MovieClip>("fx"));
     }
     const auto count = static_cast<std::int32_t>(games->size());
-    iconInxNow += s;
-    if (iconInxNow >= count) iconInxNow = 0;
-    if (iconInxNow < 0) iconInxNow = count - 1;
-    const auto& game = (*games)[static_cast<std::size_t>(iconInxNow)];
+    banner().iconInxNow += s;
+    if (banner().iconInxNow >= count) banner().iconInxNow = 0;
+    if (banner().iconInxNow < 0) banner().iconInxNow = count - 1;
+    const auto& game = (*games)[static_cast<std::size_t>(banner().iconInxNow)];
 
     // Every icon of the shown set is searched, so no game shows its title without its icon.
     std::shared_ptr<Frame1> chosen;
     const std::string campaign = idText(game, "campaign_id"), gameId = idText(game, "game_id");
-    for (const auto& icon : icons) {
+    for (const auto& icon : banner().icons) {
         detach(icon);
         if (!chosen && icon->campaign_id() == campaign && icon->game_id() == gameId) chosen = icon;
     }
 
-    if (auto txt = bannerMc->getChild<rt::TextField>("txt")) {
+    if (auto txt = banner().bannerMc->getChild<rt::TextField>("txt")) {
         auto& loc = LocTAVIMO::INS();
         loc.writeInArea(txt, loc.applyCase(idText(game, "name"), LocTAVIMO::CASE_UP), 1, 15);
     }
-    impressionBannerV2(*dataLoaded, iconInxNow);
+    impressionBannerV2(*banner().dataLoaded, banner().iconInxNow);
 
-    auto icoCont = bannerMc->getChild<rt::MovieClip>("icoCont");
+    auto icoCont = banner().bannerMc->getChild<rt::MovieClip>("icoCont");
     if (chosen && icoCont) {
         chosen->setPosition(0, 0);
         chosen->setSize(CAROUSEL_ICON_SIZE);
@@ -343,43 +337,29 @@ void Tavimo::showNextBannerRIGHT() { showNextBannerIcon(1); }
 void Tavimo::showNextBannerLEFT() { showNextBannerIcon(-1); }
 
 void Tavimo::bannerMcEnterFrame() {
-    if (appDeactivatedNow || !bannerMc || !bannerMc->visible() || !bannerMc->parent() || !bannerMc->stage()) return;
-    const double dt = 1 / (bannerMc->stage()->frameRate() + 0.001);
-    if (bannerPause > 0) {
-        bannerPause -= dt;
+    if (client().appDeactivatedNow || !banner().bannerMc || !banner().bannerMc->visible() || !banner().bannerMc->parent() || !banner().bannerMc->stage()) return;
+    const double dt = 1 / (banner().bannerMc->stage()->frameRate() + 0.001);
+    if (banner().bannerPause > 0) {
+        banner().bannerPause -= dt;
         return;
     }
-    bannerClock += dt;
-    if (bannerClock >= CAROUSEL_SECONDS) {
-        bannerClock = 0;
+    banner().bannerClock += dt;
+    if (banner().bannerClock >= CAROUSEL_SECONDS) {
+        banner().bannerClock = 0;
         showNextBannerIcon(1, true);
     }
 }
 
 void Tavimo::iconLoadedUpdBanner(const std::shared_ptr<Frame1>& /*frame*/) {
-    if (bannerMc && bannerMc->visible() && bannerMc->parent()) showNextBannerIcon(0, false);
+    if (banner().bannerMc && banner().bannerMc->visible() && banner().bannerMc->parent()) showNextBannerIcon(0, false);
 }
 
-void Tavimo::resetBannerForTests() {
-    bannerOwner() = std::make_unique<BannerOwner>();
-    if (pendingBuild())
-        if (auto* r = rt::Runtime::currentOrNull()) r->cancel(pendingBuild());
-    pendingBuild() = 0;
-    params = {};
-    root.reset();
-    detach(back);
-    back.reset();
-    _thumbsContainer.reset();
-    _thumbSeparation = 0;
-    dataLoaded.reset();
-    icons.clear();
-    iconsNext.clear();
-    bgH.reset();
-    bgV.reset();
-    detach(bannerMc);
-    bannerMc.reset();
-    iconInxNow = 0;
-    bannerPause = 0;
-    bannerClock = 0;
+void TavimoBanner::release() {
+    auto& b = banner();
+    if (b.pendingBuild)
+        if (auto* r = rt::Runtime::currentOrNull()) r->cancel(b.pendingBuild);
+    b.pendingBuild = 0;
+    detach(b.back);
+    detach(b.bannerMc);
     LoadThumb::iconLoadedUpdBanner = nullptr;
 }

@@ -20,8 +20,8 @@ public:
     virtual void setPause(bool v) = 0;
     virtual void moreGamesLink(rt::Event* e) = 0;
     [[nodiscard]] virtual std::int32_t levelMax() const = 0;
-    // The family the level being played belongs to.
-    [[nodiscard]] virtual std::int32_t type() const = 0;
+    // The family the results show: a grooming step's groomed pet's, else the level's.
+    [[nodiscard]] virtual std::int32_t family() const = 0;
     [[nodiscard]] virtual OsvLoading& osvLoading() const = 0;
 
 protected:

@@ -53,7 +53,7 @@ void showFrameOf(const rt::MovieClip& screen, std::initializer_list<std::string_
 int familyFrame() {
     auto* host = LevelHost::current();
     if (childfirst::classic() || !host) return 1;
-    const int type = host->type();
+    const int type = host->family();
     return type >= 1 && type <= 3 ? 1 + type : 1;
 }
 
