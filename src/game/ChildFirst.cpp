@@ -9,6 +9,7 @@
 #include "promo/Tavimo.h"
 #include "platform/Store.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/DisplayObjectContainer.h"
 #include "runtime/Event.h"
 
 namespace childfirst {
@@ -60,6 +61,12 @@ void chooseMusic(bool on) {
 void chooseSfx(bool on) {
     if (SoundManager::INS) SoundManager::INS->setSfxEnabled(on);
     if (!classic()) setChoice("sfx", on);
+}
+
+void calm(rt::DisplayObjectContainer& screen) {
+    if (!reducedMotion()) return;
+    for (const char* name : {"rays", "confetti"})
+        if (auto d = screen.getChildByName(name)) screen.removeChild(d);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 namespace rt {
 class DisplayObject;
+class DisplayObjectContainer;
 class Event;
 }
 
@@ -42,6 +43,10 @@ void chooseSfx(bool on);
 // A press that does nothing: the object shakes its head (a brief dimming on calm screens) and
 // the soft effect plays. A second press while it shakes only plays the effect.
 void wobble(rt::DisplayObject& d);
+// On calm screens, takes the flashing rays and the confetti out of a screen just built (its
+// timeline keeps them out: they are placed once and never made again).
+void calm(rt::DisplayObjectContainer& screen);
+
 // The ticks left of a wobble on it (0: at rest).
 [[nodiscard]] int wobbling(const rt::DisplayObject& d);
 

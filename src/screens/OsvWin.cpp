@@ -12,6 +12,7 @@ OsvWin::OsvWin() {
     // Kinder rules: More games stands apart from the button that goes on, and smaller.
     art::setMoreGamesApart(!childfirst::classic());
     rt::ArtLibrary::instance().apply(*this, "OsvWinMc");
+    childfirst::calm(*this);
     addFrameScript(totalFrames(), [this] { end(); });
     // Frame 2 is where every showing starts (after a grooming step too).
     addFrameScript(2, [this] {

@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "game/ChildFirst.h"
 #include "game/Game.h"
+#include "game/grooming/Groming.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
@@ -52,7 +53,9 @@ void showFrameOf(const rt::MovieClip& screen, std::initializer_list<std::string_
 
 int familyFrame() {
     if (childfirst::classic() || !Game::INS) return 1;
-    const int type = Game::INS->type();
+    // A grooming step's win shows the groomed pet's family.
+    const Groming& groming = Game::INS->groming();
+    const int type = groming.parent() ? groming.character() : Game::INS->type();
     return type >= 1 && type <= 3 ? 1 + type : 1;
 }
 

@@ -29,7 +29,8 @@ std::shared_ptr<rt::TextField> textOf(const rt::MovieClip& parent, const std::st
 // Turns the pictures at the given paths ("family/mom") to `frame`; missing ones are skipped.
 void showFrameOf(const rt::MovieClip& screen, std::initializer_list<std::string_view> paths, int frame);
 // The frame of a family picture that shows the current level's own family (kittens, puppies
-// or fox cubs); 1, the picture as first drawn, in the classic game or with no level.
+// or fox cubs, or the pet being groomed); 1, the picture as first drawn, in the classic game or
+// with no level.
 [[nodiscard]] int familyFrame();
 
 }  // namespace screens

@@ -168,7 +168,12 @@ protected:
                 tapPath("nxBtn");
             else
                 tapPath("plyBtn");  // the win room's
-            if (Game::INS->osvWin().currentFrame() != 1) sawWin_ = true;
+            if (Game::INS->osvWin().currentFrame() != 1) {
+                sawWin_ = true;
+                auto family = Game::INS->osvWin().getChild<rt::MovieClip>("family");
+                auto mom = family ? family->getChild<rt::MovieClip>("mom") : nullptr;
+                if (mom) winFamilies.push_back(mom->currentFrame());
+            }
             if (Game::INS->osvLoading().visible() && gromingShown()) sawLoading_ = true;
             lastKind_ = -1;
         } else {
@@ -271,7 +276,7 @@ protected:
         return v && v->is_string() ? v->get<std::string>() : "";
     }
 
-    std::vector<int> kinds, hintFrames, hintPets;
+    std::vector<int> kinds, hintFrames, hintPets, winFamilies;  // winFamilies: the frame of the win screen's mother
     bool snapshots = false;
     bool sawWin_ = false, sawLoading_ = false;
 
@@ -319,6 +324,9 @@ TEST_F(GroomingFlow, Level14GroomsThePuppyAndTrimsHerClawsLast) {
     EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 5}));
     EXPECT_EQ(hintFrames, (std::vector<int>{6, 7, 8, 9, 11}));
     EXPECT_EQ(hintPets, (std::vector<int>{2, 2, 2, 2, 2}));
+    ASSERT_FALSE(winFamilies.empty());
+    EXPECT_TRUE(std::all_of(winFamilies.begin(), winFamilies.end(), [](int f) { return f == 3; }))
+        << "every step's win shows the puppies";
 }
 
 TEST_F(GroomingFlow, Level21CompletedEndsInTheWinRoomThenLevelSelectWithLevel1) {

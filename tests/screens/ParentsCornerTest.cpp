@@ -126,3 +126,35 @@ TEST_F(ParentsCornerTest, TheClassicGameHasNoCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calm screens: the parents' stored choice, else the build setting; never in the classic game.
+TEST_F(ParentsCornerTest, CalmScreensShowNoRaysOrConfetti) {
+    struct Case {
+        const char* what;
+        bool setting;
+        std::optional<bool> stored;
+        bool classic;
+        bool calm;
+    };
+    const Case cases[] = {
+        {"by default", false, std::nullopt, false, false},
+        {"the setting", true, std::nullopt, false, true},
+        {"the setting in the classic game", true, std::nullopt, true, false},
+        {"the setting, a grown-up said no", true, false, false, false},
+        {"a grown-up said yes", false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        services->settings.reducedMotion = c.setting;
+        services->settings.classic = c.classic;
+        if (c.stored) services->store->set(childfirst::RECORD, "reducedMotion", *c.stored);
+        auto win = std::make_shared<OsvWin>();
+        auto room = std::make_shared<WinRoom>();
+        EXPECT_EQ(win->getChildByName("rays") == nullptr, c.calm) << c.what;
+        EXPECT_EQ(win->getChildByName("confetti") == nullptr, c.calm) << c.what;
+        EXPECT_EQ(room->getChildByName("confetti") == nullptr, c.calm) << c.what;
+    }
+}
+
+}  // namespace
