@@ -684,13 +684,17 @@ struct CanvasRenderer::Impl {
         nextPictures.clear();
         walk(stage, rt::Matrix{sx, 0, 0, sy, 0, 0}, 1.0);
         composited = static_cast<int>(items.size() / 4);
+        // The stage was touched but shows the same pictures at the same places: the canvas
+        // holds this frame already.
+        const bool same = !fullRedraw && shown == lastShown;
+        if (same) composited = 0;
         if (!offscreen) chooseBase();
         lastShown.swap(shown);
         shownPictures.swap(nextPictures);
         if (frameNo % SWEEP_EVERY == 0) sweep();
         lastRevision = stage.revision();
         fullRedraw = false;
-        return true;
+        return !same;
     }
 };
 

@@ -132,12 +132,13 @@ void WebBackend::tick() {
     if (webAudio_) webAudio_->update();
 }
 
-void WebBackend::draw() {
-    renderer_->render(session_.runtime().stage());
+bool WebBackend::draw() {
+    const bool drew = renderer_->render(session_.runtime().stage());
     if (!ready_) {
         ready_ = true;
         pw_page_ready();
     }
+    return drew;
 }
 
 bool WebBackend::screenshot(const std::string& name) {
@@ -317,13 +318,25 @@ int WebBackend::frame(double now) {
 
     // A headless page draws at the end of each script and now and then while one runs.
     const double t = pw_now();
+    bool drew = false;
     if (!options_.headless || jobs_.empty() || t - lastDraw_ >= HEADLESS_DRAW_MS || !ready_) {
-        draw();
+        drew = draw();
         lastDraw_ = t;
     }
     const bool more = canTick() && (!jobs_.empty() || options_.ticks.has_value());
     if (options_.headless) return more ? (later ? 2 : 1) : 0;
-    return 1;
+    if (ticked > 0 || drew) drawnTicks_ = ((drawnTicks_ << 1) | (drew ? 1 : 0)) & 3;
+    if (rt.unpaced() || clockBase_ < 0) return 1;
+    // Animation frames while every tick draws; otherwise a timer for the next tick.
+    return canTick() && drawnTicks_ == 3 ? 1 : 3;
+}
+
+double WebBackend::stillWait() const {
+    const rt::Runtime& rt = session_.runtime();
+    if (clockBase_ < 0 || clockFps_ <= 0) return 0;
+    // Just past the moment the next tick falls due, so that the frame then runs it.
+    const double due = clockBase_ + static_cast<double>(rt.tickCount() - ticksAtBase_ + 1) * 1000.0 / clockFps_;
+    return std::max(0.0, due - pw_now()) + 0.5;
 }
 
 int WebBackend::script(const std::string& text) {

@@ -30,8 +30,11 @@ public:
     WebBackend& operator=(const WebBackend&) = delete;
 
     // One animation frame (or headless slice) at page time `now` (ms). A headless page is called
-    // again at once for 1, a moment later for 2 (its clock waits for a reply), not for 0.
+    // again at once for 1, a moment later for 2 (its clock waits for a reply), not for 0. A
+    // windowed page is called on the next animation frame for 1; for 3 its picture is still and
+    // it is called when the next tick is due, stillWait() ms from now.
     int frame(double now);
+    [[nodiscard]] double stillWait() const;
     // Queues a script; its end is told to the page with pw_script_done(id, ...).
     int script(const std::string& text);
     [[nodiscard]] std::string dump() const;
@@ -58,7 +61,8 @@ private:
     Step runJob(Job& job);
     Step runCommand(Job& job, const ScriptCommand& cmd);
     void finishJob(int code, const std::string& message);
-    void draw();
+    // Whether anything was drawn.
+    bool draw();
     bool screenshot(const std::string& name);
 
     Options options_;
@@ -76,6 +80,9 @@ private:
     std::uint64_t ticksAtBase_ = 0;
     double clockFps_ = 0;
     double lastDraw_ = 0;
+    // Whether the last two ticks drew (bit 0 the last): a page animating on every tick takes
+    // every animation frame, one that is still or changes now and then waits on a timer.
+    unsigned drawnTicks_ = 3;
     // A headless page pacing its ticks: when the first of them was due, and how many ran since.
     double pacedBase_ = -1;
     std::uint64_t pacedTicks_ = 0;

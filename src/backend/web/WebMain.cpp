@@ -32,6 +32,8 @@ EMSCRIPTEN_KEEPALIVE void pw_release(void* p) { std::free(p); }
 
 EMSCRIPTEN_KEEPALIVE int pw_frame(double now) { return page ? page->frame(now) : 0; }
 
+EMSCRIPTEN_KEEPALIVE double pw_frame_wait() { return page ? page->stillWait() : 0; }
+
 EMSCRIPTEN_KEEPALIVE int pw_script(const char* text) { return page ? page->script(text ? text : "") : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* pw_dump() {

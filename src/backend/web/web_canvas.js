@@ -34,6 +34,7 @@ var LibraryPurrwickCanvas = {
     // The stage keeps its proportions inside the page: bars on the sides or above and below.
     fit: function() {
       var c = PWC.canvas;
+      PWC.seen = [window.innerWidth, window.innerHeight, window.devicePixelRatio];
       var vw = Math.max(1, window.innerWidth), vh = Math.max(1, window.innerHeight);
       var scale = Math.min(vw / 1280, vh / 768);
       var w = 1280 * scale, h = 768 * scale;
@@ -157,8 +158,10 @@ var LibraryPurrwickCanvas = {
   pw_canvas_width: function() { return PWC.width; },
   pw_canvas_height: function() { return PWC.height; },
   // Whether the backing store changed size since the last call.
+  // The page is fitted again only when its size or pixel ratio moved (style writes cost a frame).
   pw_canvas_refit: function() {
-    PWC.fit();
+    var s = PWC.seen;
+    if (!s || s[0] !== window.innerWidth || s[1] !== window.innerHeight || s[2] !== window.devicePixelRatio) PWC.fit();
     var changed = PWC.fitted;
     PWC.fitted = false;
     return changed ? 1 : 0;

@@ -175,7 +175,17 @@ var LibraryPurrwickPage = {
     frame: function(now) {
       PWP.pending = false;
       var more = _pw_frame(now);
-      if (more) PWP.kick(more === 2);
+      if (more === 3) PWP.still(_pw_frame_wait());
+      else if (more) PWP.kick(more === 2);
+    },
+    // A still screen: no animation frames (each costs the browser a frame of its own), only a
+    // timer for the next tick; a hidden page waits for an animation frame as before.
+    still: function(ms) {
+      PWP.pending = true;
+      setTimeout(function() {
+        if (document.hidden) requestAnimationFrame(PWP.frame);
+        else PWP.frame(performance.now());
+      }, Math.max(1, Math.ceil(ms)));
     },
     // later: a headless page whose clock waits for a reply looks again in a moment.
     kick: function(later) {
