@@ -24,6 +24,7 @@ class Frame1;
 class InterstitialAds;
 class MoreGamesApp;
 class StorageInstalledGames;
+class TavimoExtension;
 struct GameInfo;
 
 // The local store record "Tavimo_data". An entry that was never saved is absent (none); one
@@ -85,6 +86,9 @@ struct TavimoClientState {
     std::shared_ptr<const int> alive = std::make_shared<const int>(0);
     std::unique_ptr<rt::EventDispatcher> dispatcher = std::make_unique<rt::EventDispatcher>();
     int networkListener = 0;
+    // The native extension's one instance, and whether it is being made now.
+    std::shared_ptr<TavimoExtension> extension;
+    bool extensionMaking = false;
 
     static std::optional<TavimoHostGate> defaultHostGate();
     static int defaultConsentAge();

@@ -2,6 +2,7 @@
 // The banner strip of the promotion client: its state (one part of the client's state) and the
 // steps that build the three-icon strip and the carousel. The host uses Tavimo::show and hide.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +16,7 @@
 
 class Background;
 class Frame1;
+class TavimoBannerHost;
 
 // Owns listeners and timed calls of one state of the client.
 struct TavimoOwner : rt::ListenerOwner {};
@@ -45,6 +47,8 @@ struct TavimoBannerState {
     // Owns the strip's listeners and its pending build: a fresh state drops them.
     std::unique_ptr<TavimoOwner> owner = std::make_unique<TavimoOwner>();
     rt::TimerId pendingBuild = 0;
+    // The banner slots on the stage, by the name of the screen that holds each.
+    std::map<std::string, std::weak_ptr<TavimoBannerHost>> hosts;
 };
 
 // The strip's own steps; Tavimo's banner calls run them on the banner part of its state.

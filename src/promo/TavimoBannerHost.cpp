@@ -1,6 +1,7 @@
 #include "promo/TavimoBannerHost.h"
 
 #include <cmath>
+#include <map>
 
 #include "promo/Tavimo.h"
 #include "runtime/ArtLibrary.h"
@@ -15,10 +16,11 @@ TavimoBannerHost::TavimoBannerHost() {
 
 TavimoBannerHost::~TavimoBannerHost() = default;
 
-std::map<std::string, std::weak_ptr<TavimoBannerHost>>& TavimoBannerHost::instances() {
-    static std::map<std::string, std::weak_ptr<TavimoBannerHost>> table;
-    return table;
-}
+namespace {
+std::map<std::string, std::weak_ptr<TavimoBannerHost>>& instances() { return Tavimo::state().banner.hosts; }
+}  // namespace
+
+void TavimoBannerHost::resetForTests() { instances().clear(); }
 
 void TavimoBannerHost::onAdded(rt::Event& e) {
     if (e.target() != this) return;

@@ -1,7 +1,6 @@
 #pragma once
 // A banner slot that a designer places in a screen: on the stage it shows the banner strip in
 // its own rectangle, scaled from the slot art's design numbers.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -27,13 +26,12 @@ public:
     static void hide();
     // The slot registered under mc's name, or none.
     [[nodiscard]] static std::shared_ptr<TavimoBannerHost> getInstance(const rt::DisplayObject& mc);
-    static void resetForTests() { instances().clear(); }
+    static void resetForTests();
 
     [[nodiscard]] std::string typeName() const override { return "TavimoBannerHost"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
 private:
-    static std::map<std::string, std::weak_ptr<TavimoBannerHost>>& instances();
     void onAdded(rt::Event& e);
     void onRemoved(rt::Event& e);
     // Resets the scale, sizes the placeholder and shows the strip; the design numbers follow the

@@ -6,9 +6,16 @@
 #include "platform/Services.h"
 #include "platform/extensions/PromoBridge.h"
 #include "promo/PackageManagerEvent.h"
+#include "promo/Tavimo.h"
+
+namespace {
+// The one instance lives in the client's state, so that a fresh state has none.
+std::shared_ptr<TavimoExtension>& instanceSlot() { return Tavimo::state().client.extension; }
+bool& making() { return Tavimo::state().client.extensionMaking; }
+}  // namespace
 
 platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::create() {
-    if (!_shouldCreateInstance) return platform::Result<std::shared_ptr<TavimoExtension>>::failure(ERR_SINGLETON);
+    if (!making()) return platform::Result<std::shared_ptr<TavimoExtension>>::failure(ERR_SINGLETON);
     auto* s = platform::services();
     platform::PromoBridge* bridge = s ? s->promoBridge.get() : nullptr;
     if (!bridge || !bridge->openContext(EXT_CONTEXT_ID))
@@ -24,11 +31,11 @@ platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::create() {
 }
 
 platform::Result<std::shared_ptr<TavimoExtension>> TavimoExtension::make() {
-    if (_instance) return _instance;
-    _shouldCreateInstance = true;
+    if (instanceSlot()) return instanceSlot();
+    making() = true;
     auto made = create();
-    _shouldCreateInstance = false;
-    if (made) _instance = *made;
+    making() = false;
+    if (made) instanceSlot() = *made;
     return made;
 }
 
@@ -78,7 +85,7 @@ void TavimoExtension::dispose() {
     }
     // The last owner may be the singleton slot: keep this object alive to the end of the call.
     std::shared_ptr<TavimoExtension> keep;
-    if (_instance.get() == this) keep = std::move(_instance);
+    if (instanceSlot().get() == this) keep = std::move(instanceSlot());
 }
 
 void TavimoExtension::onStatus(const std::string& code, const std::string& level) {
@@ -100,7 +107,7 @@ void TavimoExtension::onStatus(const std::string& code, const std::string& level
 }
 
 void TavimoExtension::resetForTests() {
-    if (auto keep = _instance) keep->dispose();
-    _instance.reset();
-    _shouldCreateInstance = false;
+    if (auto keep = instanceSlot()) keep->dispose();
+    instanceSlot().reset();
+    making() = false;
 }

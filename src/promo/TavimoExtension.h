@@ -60,8 +60,6 @@ private:
     static platform::Result<std::shared_ptr<TavimoExtension>> make();
     void onStatus(const std::string& code, const std::string& level);
 
-    static inline std::shared_ptr<TavimoExtension> _instance;
-    static inline bool _shouldCreateInstance = false;
     platform::PromoBridge* _extContext = nullptr;
     std::string _extensionId;
 };
