@@ -2,7 +2,7 @@
 
 #include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "ScreensFixture.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "game/Gui.h"
 #include "game/grooming/Groming.h"
 #include "game/grooming/GuiGroom.h"
