@@ -8,7 +8,7 @@
 #include "app/Main.h"
 #include "app/SoundManager.h"
 #include "game/Bump.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "game/GM.h"
 #include "game/Gui.h"
 #include "game/Item.h"
@@ -31,6 +31,10 @@
 #include "screens/WinRoom.h"
 
 Game* Game::INS = nullptr;
+
+LevelHost* LevelHost::current() { return Game::INS; }
+
+std::int32_t Game::family() const { return _groming->parent() ? _groming->character() : _type; }
 
 namespace {
 

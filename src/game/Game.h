@@ -11,6 +11,7 @@
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
+#include "screens/LevelHost.h"
 
 class Kitn;
 class KitnSuck;
@@ -25,10 +26,9 @@ class OsvFaild;
 class WinRoom;
 class Groming;
 
-class Game : public rt::Sprite {
+class Game : public rt::Sprite, public LevelHost {
 public:
     static constexpr const char* GAME_TITLE = "Purrwick";
-    static constexpr int LOADING_TIME = 5;
     // Build switches, taken from the build settings when the controller is built.
     static inline bool TEST_FAST_WIN = false;
     static inline bool TEST_FAST_FAIL = false;
@@ -55,19 +55,19 @@ public:
     static Game* INS;
 
     // Level flow.
-    void newLevel(std::int32_t nm = 0, bool reset = false);
-    void levelPlus();
-    void replayLevel();
-    void chooseLevel();
+    void newLevel(std::int32_t nm = 0, bool reset = false) override;
+    void levelPlus() override;
+    void replayLevel() override;
+    void chooseLevel() override;
     bool winRoom();
     void save();
     void pauseGui(bool v);
     [[nodiscard]] bool pause() const { return _pause; }
-    void setPause(bool v);
+    void setPause(bool v) override;
     // An overlay over the app holds play while it is up, whatever the player's pause says.
     void holdPlay(bool v);
     [[nodiscard]] bool playHeld() const { return _held; }
-    void moreGamesLink(rt::Event* e = nullptr);
+    void moreGamesLink(rt::Event* e = nullptr) override;
 
     // The number the level banner shows for a level (nursery levels 1 to 18).
     [[nodiscard]] static std::int32_t shownNumber(std::int32_t level);
@@ -76,8 +76,9 @@ public:
 
     [[nodiscard]] std::int32_t level() const { return _level; }
     void setLevel(std::int32_t v) { _level = v; }
-    [[nodiscard]] std::int32_t levelMax() const { return _levelMax; }
+    [[nodiscard]] std::int32_t levelMax() const override { return _levelMax; }
     [[nodiscard]] std::int32_t type() const { return _type; }
+    [[nodiscard]] std::int32_t family() const override;
     [[nodiscard]] double milkRecoverSpeed() const { return _milkRecoverSpeed; }
     [[nodiscard]] bool kitnAlreadyTaken() const { return _kitnTaken; }
     [[nodiscard]] Gui& gui();
@@ -128,7 +129,7 @@ public:
     [[nodiscard]] rt::MovieClip& mom() const { return *_mom; }
     [[nodiscard]] rt::MovieClip& obl() const { return *_obl; }
     [[nodiscard]] CursorK& cursor() const { return *_cursor; }
-    [[nodiscard]] OsvLoading& osvLoading() const { return *_osvLoading; }
+    [[nodiscard]] OsvLoading& osvLoading() const override { return *_osvLoading; }
     [[nodiscard]] OsvWin& osvWin() const { return *_osvWin; }
     [[nodiscard]] OsvFaild& osvFaild() const { return *_osvFaild; }
     [[nodiscard]] Groming& groming() const { return *_groming; }

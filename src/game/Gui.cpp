@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "app/SoundManager.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"

@@ -5,7 +5,7 @@
 #include "app/AppRoot.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "privacy/BootUp.h"
 #include "gate/ParentalGate.h"

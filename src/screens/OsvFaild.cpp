@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/SoundManager.h"
-#include "game/ChildFirst.h"
-#include "game/Game.h"
+#include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
+#include "screens/LevelHost.h"
 #include "screens/ScreenLinks.h"
 
 OsvFaild::OsvFaild() {
@@ -40,7 +40,7 @@ void OsvFaild::onDown(rt::MouseEvent& e) {
 
 void OsvFaild::end() {
     gotoAndStop(1);
-    if (Game::INS) Game::INS->replayLevel();
+    if (auto* host = LevelHost::current()) host->replayLevel();
     loseNumber += 1;
     rt::log("lose number is : " + std::to_string(loseNumber));
 }

@@ -11,8 +11,7 @@
 #include "app/AppRoot.h"
 #include "app/Main.h"
 #include "app/SoundManager.h"
-#include "game/ChildFirst.h"
-#include "game/Game.h"
+#include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "promo/Tavimo.h"
 #include "runtime/ArtLibrary.h"
@@ -20,6 +19,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "screens/LevelHost.h"
 #include "screens/ScreenLinks.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool isBonus(int i) { return i == 6 || i == 13 || i == 20; }
 int labelNumber(int i) { return i + 1 - (i >= 7 ? 1 : 0) - (i >= 14 ? 1 : 0); }
 
 // The highest open level as the buttons can show it; the controller keeps it within 1..21.
-int levelMaxNow() { return std::clamp(Game::INS ? Game::INS->levelMax() : 1, 1, OsvLoading::LEVEL_COUNT); }
+int levelMaxNow() { return std::clamp(LevelHost::current() ? LevelHost::current()->levelMax() : 1, 1, OsvLoading::LEVEL_COUNT); }
 
 void click() {
     if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
@@ -45,7 +45,7 @@ OsvLoading::OsvLoading() {
         fps = Main::STAGE->frameRate();
     else if (auto* run = rt::Runtime::currentOrNull())
         fps = run->stage().frameRate();
-    _timerMax = std::max(1, static_cast<int>(std::lround(Game::LOADING_TIME * fps)));
+    _timerMax = std::max(1, static_cast<int>(std::lround(LOADING_TIME * fps)));
     addEventListener(rt::Event::ENTER_FRAME, this, &OsvLoading::onTick);
     stateLoading();
 }
@@ -119,7 +119,7 @@ void OsvLoading::stateChooseLevel() {
 }
 
 void OsvLoading::hndMoreGames(rt::Event& e) {
-    if (Game::INS) Game::INS->moreGamesLink(&e);
+    if (auto* host = LevelHost::current()) host->moreGamesLink(&e);
 }
 
 void OsvLoading::hndPressOnChooseBtns(rt::Event& e) {
@@ -263,7 +263,7 @@ void OsvLoading::startLevel() {
     if (_levelStarted) return;
     _levelStarted = true;
     if (!screens::checkLevelIndex(_toLevel, "newLevel")) return;
-    if (Game::INS) Game::INS->newLevel(_toLevel);
+    if (auto* host = LevelHost::current()) host->newLevel(_toLevel, false);
 }
 
 void OsvLoading::hndAdClosed(rt::Event&) {

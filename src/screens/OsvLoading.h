@@ -11,6 +11,8 @@
 class OsvLoading : public rt::MovieClip {
 public:
     static constexpr int LEVEL_COUNT = 21;
+    // How long the loading screen shows, in seconds.
+    static constexpr int LOADING_TIME = 5;
     // Ad occasions; the loading view comes only on a multiple of _admobShowEvery.
     static inline std::int32_t _admobCounter = 1;
     static inline std::int32_t _admobShowEvery = 3;

@@ -2,10 +2,10 @@
 
 #include "app/SoundManager.h"
 #include "art/screens/ScreensArt.h"
-#include "game/ChildFirst.h"
-#include "game/Game.h"
+#include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
+#include "screens/LevelHost.h"
 #include "screens/ScreenLinks.h"
 
 OsvWin::OsvWin() {
@@ -46,11 +46,11 @@ void OsvWin::hndNext(rt::Event&) {
 }
 
 void OsvWin::hndMoreGames(rt::Event& e) {
-    if (Game::INS) Game::INS->moreGamesLink(&e);
+    if (auto* host = LevelHost::current()) host->moreGamesLink(&e);
 }
 
 void OsvWin::end() {
     _nextPressed = false;
     gotoAndStop(1);
-    if (Game::INS) Game::INS->levelPlus();
+    if (auto* host = LevelHost::current()) host->levelPlus();
 }

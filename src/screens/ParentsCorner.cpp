@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/SoundManager.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "privacy/CtrlEU.h"
 #include "privacy/PrivacyPolicy.h"
 #include "runtime/ArtLibrary.h"

@@ -4,9 +4,8 @@
 
 #include "app/AppRoot.h"
 #include "app/Main.h"
-#include "game/ChildFirst.h"
-#include "game/Game.h"
-#include "game/grooming/Groming.h"
+#include "childfirst/ChildFirst.h"
+#include "screens/LevelHost.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
@@ -52,10 +51,9 @@ void showFrameOf(const rt::MovieClip& screen, std::initializer_list<std::string_
 }
 
 int familyFrame() {
-    if (childfirst::classic() || !Game::INS) return 1;
-    // A grooming step's win shows the groomed pet's family.
-    const Groming& groming = Game::INS->groming();
-    const int type = groming.parent() ? groming.character() : Game::INS->type();
+    auto* host = LevelHost::current();
+    if (childfirst::classic() || !host) return 1;
+    const int type = host->family();
     return type >= 1 && type <= 3 ? 1 + type : 1;
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/SoundManager.h"
 #include "art/screens/ScreensArt.h"
-#include "game/ChildFirst.h"
-#include "game/Game.h"
+#include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
 #include "screens/OsvLoading.h"
 #include "runtime/TextField.h"
+#include "screens/LevelHost.h"
 #include "screens/ScreenLinks.h"
 
 WinRoom::WinRoom() {
@@ -49,18 +49,18 @@ void WinRoom::hndReplay(rt::Event&) {
 }
 
 void WinRoom::hndMoreGames(rt::Event& e) {
-    if (Game::INS) Game::INS->moreGamesLink(&e);
+    if (auto* host = LevelHost::current()) host->moreGamesLink(&e);
 }
 
 void WinRoom::end() {
     stop();
     if (auto* host = parent()) host->removeChild(this);
-    if (Game::INS) {
-        Game::INS->setPause(false);
-        Game::INS->chooseLevel();
+    if (auto* host = LevelHost::current()) {
+        host->setPause(false);
+        host->chooseLevel();
         // Kinder rules: Replay plays again, from the first level, rather than only leaving.
         if (_replayed && !childfirst::classic()) {
-            auto& loading = Game::INS->osvLoading();
+            auto& loading = host->osvLoading();
             loading.setToLevel(0);
             loading.stateLoading();
         }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "ScreensFixture.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "ads/AdMobAsV3.h"
 #include "app/LeaveUi.h"
 #include "localization/LocPWK.h"

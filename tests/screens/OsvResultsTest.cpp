@@ -7,7 +7,7 @@
 #include "game/Gui.h"
 #include "screens/WinRoom.h"
 #include "screens/OsvWin.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "screens/OsvFaild.h"
 #include "screens/ScreenLinks.h"
 #include "render/Renderer.h"

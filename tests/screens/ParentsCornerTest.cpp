@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ScreensFixture.h"
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "localization/McComboBox.h"
 #include "privacy/CtrlEU.h"

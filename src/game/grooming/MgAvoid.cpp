@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "game/GM.h"
 #include "app/Main.h"
 #include "game/grooming/Groming.h"

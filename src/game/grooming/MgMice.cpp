@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 #include "game/GM.h"
 #include "game/grooming/Groming.h"
 #include "runtime/NumericCast.h"

@@ -1,4 +1,4 @@
-#include "game/ChildFirst.h"
+#include "childfirst/ChildFirst.h"
 
 #include <array>
 #include <memory>
