@@ -95,10 +95,13 @@ var LibraryPurrwickCanvas = {
         ctx.fillRect(0, 0, w, h);
       }
       var rasters = PWC.rasters;
+      // Most pictures are opaque: the alpha is set only where it changes.
+      var alpha = 1;
       for (; i < n; ++i) {
         var r = rasters[list[4 * i]];
         if (!r) continue;
-        ctx.globalAlpha = list[4 * i + 3];
+        var a = list[4 * i + 3];
+        if (a !== alpha) ctx.globalAlpha = alpha = a;
         ctx.drawImage(r, list[4 * i + 1], list[4 * i + 2]);
       }
       ctx.globalAlpha = 1;
