@@ -99,22 +99,41 @@ std::vector<int> drawPath(const rt::DisplayObject* o) {
 }  // namespace
 
 Game::Game() {
+    takeBuildSwitches();
+    coverRoom();
+    INS = this;
+    buildRoom();
+    layFloor();
+    seatMother();
+    placeItems();
+    addShadowAndCursor();
+    buildScreens();
+    addHighlights();
+    _groming = std::make_shared<Groming>(_osvWin);
+    readLevelMax();
+    _osvLoading->stateChooseLevel();
+    _pause = true;
+}
+
+void Game::takeBuildSwitches() {
     if (auto* s = platform::services()) {
         TEST_FAST_WIN = s->settings.TEST_FAST_WIN;
         TEST_FAST_FAIL = s->settings.TEST_FAST_FAIL;
         TEST_UNLOCK_ALL_LEVELS = s->settings.TEST_UNLOCK_ALL_LEVELS;
     }
-    auto& lib = rt::ArtLibrary::instance();
-    // 1-3
+}
+
+void Game::coverRoom() {
     setScale(Main::SCALE);
     // The whole room takes the pointer, so a drag never leaves the controller by accident.
     graphics().beginFill(0xFFFFFF, 0);
     graphics().drawRect(0, 0, 800, 480);
     graphics().endFill();
     std::copy(std::begin(GRID), std::end(GRID), _arrDot.begin());
-    INS = this;
-    // 4-6
-    _bg = lib.create("GameMc");
+}
+
+void Game::buildRoom() {
+    _bg = rt::ArtLibrary::instance().create("GameMc");
     addChild(_bg);
     _hint = std::make_shared<Hint>(childClip(*_bg, "hint"));
     addToUpdList(_hint);
@@ -123,7 +142,9 @@ Game::Game() {
         Main::STAGE->addEventListener(
             rt::MouseEvent::MOUSE_DOWN, rt::ListenerKey::member(this, &Game::onStageDown),
             [this](rt::Event& e) { onStageDown(e); }, false, 1);
-    // 7-8
+}
+
+void Game::layFloor() {
     _placeMc = _bg->getChildByName("placeMc");
     if (_placeMc) _placeMc->setVisible(false);
     _urnMask = _bg->getChildByName("urnMask");
@@ -143,7 +164,9 @@ Game::Game() {
     _pissPadLayer = std::make_shared<rt::Sprite>();
     _pissPadLayer->setName("pissPadLayer");
     _bg->addChildAt(_pissPadLayer, below++);
-    // 9
+}
+
+void Game::seatMother() {
     _obl = childClip(*_bg, "obl");
     if (_obl) _obl->setVisible(false);
     for (std::size_t i = 0; i < _momKitnArr.size(); ++i) {
@@ -154,7 +177,9 @@ Game::Game() {
         addToUpdList(k);
     }
     if (_mom) _bg->setChildIndex(_mom.get(), _bg->numChildren() - 1);
-    // 10
+}
+
+void Game::placeItems() {
     const std::int32_t itemAt[4][3] = {{1, 305, 100}, {4, 270, 40}, {6, 625, 210}, {7, 670, 240}};
     for (auto& d : itemAt) {
         auto it = std::make_shared<Item>(d[0]);
@@ -163,7 +188,9 @@ Game::Game() {
         _itemArr.push_back(it);
         addToUpdList(it);
     }
-    // 11
+}
+
+void Game::addShadowAndCursor() {
     _shadowLayer = std::make_shared<rt::Sprite>();
     _shadowLayer->setName("shadowLayer");
     addChild(_shadowLayer);
@@ -171,10 +198,12 @@ Game::Game() {
     _cursor->setX(5000);
     addChild(_cursor);
     addToUpdList(_cursor);
-    // 12
+}
+
+void Game::buildScreens() {
     _osvLoading = std::make_shared<OsvLoading>();
     addChild(_osvLoading);
-    _osvLvl = lib.create("Osv_lvlMc");
+    _osvLvl = rt::ArtLibrary::instance().create("Osv_lvlMc");
     _osvLvl->setName("osvLvl");
     _osvLvl->gotoAndStop(_osvLvl->totalFrames());
     _osvFaild = std::make_shared<OsvFaild>();
@@ -182,7 +211,10 @@ Game::Game() {
     _osvWin = std::make_shared<OsvWin>();
     _osvWin->gotoAndStop(1);
     _winRoom = std::make_shared<WinRoom>();
-    // 13
+}
+
+void Game::addHighlights() {
+    auto& lib = rt::ArtLibrary::instance();
     _hlLayer = std::make_shared<rt::Sprite>();
     _hlLayer->setName("hlLayer");
     _hlLayer->setMouseChildren(false);
@@ -196,16 +228,13 @@ Game::Game() {
         _hlLayer->addChild(h);
         _hlArr.push_back(h);
     }
-    // 14
-    _groming = std::make_shared<Groming>(_osvWin);
-    // 15
+}
+
+void Game::readLevelMax() {
     _levelMax = storedLevelMax(platform::services() && platform::services()->store
                                    ? platform::services()->store->get(GAME_TITLE, "levelMax")
                                    : std::nullopt);
     if (TEST_UNLOCK_ALL_LEVELS) _levelMax = 21;
-    // 16
-    _osvLoading->stateChooseLevel();
-    _pause = true;
 }
 
 Game::~Game() {

@@ -149,6 +149,18 @@ public:
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
 private:
+    // The steps of building the controller, in order.
+    void takeBuildSwitches();
+    void coverRoom();
+    void buildRoom();
+    void layFloor();
+    void seatMother();
+    void placeItems();
+    void addShadowAndCursor();
+    void buildScreens();
+    void addHighlights();
+    void readLevelMax();
+
     void onEnterFrame(rt::Event& e);
     void onStageDown(rt::Event& e);
     void guiUpd();

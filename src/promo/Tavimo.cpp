@@ -4,12 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "gate/ParentalGate.h"
 #include "platform/Json.h"
-#include "privacy/BootUp.h"
 #include "platform/Links.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
-#include "gate/ParentalGate.h"
+#include "privacy/BootUp.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/InterstitialAds.h"
 #include "promo/MoreGamesApp.h"
@@ -154,17 +154,18 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
     log(std::string("\t\t+++INIT [") + VERSION + "]");
     client().inited = true;
 
-    client().interstitialAds = std::make_shared<InterstitialAds>(key, [](const nlohmann::json* g) { interstitialClick(g); });
+    client().interstitialAds =
+        std::make_shared<InterstitialAds>(key, [](const nlohmann::json* g) { interstitialClick(g); });
     client().moreGamesApp = std::make_shared<MoreGamesApp>(key, [](const GameInfo& g) { moreAppSendClick(g); });
 
     auto& o = *client().owner;
     if (rt::Runtime::currentOrNull()) {
         client().moreGameListloadTimer = std::make_unique<rt::Timer>(LIST_GATE_MS);
         client().moreGameListloadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "list gate"),
-                                                [](rt::Event&) { canSendRequstAgain(); });
+                                                         [](rt::Event&) { canSendRequstAgain(); });
         client().getAuthLoadTimer = std::make_unique<rt::Timer>(AUTH_GATE_MS);
         client().getAuthLoadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "auth gate"),
-                                           [](rt::Event&) { canSendRequstAgainGetAuth(); });
+                                                    [](rt::Event&) { canSendRequstAgainGetAuth(); });
     }
 
     getAuthHnd();
@@ -198,8 +199,8 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
             rt::Event::DEACTIVATE, rt::ListenerKey::named(&o, "deactivate"),
             [](rt::Event&) { client().appDeactivatedNow = true; }, false, 100);
         app.addEventListener(
-            rt::Event::ACTIVATE, rt::ListenerKey::named(&o, "activate"), [](rt::Event&) { client().appDeactivatedNow = false; },
-            false, 100);
+            rt::Event::ACTIVATE, rt::ListenerKey::named(&o, "activate"),
+            [](rt::Event&) { client().appDeactivatedNow = false; }, false, 100);
         // Keys are sent to the stage.
         r->stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::ListenerKey::named(&o, "keys"), keyDown, false,
                                     100);
@@ -329,7 +330,8 @@ void Tavimo::loadListForMoreGamesApp() {
     client().moreGameListloaded = -1;
     if (client().moreGameListloadTimer) client().moreGameListloadTimer->start();
     const std::string url = Path::url() + "campaign/viewMoreapps" + "&key=" + queryValue(client().paramsKey) +
-                            "&installed_games=" + queryValue(installedGamesValue()) + "&age=" + std::to_string(client().age);
+                            "&installed_games=" + queryValue(installedGamesValue()) +
+                            "&age=" + std::to_string(client().age);
     debugLog("[getMoreApps]:" + url);
     send(url, &Tavimo::moreAppsReply);
 }
@@ -353,7 +355,8 @@ void Tavimo::moreAppsReply(const platform::HttpResult& result) {
 void Tavimo::getCampaign() {
     if (!client().inited) return;
     const std::string url = Path::url() + "campaign/view" + "&key=" + queryValue(client().paramsKey) +
-                            "&installed_games=" + queryValue(installedGamesValue()) + "&age=" + std::to_string(client().age);
+                            "&installed_games=" + queryValue(installedGamesValue()) +
+                            "&age=" + std::to_string(client().age);
     debugLog("[getCampaign]:" + url);
     send(url, &Tavimo::campaignReply);
 }
@@ -412,17 +415,17 @@ void Tavimo::moreAppSendClick(const GameInfo& record) {
     if (ParentalGate::intercept([record] { moreAppSendClick(record); })) return;
     fire(MOREAPPS_CLICKED);
     openStoreLink(record.market_url);
-    const std::string url = Path::url() + "sendData/moreappsClick" +
-                            "&id_campaign=" + std::to_string(record.campaign_id) +
-                            "&game_id=" + std::to_string(record.id_game) + "&master_id=" + std::to_string(client().master_id) +
-                            "&device_id=" + queryValue(deviceIdValue());
+    const std::string url =
+        Path::url() + "sendData/moreappsClick" + "&id_campaign=" + std::to_string(record.campaign_id) +
+        "&game_id=" + std::to_string(record.id_game) + "&master_id=" + std::to_string(client().master_id) +
+        "&device_id=" + queryValue(deviceIdValue());
     send(url, nullptr);
 }
 
 void Tavimo::moreAppSendImpressions() {
-    const std::string url = Path::url() + "sendData/moreappsImpression" +
-                            "&id_campaigns=" + queryValue(client().moreGamesAppList) +
-                            "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue());
+    const std::string url =
+        Path::url() + "sendData/moreappsImpression" + "&id_campaigns=" + queryValue(client().moreGamesAppList) +
+        "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue());
     send(url, nullptr);
 }
 
@@ -452,8 +455,9 @@ void Tavimo::interstitialSendImpressions() {
                             "&id_campaign=" + queryValue(asText(field(game, "campaign_id"))) +
                             "&master_id=" + std::to_string(client().master_id) +
                             "&interstitial_creative_id=" + queryValue(asText(field(game, "interstitial_creative_id"))) +
-                            "&game_id=" + queryValue(asText(field(game, "game_id"))) + "&key=" + queryValue(client().paramsKey) +
-                            "&device_id=" + queryValue(deviceIdValue()) + "&age=" + std::to_string(client().age);
+                            "&game_id=" + queryValue(asText(field(game, "game_id"))) +
+                            "&key=" + queryValue(client().paramsKey) + "&device_id=" + queryValue(deviceIdValue()) +
+                            "&age=" + std::to_string(client().age);
     debugLog("[interstitials]:" + url);
     send(url, &Tavimo::interstitialImpressionReply);
 }
@@ -482,7 +486,8 @@ void Tavimo::impressionBannerV1(const nlohmann::json& dataLoaded) {
         }
     }
     const std::string url = Path::url() + "sendData/impression" + "&id_campaigns=" + queryValue(ids) +
-                            "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue());
+                            "&master_id=" + std::to_string(client().master_id) +
+                            "&device_id=" + queryValue(deviceIdValue());
     if (auto* s = svc(); s && s->http) {
         s->http->get(url, [current = sameState()](const platform::HttpResult& r) {
             if (!current()) return;
@@ -502,10 +507,10 @@ void Tavimo::impressionBannerV2(const nlohmann::json& dataLoaded, int a) {
     for (const auto& p : client().bannerAlreadySendedImpressions)
         if (p == pair) return;
     client().bannerAlreadySendedImpressions.push_back(pair);
-    const std::string url = Path::url() + "sendData/impression" +
-                            "&id_campaign=" + std::to_string(toInt(field(game, "campaign_id"))) +
-                            "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue()) +
-                            "&game_id=" + std::to_string(toInt(field(game, "game_id")));
+    const std::string url =
+        Path::url() + "sendData/impression" + "&id_campaign=" + std::to_string(toInt(field(game, "campaign_id"))) +
+        "&master_id=" + std::to_string(client().master_id) + "&device_id=" + queryValue(deviceIdValue()) +
+        "&game_id=" + std::to_string(toInt(field(game, "game_id")));
     debugLog("\t\t[banner Impression GAME_ID]:" + pair);
     debugLog("\t\t[banner Impression url]:" + url);
     send(url, nullptr);

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/Http.h"
+#include "promo/TavimoBanner.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Timer.h"
-#include "promo/TavimoBanner.h"
 
 class Background;
 class Frame1;

@@ -83,8 +83,8 @@ void Tavimo::show(const std::string& type, double x, double y, double width, dou
                   double container_width, double container_height, double thumb_size) {
     if (banner().back) hide();
     banner().root = _this;
-    banner().params = BannerParams{type,      x, y, width, height, container_x, container_y, container_width, container_height,
-                          thumb_size};
+    banner().params = BannerParams{
+        type, x, y, width, height, container_x, container_y, container_width, container_height, thumb_size};
     auto* r = rt::Runtime::currentOrNull();
     if (!r) return;
     // A later show or a hide replaces the build still waiting.
@@ -156,7 +156,8 @@ void Tavimo::loadBannerImages() {
     for (std::size_t i = 0; i < total && i < games->size(); ++i) {
         const auto& g = (*games)[i];
         banner().iconsNext.push_back(Frame1::make(idText(g, "game_id"), idText(g, "icon"), deviceIdValue(),
-                                         idText(g, "campaign_id"), idText(g, "market_url"), client().master_id, size));
+                                                  idText(g, "campaign_id"), idText(g, "market_url"), client().master_id,
+                                                  size));
     }
 }
 
@@ -252,7 +253,7 @@ void TavimoBanner::constructV2() {
                 banner().bannerPause = Tavimo::CAROUSEL_SECONDS;
             });
         banner().bannerMc->addEventListener(rt::Event::ENTER_FRAME, rt::ListenerKey::named(o, "tick"),
-                                   [](rt::Event&) { Tavimo::bannerMcEnterFrame(); });
+                                            [](rt::Event&) { Tavimo::bannerMcEnterFrame(); });
         if (auto mg = banner().bannerMc->getChild<rt::TextField>("txtMG"))
             LocTAVIMO::INS().locText(mg, LocTAVIMO::IDS_TR_MORE_GAMES, 1, true, LocTAVIMO::CASE_UP);
     }
@@ -337,7 +338,9 @@ void Tavimo::showNextBannerRIGHT() { showNextBannerIcon(1); }
 void Tavimo::showNextBannerLEFT() { showNextBannerIcon(-1); }
 
 void Tavimo::bannerMcEnterFrame() {
-    if (client().appDeactivatedNow || !banner().bannerMc || !banner().bannerMc->visible() || !banner().bannerMc->parent() || !banner().bannerMc->stage()) return;
+    if (client().appDeactivatedNow || !banner().bannerMc || !banner().bannerMc->visible() ||
+        !banner().bannerMc->parent() || !banner().bannerMc->stage())
+        return;
     const double dt = 1 / (banner().bannerMc->stage()->frameRate() + 0.001);
     if (banner().bannerPause > 0) {
         banner().bannerPause -= dt;
