@@ -7,6 +7,7 @@
 #include "backend/LogTap.h"
 #include "backend/Options.h"
 #include "platform/Services.h"
+#include "runtime/Context.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
@@ -47,6 +48,7 @@ public:
     [[nodiscard]] bool networkIdle() const;
 
 private:
+    rt::Context context_;                           // the run's state: built first, ended last
     LogTap log_;                                    // first in, last out: teardown may still log
     std::unique_ptr<platform::Services> services_;  // outlive the game that calls them
     std::unique_ptr<rt::Runtime> runtime_;

@@ -1,0 +1,56 @@
+#pragma once
+// What one run of the program keeps. Each layer keeps its state in a slot of the current
+// context rather than in a process-wide static, so a fresh context is a fresh program: the
+// session builds one, and so does every test that needs a clean start.
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+namespace rt {
+
+class Context {
+public:
+    Context();  // the current context until it is destroyed
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // The state of type T here, default-made on first use. T's constructor may use other slots.
+    template <class T>
+    T& get() {
+        if (void* p = find(typeid(T))) return *static_cast<T*>(p);
+        auto made = std::make_unique<T>();
+        T& ref = *made;
+        add(typeid(T), made.release(), [](void* p) { delete static_cast<T*>(p); });
+        return ref;
+    }
+    // The state of type T if it was made, else nullptr.
+    template <class T>
+    [[nodiscard]] T* find() const {
+        return static_cast<T*>(find(typeid(T)));
+    }
+
+    // The newest living context; when none was built, one that lives as long as the process.
+    [[nodiscard]] static Context& current();
+
+private:
+    struct Slot {
+        std::type_index type;
+        void* state;
+        void (*destroy)(void*);
+    };
+    [[nodiscard]] void* find(std::type_index type) const;
+    void add(std::type_index type, void* state, void (*destroy)(void*));
+
+    std::vector<Slot> slots_;  // destroyed newest first: later states may lean on earlier ones
+    Context* outer_ = nullptr;
+};
+
+// The state of type T in the current context.
+template <class T>
+T& contextual() {
+    return Context::current().get<T>();
+}
+
+}  // namespace rt

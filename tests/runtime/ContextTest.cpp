@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Context.h"
+
+namespace {
+
+struct Counter {
+    int value = 0;
+};
+
+std::vector<std::string>& ended() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+struct First {
+    ~First() { ended().push_back("first"); }
+};
+struct Second {
+    Second() { rt::contextual<First>(); }  // leans on another slot while it is made
+    ~Second() { ended().push_back("second"); }
+};
+
+TEST(Context, AFreshContextIsAFreshStartAndTheOuterOneComesBack) {
+    rt::Context outer;
+    rt::contextual<Counter>().value = 5;
+    {
+        rt::Context inner;
+        EXPECT_EQ(&rt::Context::current(), &inner);
+        EXPECT_EQ(inner.find<Counter>(), nullptr);
+        EXPECT_EQ(rt::contextual<Counter>().value, 0);
+        rt::contextual<Counter>().value = 9;
+    }
+    EXPECT_EQ(&rt::Context::current(), &outer);
+    EXPECT_EQ(rt::contextual<Counter>().value, 5);
+}
+
+TEST(Context, StatesEndNewestFirst) {
+    ended().clear();
+    {
+        rt::Context c;
+        rt::contextual<Second>();  // makes First inside, so First is older
+    }
+    EXPECT_EQ(ended(), (std::vector<std::string>{"second", "first"}));
+}
+
+TEST(Context, ContextsMayEndOutOfOrder) {
+    auto a = std::make_unique<rt::Context>();
+    auto b = std::make_unique<rt::Context>();
+    rt::contextual<Counter>().value = 2;  // in b
+    a.reset();
+    EXPECT_EQ(&rt::Context::current(), b.get());
+    EXPECT_EQ(rt::contextual<Counter>().value, 2);
+    b.reset();
+    // With none left, the process's own context answers.
+    rt::contextual<Counter>().value = 1;
+    EXPECT_EQ(&rt::Context::current(), &rt::Context::current());
+}
+
+}  // namespace
