@@ -53,4 +53,31 @@ T& contextual() {
     return Context::current().get<T>();
 }
 
+// A pointer kept in the current context that reads like a plain one, so a long-standing name
+// (`Game::INS`) can stay while each context has its own. Tag tells apart two names of one type.
+template <class T, class Tag = T>
+class ContextPointer {
+public:
+    ContextPointer() = default;
+    ContextPointer(const ContextPointer&) = delete;
+    ContextPointer& operator=(const ContextPointer&) = delete;
+    ContextPointer& operator=(T* p) {
+        contextual<Slot>().pointer = p;
+        return *this;
+    }
+    [[nodiscard]] T* get() const {
+        const Slot* s = Context::current().find<Slot>();
+        return s ? s->pointer : nullptr;
+    }
+    operator T*() const { return get(); }  // NOLINT(google-explicit-constructor): reads as the pointer
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    struct Slot {
+        T* pointer = nullptr;
+    };
+};
+
 }  // namespace rt

@@ -62,3 +62,29 @@ TEST(Context, ContextsMayEndOutOfOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Widget {
+    int size = 3;
+};
+struct OtherName {};
+
+TEST(Context, APointerNameHasItsOwnValueInEachContext) {
+    static rt::ContextPointer<Widget> current;
+    static rt::ContextPointer<Widget, OtherName> other;
+    Widget w;
+    rt::Context outer;
+    current = &w;
+    EXPECT_EQ(current->size, 3);
+    EXPECT_FALSE(other);  // same type, another name
+    {
+        rt::Context inner;
+        EXPECT_FALSE(current);
+        EXPECT_EQ(current.get(), nullptr);
+    }
+    Widget* plain = current;
+    EXPECT_EQ(plain, &w);
+}
+
+}  // namespace
