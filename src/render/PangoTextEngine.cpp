@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/Context.h"
 #include "runtime/NumericCast.h"
 
 namespace render {
@@ -305,7 +306,7 @@ struct PangoTextEngine::Impl {
     }
 };
 
-PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTextEngine(this); }
+PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) {}
 
 PangoTextEngine::~PangoTextEngine() {
     if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
@@ -314,8 +315,11 @@ PangoTextEngine::~PangoTextEngine() {
     impl_.reset();
 }
 
-PangoTextEngine& PangoTextEngine::shared() {
-    static PangoTextEngine engine;
+PangoTextEngine& PangoTextEngine::current() { return rt::contextual<PangoTextEngine>(); }
+
+PangoTextEngine& PangoTextEngine::measureWith() {
+    PangoTextEngine& engine = current();
+    rt::setTextEngine(&engine);
     return engine;
 }
 
