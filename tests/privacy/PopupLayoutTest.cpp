@@ -10,6 +10,7 @@
 #include "backend/Dump.h"
 #include "render/PangoTextEngine.h"
 #include "runtime/TextField.h"
+#include "support/FreshRun.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(PopupLayout, EveryPopupOfEveryScenarioFitsTheStage) {
         render::PangoTextEngine::current().setLanguage(language);
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string description = readText(entry.path());
-            PrivacyPolicy::resetForTests();
+            testsupport::FreshRun run{*services};
             PrivacyPolicy::INS().popupSize = 1.19;  // as the start-up sets it
             auto ctrl = interpreter();
             ctrl->setVal("int_agree", std::int32_t{1});  // no first popup, no start of the flow

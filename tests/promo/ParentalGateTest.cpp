@@ -42,7 +42,6 @@ protected:
                                                  [this](rt::Event&) { ++events; });
         rater().setOptions({platform::InstallingStore::GooglePlay, false, std::nullopt});
         box = std::make_unique<RateBoxExample>();
-        ParentalGate::resetMisses();
     }
     void TearDown() override {
         box.reset();
