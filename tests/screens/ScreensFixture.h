@@ -47,9 +47,6 @@ protected:
 
     static void resetShared() {
         Tavimo::resetForTests();
-        OsvLoading::_admobCounter = 1;
-        OsvLoading::_admobCounter2 = 1;
-        OsvFaild::loseNumber = 0;
     }
 
     // Ads as on a desktop (none) or through the simulated ad SDK.
