@@ -13,13 +13,13 @@ Bump::Bump() {
 }
 
 bool Bump::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!stage() || !visible() || !g || g->pause() || _fly || currentFrame() != 2) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void Bump::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!g || !g->pressPicks(this)) return;
     gotoAndStop(3);
     _xs = static_cast<std::int32_t>(x());

@@ -30,7 +30,6 @@
 #include "screens/OsvWin.h"
 #include "screens/WinRoom.h"
 
-Game* Game::INS = nullptr;
 
 LevelHost* LevelHost::current() { return Game::INS; }
 

@@ -8,6 +8,7 @@
 
 #include "app/Sfx.h"
 #include "game/Iefbl.h"
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
@@ -30,9 +31,12 @@ class Game : public rt::Sprite, public LevelHost {
 public:
     static constexpr const char* GAME_TITLE = "Purrwick";
     // Build switches, taken from the build settings when the controller is built.
-    static inline bool TEST_FAST_WIN = false;
-    static inline bool TEST_FAST_FAIL = false;
-    static inline bool TEST_UNLOCK_ALL_LEVELS = false;
+    struct FastWinTag;
+    struct FastFailTag;
+    struct UnlockAllTag;
+    static inline rt::ContextValue<bool, FastWinTag> TEST_FAST_WIN;
+    static inline rt::ContextValue<bool, FastFailTag> TEST_FAST_FAIL;
+    static inline rt::ContextValue<bool, UnlockAllTag> TEST_UNLOCK_ALL_LEVELS;
 
     static constexpr int TICKS_PER_SECOND = 30;
     static constexpr int ERROR_TICKS = 5 * TICKS_PER_SECOND;
@@ -52,7 +56,7 @@ public:
 
     Game();
     ~Game() override;
-    static Game* INS;
+    static inline rt::ContextPointer<Game> INS;  // the current context's
 
     // Level flow.
     void newLevel(std::int32_t nm = 0, bool reset = false) override;

@@ -19,13 +19,13 @@ void Item::setHome(std::int32_t px, std::int32_t py) {
 }
 
 bool Item::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!stage() || !visible() || !g || g->pause() || _fly) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void Item::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!g || !g->pressPicks(this)) return;
     setVisible(false);
     _xs = static_cast<std::int32_t>(x());

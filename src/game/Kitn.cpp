@@ -45,13 +45,13 @@ void Kitn::release() {
 std::shared_ptr<rt::MovieClip> Kitn::ps() const { return _anim->getChild<rt::MovieClip>("ps"); }
 
 bool Kitn::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!stage() || !visible() || !g || g->kitnAlreadyTaken() || g->pause() || _fly) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void Kitn::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!g || !g->pressPicks(this)) return;
     _xs = static_cast<std::int32_t>(x());
     _ys = static_cast<std::int32_t>(y());
@@ -64,7 +64,7 @@ void Kitn::onStageDown(rt::Event&) {
 }
 
 void Kitn::newTarget() {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!g) return;
     do {
         g->updPointNewPos();
@@ -102,7 +102,7 @@ void Kitn::ef() {
 }
 
 void Kitn::updBars() {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!_noPiss) _piss += _milkStep;
     if (_piss > _milkMax) {
         _piss = static_cast<std::int32_t>((1 - _startMilkLvl) * 10000 * GM::random());

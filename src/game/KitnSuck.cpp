@@ -22,13 +22,13 @@ void KitnSuck::setPlace(std::int32_t px, std::int32_t py) {
 }
 
 bool KitnSuck::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!stage() || !visible() || !g || g->kitnAlreadyTaken() || g->pause() || _fly) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void KitnSuck::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (!g || !g->pressPicks(this)) return;
     setVisible(false);
     setPosition(_xs, _ys);
@@ -49,7 +49,7 @@ void KitnSuck::endFlight() {
 
 void KitnSuck::ef() {
     if (!visible()) return;
-    auto* g = Game::INS;
+    Game* g = Game::INS;
     if (_fly) {
         if (flyHome(*this, _xs, _ys, 0.6)) {
             _fly = false;

@@ -128,7 +128,7 @@ void CursorK::ef() {
 void CursorK::followPointer() {
     if (!stage()) return;
     const double sx = stage()->mouseX(), sy = stage()->mouseY();
-    if (auto* ss = ScreenSizer::INS) {
+    if (ScreenSizer* ss = ScreenSizer::INS) {
         setPosition((sx - ss->xOffset()) / ss->sclY(), sy / ss->sclY());
     } else if (parent()) {
         auto p = parent()->globalToLocal({sx, sy});

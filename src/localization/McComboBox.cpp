@@ -26,6 +26,17 @@ McComboBox::McComboBox(Localization& loc, ChangeLang changeLang, int flagColumnN
     addEventListener(rt::MouseEvent::MOUSE_OVER, this, &McComboBox::hndComboBoxOver);
     addEventListener(rt::MouseEvent::MOUSE_OUT, this, &McComboBox::hndComboBoxOut);
     addEventListener(rt::Event::ENTER_FRAME, this, &McComboBox::upd);
+    // The picker outlives a run: it comes closed onto each stage and ticks with the run showing it.
+    addEventListener(rt::Event::ADDED_TO_STAGE, this, &McComboBox::hndOnStage);
+}
+
+void McComboBox::hndOnStage(rt::Event&) {
+    removeEventListener(rt::Event::ENTER_FRAME, this, &McComboBox::upd);
+    addEventListener(rt::Event::ENTER_FRAME, this, &McComboBox::upd);
+    _selectPopUpShow = false;
+    _selectPopUp->setAlpha(0);
+    showGrid(false);
+    gotoAndStop(1);
 }
 
 McComboBox::~McComboBox() {

@@ -54,6 +54,7 @@ protected:
     void hndLangBtnOver(rt::Event& e);
     void hndLangBtnOut(rt::Event& e);
     void upd(rt::Event& e);
+    void hndOnStage(rt::Event& e);
     // Shows the flag frame of iconLabel; false when the flag clip has none.
     static bool showFlag(const std::shared_ptr<rt::MovieClip>& flag, const std::string& iconLabel);
     void drawGridBacking();

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "runtime/Context.h"
 #include "runtime/NumericCast.h"
+#include "runtime/TextLayoutCache.h"
 
 namespace render {
 
@@ -54,25 +55,11 @@ struct Block {
     double originX = 0;  // where the block's origin sits in the field
 };
 
-struct Layout {
-    // Inputs the layout was built from; a field whose inputs are equal reuses it.
-    std::vector<rt::TextRun> runs;
-    rt::TextFormat defaults;
-    double boxWidth = 0;
-    bool wordWrap = false;
-    std::uint64_t version = 0;  // the field's content version when last checked
-
+struct Layout : rt::TextLayoutInputs {
     std::vector<Block> blocks;    // never empty
     std::vector<int> byteOfUnit;  // UTF-16 index -> byte offset, one extra entry for the end
     rt::TextMetrics metrics;
-    std::uint64_t lastUse = 0;
 
-    // Unwrapped text does not depend on the box: a box that grows to fit it (auto-size)
-    // only moves the aligned blocks.
-    [[nodiscard]] bool matches(const rt::TextField& f) const {
-        return wordWrap == f.wordWrap() && (!wordWrap || boxWidth == f.boxWidth()) &&
-               defaults == f.defaultTextFormat() && runs == f.runs();
-    }
     [[nodiscard]] int unitOfByte(int byte) const {
         auto it = std::lower_bound(byteOfUnit.begin(), byteOfUnit.end(), byte);
         return static_cast<int>(it - byteOfUnit.begin());
@@ -102,8 +89,7 @@ void appendUnits(std::vector<int>& map, const std::string& text, int base) {
 struct PangoTextEngine::Impl {
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
-    std::unordered_map<std::uint64_t, Layout> layouts;
-    std::uint64_t clock = 0;
+    rt::TextLayoutCache<Layout> layouts;
 
     Impl() {
         fontMap = pango_cairo_font_map_new();
@@ -125,34 +111,7 @@ struct PangoTextEngine::Impl {
     }
 
     Layout& get(const rt::TextField& field) {
-        ++clock;
-        auto it = layouts.find(field.id());
-        if (it != layouts.end() && (it->second.version == field.contentVersion() || it->second.matches(field))) {
-            Layout& l = it->second;
-            l.lastUse = clock;
-            l.version = field.contentVersion();
-            if (l.boxWidth != field.boxWidth()) {
-                l.boxWidth = field.boxWidth();
-                place(l);
-            }
-            return l;
-        }
-        if (it == layouts.end() && layouts.size() >= 2048) evictOldest();
-        Layout& l = layouts[field.id()];
-        build(l, field);
-        l.version = field.contentVersion();
-        l.lastUse = clock;
-        return l;
-    }
-
-    void evictOldest() {
-        std::vector<std::uint64_t> uses;
-        uses.reserve(layouts.size());
-        for (auto& [id, l] : layouts) uses.push_back(l.lastUse);
-        auto mid = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
-        std::nth_element(uses.begin(), mid, uses.end());
-        std::uint64_t cut = *mid;
-        std::erase_if(layouts, [cut](const auto& kv) { return kv.second.lastUse < cut; });
+        return layouts.get(field, [this](Layout& l) { build(l); }, [](Layout& l) { place(l); });
     }
 
     struct Span {
@@ -162,20 +121,12 @@ struct PangoTextEngine::Impl {
 
     static constexpr int BLOCK_BYTES = 2048;
 
-    void build(Layout& l, const rt::TextField& field) {
-        l.runs = field.runs();
-        l.defaults = field.defaultTextFormat();
-        l.boxWidth = field.boxWidth();
-        l.wordWrap = field.wordWrap();
-        l.byteOfUnit.clear();
-        l.blocks.clear();
-
+    void build(Layout& l) {
         std::string text;
         std::vector<Span> spans;
-        double leading = l.defaults.leading.value_or(0);
+        const double leading = l.leading();
         for (const rt::TextRun& run : l.runs) {
             rt::TextFormat f = l.defaults.merged(run.format);
-            leading = std::max(leading, f.leading.value_or(0));
             std::string piece = cleanUtf8(run.text);
             if (piece.empty()) continue;
             appendUnits(l.byteOfUnit, piece, static_cast<int>(text.size()));
@@ -305,7 +256,7 @@ struct PangoTextEngine::Impl {
     }
 };
 
-PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTextEngine(this); }
+PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) {}
 
 PangoTextEngine::~PangoTextEngine() {
     if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
@@ -314,8 +265,11 @@ PangoTextEngine::~PangoTextEngine() {
     impl_.reset();
 }
 
-PangoTextEngine& PangoTextEngine::shared() {
-    static PangoTextEngine engine;
+PangoTextEngine& PangoTextEngine::current() { return rt::contextual<PangoTextEngine>(); }
+
+PangoTextEngine& PangoTextEngine::measureWith() {
+    PangoTextEngine& engine = current();
+    rt::setTextEngine(&engine);
     return engine;
 }
 

@@ -199,11 +199,11 @@ void prefetchLines(const void* p, std::size_t bytes) {
 }
 
 // Own content only (children excluded), in local coordinates.
-void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind) {
+void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind, PangoTextEngine& text) {
     switch (kind) {
     case Kind::Shape: paintGraphics(cr, static_cast<const rt::Shape&>(obj).graphics()); break;
     case Kind::Sprite: paintGraphics(cr, static_cast<const rt::Sprite&>(obj).graphics()); break;
-    case Kind::Text: PangoTextEngine::shared().draw(cr, static_cast<const rt::TextField&>(obj)); break;
+    case Kind::Text: text.draw(cr, static_cast<const rt::TextField&>(obj)); break;
     case Kind::Bitmap: {
         const auto& bmp = static_cast<const rt::Bitmap&>(obj);
         const auto& data = bmp.bitmapData();
@@ -226,6 +226,7 @@ void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind) {
 }  // namespace
 
 struct Renderer::Impl {
+    PangoTextEngine& text = PangoTextEngine::current();  // the context's this renderer was made in
     int width = 0, height = 0;
     double sx = 1, sy = 1;
     cairo_surface_t* frame = nullptr;
@@ -333,7 +334,7 @@ struct Renderer::Impl {
             cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
             cairo_set_matrix(cr, &cm);
             if (alpha < 1) cairo_push_group(cr);
-            drawOwnContent(cr, obj, kind);
+            drawOwnContent(cr, obj, kind, text);
             if (alpha < 1) {
                 cairo_pop_group_to_source(cr);
                 cairo_paint_with_alpha(cr, alpha);
@@ -371,7 +372,7 @@ struct Renderer::Impl {
         } else {
             cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
             cairo_set_matrix(cr, &cm);
-            drawOwnContent(cr, obj, kind);
+            drawOwnContent(cr, obj, kind, text);
         }
         cairo_destroy(cr);
         if (!filters.empty()) {
@@ -681,9 +682,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer(int outputWidth, int outputHeight, int threads)
     : impl_(std::make_unique<Impl>(outputWidth, outputHeight,
-                                   threads > 0 ? threads : BandPool::sizeFor(std::thread::hardware_concurrency()))) {
-    PangoTextEngine::shared();
-}
+                                   threads > 0 ? threads : BandPool::sizeFor(std::thread::hardware_concurrency()))) {}
 
 int Renderer::threads() const { return impl_->pool->threads(); }
 

@@ -45,7 +45,11 @@ void WinRoom::hndReplay(rt::Event&) {
     if (auto more = getChildByName("mrgBtn"))
         more->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &WinRoom::hndMoreGames);
     _replayed = true;
-    play();
+    // Kinder rules: the party ends at once and play starts again, rather than after the party.
+    if (!childfirst::classic())
+        gotoAndStop(totalFrames());
+    else
+        play();
 }
 
 void WinRoom::hndMoreGames(rt::Event& e) {

@@ -54,50 +54,42 @@ std::shared_ptr<Timeline> closeTimeline() {
     return t;
 }
 
-// A grown-up with a round face and a little one beside, under a padlock: "ask a grown-up".
-void grownUp(Graphics& g, double x, double y) {
-    // The grown-up: body, head, hair.
+// A person standing: a round body under a round face with two eyes, (x, y) the face's centre.
+// At scale 1 a grown-up; the outline keeps its width at every size.
+void person(Graphics& g, double x, double y, double scale, std::uint32_t colour) {
+    const double half = 38 * scale, top = y + 30 * scale, bottom = y + 96 * scale;
     g.lineStyle(4, color::cocoa);
-    g.beginFill(color::ocean);
-    g.moveTo(x - 38, y + 96);
-    g.curveTo(x - 38, y + 30, x, y + 30);
-    g.curveTo(x + 38, y + 30, x + 38, y + 96);
-    g.lineTo(x - 38, y + 96);
+    g.beginFill(colour);
+    g.moveTo(x - half, bottom);
+    g.curveTo(x - half, top, x, top);
+    g.curveTo(x + half, top, x + half, bottom);
+    g.lineTo(x - half, bottom);
     g.endFill();
     g.beginFill(color::peach);
-    g.drawCircle(x, y, 27);
+    g.drawCircle(x, y, 27 * scale);
     g.endFill();
     g.lineStyle();
+    g.beginFill(color::cocoa);
+    g.drawCircle(x - 9 * scale, y + 3 * scale, 3.5 * scale);
+    g.drawCircle(x + 9 * scale, y + 3 * scale, 3.5 * scale);
+    g.endFill();
+}
+
+// A grown-up with hair and a smile, and a little one beside, under a padlock: "ask a grown-up".
+void grownUp(Graphics& g, double x, double y) {
+    person(g, x, y, 1, color::ocean);
     g.beginFill(color::cocoa);
     g.moveTo(x - 27, y - 4);
     g.curveTo(x - 26, y - 32, x, y - 30);
     g.curveTo(x + 26, y - 32, x + 27, y - 4);
     g.curveTo(x + 8, y - 20, x - 27, y - 4);
     g.endFill();
-    g.beginFill(color::cocoa);
-    g.drawCircle(x - 9, y + 3, 3.5);
-    g.drawCircle(x + 9, y + 3, 3.5);
-    g.endFill();
     g.lineStyle(3, color::cocoa);
     g.moveTo(x - 8, y + 13);
     g.curveTo(x, y + 19, x + 8, y + 13);
     // The little one, holding the grown-up's hand.
-    const double cx = x + 62, cy = y + 40;
-    g.lineStyle(4, color::cocoa);
-    g.beginFill(color::sun);
-    g.moveTo(cx - 22, cy + 56);
-    g.curveTo(cx - 22, cy + 20, cx, cy + 20);
-    g.curveTo(cx + 22, cy + 20, cx + 22, cy + 56);
-    g.lineTo(cx - 22, cy + 56);
-    g.endFill();
-    g.beginFill(color::peach);
-    g.drawCircle(cx, cy, 17);
-    g.endFill();
-    g.lineStyle();
-    g.beginFill(color::cocoa);
-    g.drawCircle(cx - 6, cy + 1, 2.5);
-    g.drawCircle(cx + 6, cy + 1, 2.5);
-    g.endFill();
+    const double cx = x + 62, cy = y + 96 - 96 * 0.6;  // both stand on one line
+    person(g, cx, cy, 0.6, color::sun);
     g.lineStyle(4, color::peach);
     g.moveTo(x + 36, y + 62);
     g.lineTo(cx - 20, cy + 34);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
-#include <vector>
+#include <utility>
 
 #include "backend/web/PageCalls.h"
+#include "runtime/TextLayoutCache.h"
 
 namespace backend {
 
@@ -49,79 +49,42 @@ nlohmann::json formatJson(const rt::TextFormat& f) {
     return j;
 }
 
-struct Layout {
-    std::vector<rt::TextRun> runs;
-    rt::TextFormat defaults;
-    double boxWidth = 0;
-    bool wordWrap = false;
-    std::uint64_t version = 0;
-    int handle = 0;
-    rt::TextMetrics metrics;
-    std::uint64_t lastUse = 0;
-
-    // Unwrapped text does not depend on the box: the page places its lines at draw time.
-    [[nodiscard]] bool matches(const rt::TextField& f) const {
-        return wordWrap == f.wordWrap() && (!wordWrap || boxWidth == f.boxWidth()) &&
-               defaults == f.defaultTextFormat() && runs == f.runs();
+// A layout the page keeps, freed with its owner.
+struct PageLayout {
+    int id = 0;
+    PageLayout() = default;
+    PageLayout(PageLayout&& o) noexcept : id(std::exchange(o.id, 0)) {}
+    PageLayout& operator=(PageLayout&& o) noexcept {
+        std::swap(id, o.id);
+        return *this;
     }
+    ~PageLayout() {
+        if (id) pw_text_free(id);
+    }
+};
+
+struct Layout : rt::TextLayoutInputs {
+    PageLayout handle;
+    rt::TextMetrics metrics;
 };
 
 }  // namespace
 
 struct CanvasTextEngine::Impl {
-    std::unordered_map<std::uint64_t, Layout> layouts;
-    std::uint64_t clock = 0;
+    rt::TextLayoutCache<Layout> layouts{MAX_LAYOUTS};
 
-    ~Impl() {
-        for (auto& [id, l] : layouts) pw_text_free(l.handle);
-    }
-
+    // Unwrapped text is placed in its box at draw time: a new width needs nothing here.
     Layout& get(const rt::TextField& field) {
-        ++clock;
-        auto it = layouts.find(field.id());
-        if (it != layouts.end() && (it->second.version == field.contentVersion() || it->second.matches(field))) {
-            it->second.lastUse = clock;
-            it->second.version = field.contentVersion();
-            it->second.boxWidth = field.boxWidth();
-            return it->second;
-        }
-        if (it == layouts.end() && layouts.size() >= MAX_LAYOUTS) evictOldest();
-        Layout& l = layouts[field.id()];
-        build(l, field);
-        l.version = field.contentVersion();
-        l.lastUse = clock;
-        return l;
+        return layouts.get(field, [](Layout& l) { build(l); }, [](Layout&) {});
     }
 
-    void evictOldest() {
-        std::vector<std::uint64_t> uses;
-        uses.reserve(layouts.size());
-        for (auto& [id, l] : layouts) uses.push_back(l.lastUse);
-        auto mid = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
-        std::nth_element(uses.begin(), mid, uses.end());
-        const std::uint64_t cut = *mid;
-        std::erase_if(layouts, [cut](auto& kv) {
-            if (kv.second.lastUse >= cut) return false;
-            pw_text_free(kv.second.handle);
-            return true;
-        });
-    }
-
-    void build(Layout& l, const rt::TextField& field) {
-        if (l.handle) pw_text_free(l.handle);
-        l.runs = field.runs();
-        l.defaults = field.defaultTextFormat();
-        l.boxWidth = field.boxWidth();
-        l.wordWrap = field.wordWrap();
+    static void build(Layout& l) {
         nlohmann::json spec;
         nlohmann::json runs = nlohmann::json::array();
-        double leading = l.defaults.leading.value_or(0);
         for (const rt::TextRun& run : l.runs) {
-            const rt::TextFormat f = l.defaults.merged(run.format);
-            leading = std::max(leading, f.leading.value_or(0));
             std::string text = cleanUtf8(run.text);
             if (text.empty()) continue;
-            nlohmann::json r = formatJson(f);
+            nlohmann::json r = formatJson(l.defaults.merged(run.format));
             r["t"] = std::move(text);
             runs.push_back(std::move(r));
         }
@@ -129,17 +92,17 @@ struct CanvasTextEngine::Impl {
         spec["d"] = formatJson(l.defaults);
         spec["w"] = l.boxWidth;
         spec["wrap"] = l.wordWrap;
-        spec["lead"] = leading;
+        spec["lead"] = l.leading();
         const std::string text = spec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         double out[3] = {0, 0, 1};
-        l.handle = pw_text_layout(text.c_str(), out);
+        l.handle.id = pw_text_layout(text.c_str(), out);
         l.metrics.textWidth = out[0];
         l.metrics.textHeight = out[1];
         l.metrics.numLines = static_cast<int>(out[2]);
     }
 };
 
-CanvasTextEngine::CanvasTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTextEngine(this); }
+CanvasTextEngine::CanvasTextEngine() : impl_(std::make_unique<Impl>()) {}
 
 CanvasTextEngine::~CanvasTextEngine() {
     if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
@@ -155,22 +118,21 @@ rt::TextMetrics CanvasTextEngine::measure(const rt::TextField& field) { return i
 std::optional<rt::Rect> CanvasTextEngine::charBoundaries(const rt::TextField& field, int index) {
     const Layout& l = impl_->get(field);
     double out[4] = {0, 0, 0, 0};
-    if (!pw_text_char_box(l.handle, index, field.boxWidth(), out)) return std::nullopt;
+    if (!pw_text_char_box(l.handle.id, index, field.boxWidth(), out)) return std::nullopt;
     return rt::Rect{out[0], out[1], out[2], out[3]};
 }
 
 int CanvasTextEngine::charIndexAtPoint(const rt::TextField& field, rt::Point local) {
     const Layout& l = impl_->get(field);
-    return pw_text_char_at(l.handle, local.x, local.y, field.boxWidth());
+    return pw_text_char_at(l.handle.id, local.x, local.y, field.boxWidth());
 }
 
 void CanvasTextEngine::setLanguage(const std::string& tag) {
     pw_text_language(tag.c_str());
     // Line breaks depend on the language: every layout is out of date.
-    for (auto& [id, l] : impl_->layouts) pw_text_free(l.handle);
     impl_->layouts.clear();
 }
 
-int CanvasTextEngine::layoutOf(const rt::TextField& field) { return impl_->get(field).handle; }
+int CanvasTextEngine::layoutOf(const rt::TextField& field) { return impl_->get(field).handle.id; }
 
 }  // namespace backend
