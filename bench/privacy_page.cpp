@@ -12,6 +12,7 @@
 #include "privacy/PrivacyHtml.h"
 #include "privacy/PrivacyPolicy.h"
 #include "render/PangoTextEngine.h"
+#include "runtime/Context.h"
 #include "runtime/Runtime.h"
 #include "runtime/TextField.h"
 
@@ -31,12 +32,12 @@ std::string page(std::size_t bytes) {
 }
 
 void showPage(benchmark::State& state) {
-    render::PangoTextEngine::shared();
+    rt::Context context;  // a fresh run for each size, outliving the view
+    (void)render::PangoTextEngine::measureWith();
     auto services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;
     app::registerAll();
-    PrivacyPolicy::resetForTests();
     PrivacyPolicy& view = PrivacyPolicy::INS();
     const std::string html = page(static_cast<std::size_t>(state.range(0)) * 1024);
     for (auto _ : state) {
@@ -47,12 +48,11 @@ void showPage(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["page_kb"] = static_cast<double>(html.size()) / 1024;
-    PrivacyPolicy::resetForTests();
 }
 
 // The layout alone, of the whole page (the view shows a capped part): grows with the size.
 void layoutWholePage(benchmark::State& state) {
-    render::PangoTextEngine::shared();
+    (void)render::PangoTextEngine::measureWith();
     const std::string rich = privacyhtml::toRichText(privacyhtml::clean(page(static_cast<std::size_t>(state.range(0)) * 1024)),
                                                      PrivacyPolicy::LINK_COLOR);
     for (auto _ : state) {

@@ -11,15 +11,20 @@
 #include "platform/Services.h"
 #include "platform/extensions/DeviceCapabilities.h"
 #include "runtime/ArtLibrary.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/TextField.h"
 
-std::int32_t AdMobAsV3::interstialShowedUp = 0;
-std::int32_t AdMobAsV3::interstialShowedUpMax = 8;
-bool AdMobAsV3::_constructed = false;
-
 namespace {
+
+// What the wrappers of one run share.
+struct AdRun {
+    std::int32_t showedUp = 0;
+    std::int32_t showedUpMax = 8;
+    bool constructed = false;
+};
+AdRun& run() { return rt::contextual<AdRun>(); }
 
 void adLog(const std::string& message) { rt::log("[AdMob] " + message); }
 
@@ -44,7 +49,7 @@ AdMobAsV3::AdMobAsV3(rt::Stage& stage, std::string bannerAndroid, std::string in
                      std::string bannerIos, std::string interstitialIos, int, int, bool, bool testAds,
                      bool preloadInterstitial, std::string iosAppId, std::string rewardAndroid, std::string rewardIos)
     : _stage(stage.shared_from_this()), _stageWidth(stage.stageWidth()), _stageHeight(stage.stageHeight()) {
-    _constructed = true;
+    run().constructed = true;
     auto* services = platform::services();
     const bool ios = services && services->device->manufacturer().find("iOS") != std::string::npos;
     if (testAds) {
@@ -97,11 +102,9 @@ AdMobAsV3::~AdMobAsV3() {
     if (_supported) _sdk->setPresenter(nullptr);
 }
 
-void AdMobAsV3::resetForTests() {
-    _constructed = false;
-    interstialShowedUp = 0;
-    interstialShowedUpMax = 8;
-}
+std::int32_t& AdMobAsV3::interstialShowedUp() { return run().showedUp; }
+std::int32_t& AdMobAsV3::interstialShowedUpMax() { return run().showedUpMax; }
+bool AdMobAsV3::isInit() { return run().constructed; }
 
 bool AdMobAsV3::isSupported() const { return _supported; }
 
@@ -129,7 +132,7 @@ void AdMobAsV3::refuseInBackground(const char* what) {
 // The next try waits longer each time, so that a network without ads is not asked on every tick.
 void AdMobAsV3::preloadFailed() {
     _preloading = false;
-    if (!_preloadInterstitial || _preloadRetry || interstialShowedUp >= interstialShowedUpMax) return;
+    if (!_preloadInterstitial || _preloadRetry || interstialShowedUp() >= interstialShowedUpMax()) return;
     const double wait = _preloadRetryMs;
     _preloadRetryMs = std::min(_preloadRetryMs * 2, PRELOAD_RETRY_MAX_MS);
     adLog("preload failed, retrying in " + std::to_string(static_cast<long>(wait)) + " ms");
@@ -278,7 +281,7 @@ void AdMobAsV3::showInterstitialAd(bool displayLoadMc) {
         return;
     }
     if (interstitialLoaded() && showAds && gateOpen() && interstitial->show()) {
-        ++interstialShowedUp;
+        ++interstialShowedUp();
         return;
     }
     adLog("interstitial not ready or loadinterstitial was set autodisplay to true");
@@ -300,7 +303,7 @@ void AdMobAsV3::showLoadingCallBack(rt::Event&) {
         // Without an interstitial (consent not settled yet) the wait ends in the error branch.
         if (interstitial) {
             if (interstitial->isLoaded() && showAds && gateOpen() && interstitial->show())
-                ++interstialShowedUp;
+                ++interstialShowedUp();
             else
                 coverTimedOut();
             return;
@@ -458,7 +461,7 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, std::int32_t maxDelaySecond
         send(FAILED_LOAD);
         return;
     }
-    if (interstialShowedUp >= interstialShowedUpMax) {
+    if (interstialShowedUp() >= interstialShowedUpMax()) {
         adLog("reached Maximum Interstitial Limit");
         send(FAILED_LOAD);
         return;
@@ -490,7 +493,7 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, std::int32_t maxDelaySecond
         return;
     }
     if (interstitial && interstitial->load(buildRequest()))
-        ++interstialShowedUp;
+        ++interstialShowedUp();
     else
         send(FAILED_LOAD);
 }

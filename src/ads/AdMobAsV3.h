@@ -47,8 +47,8 @@ public:
     static constexpr const char* TEST_REWARD_IOS = "ca-app-pub-3940256099942544/1712485313";
 
     // Interstitials shown (or loaded in the counting mode) in this run, and the most allowed.
-    static std::int32_t interstialShowedUp;
-    static std::int32_t interstialShowedUpMax;
+    [[nodiscard]] static std::int32_t& interstialShowedUp();
+    [[nodiscard]] static std::int32_t& interstialShowedUpMax();
 
     // stageWidth, stageHeight and childDirected are not used: sizes come from the stage and the
     // request tags from the consent values.
@@ -62,7 +62,8 @@ public:
     AdMobAsV3& operator=(const AdMobAsV3&) = delete;
 
     [[nodiscard]] bool isSupported() const;
-    [[nodiscard]] static bool isInit() { return _constructed; }
+    // Whether a wrapper was made in this run.
+    [[nodiscard]] static bool isInit();
 
     void showInterstitialAd(bool displayLoadMc = false);
     void loadInterstitialAd(bool autoDisplay = true, std::int32_t maxDelaySecond = 0, bool preload = false);
@@ -94,9 +95,6 @@ public:
     [[nodiscard]] const std::string& contentRating() const { return _contentRating; }
     [[nodiscard]] const std::string& bannerPosition() const { return _bannerPosition; }
     [[nodiscard]] std::int32_t timerLastActivate() const { return _timerLastActivate; }
-
-    // Tests start each run from no wrapper and no interstitial shown.
-    static void resetForTests();
 
 private:
     void initAdMob();
@@ -146,8 +144,6 @@ private:
     bool applyVisibility(bool visible);
 
     [[nodiscard]] std::shared_ptr<rt::Stage> stage() const;
-
-    static bool _constructed;
 
     platform::AdSdk* _sdk = nullptr;
     std::weak_ptr<rt::DisplayObject> _stage;

@@ -4,12 +4,14 @@
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/Services.h"
 #include "gate/ParentalGate.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 
 namespace {
 
-RateBoxExample* current = nullptr;
+// The prompt of this run.
+rt::ContextPointer<RateBoxExample> current;
 
 void rateLog(const std::string& message) { rt::log("[RateBox] " + message); }
 
@@ -70,7 +72,7 @@ RateBoxExample::RateBoxExample(std::optional<std::string> appId, std::string tit
 }
 
 RateBoxExample::~RateBoxExample() {
-    if (current == this) current = nullptr;
+    if (current.get() == this) current = nullptr;
     if (!_supported) return;
     _rater->setListener(nullptr);
     if (_appEvents)

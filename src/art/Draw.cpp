@@ -41,17 +41,34 @@ rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colou
 
 void panel(rt::Graphics& g, double x, double y, double w, double h, double radius, std::uint32_t fill,
            std::uint32_t rim) {
-    g.beginFill(rim);
-    g.drawRoundRect(x, y + 6, w, h, radius * 2);
-    g.endFill();
-    g.lineStyle(4, rim);
-    g.beginFill(fill);
-    g.drawRoundRect(x, y, w, h, radius * 2);
-    g.endFill();
-    g.lineStyle();
+    raisedBox(g, x, y, w, h, radius * 2, {fill, rim, 4, 6, rim, 1});
     g.beginFill(color::white, 0.35);
     g.drawRoundRect(x + radius * 0.6, y + 8, w - radius * 1.2, h * 0.22, h * 0.2);
     g.endFill();
+}
+
+void raisedDisc(rt::Graphics& g, double x, double y, double r, const Raised& look) {
+    g.lineStyle();
+    g.beginFill(look.shadow, look.shadowAlpha);
+    g.drawCircle(x, y + look.drop, r + look.spread);
+    g.endFill();
+    g.lineStyle(look.rimWidth, look.rim);
+    g.beginFill(look.fill);
+    g.drawCircle(x, y, r);
+    g.endFill();
+    g.lineStyle();
+}
+
+void raisedBox(rt::Graphics& g, double x, double y, double w, double h, double corner, const Raised& look) {
+    g.lineStyle();
+    g.beginFill(look.shadow, look.shadowAlpha);
+    g.drawRoundRect(x - look.spread, y + look.drop - look.spread, w + 2 * look.spread, h + 2 * look.spread, corner);
+    g.endFill();
+    g.lineStyle(look.rimWidth, look.rim);
+    g.beginFill(look.fill);
+    g.drawRoundRect(x, y, w, h, corner);
+    g.endFill();
+    g.lineStyle();
 }
 
 void paw(rt::Graphics& g, double x, double y, double r, std::uint32_t fill, double alpha) {

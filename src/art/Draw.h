@@ -54,6 +54,19 @@ rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colou
 // Rounded panel with a soft darker rim and a light top sheen.
 void panel(rt::Graphics& g, double x, double y, double w, double h, double radius, std::uint32_t fill,
            std::uint32_t rim);
+// A raised face: the same shape `drop` lower in `shadow` (a soft tint, or a solid darker rim)
+// under the face with its rim. Leaves no line style set.
+struct Raised {
+    std::uint32_t fill, rim;
+    double rimWidth, drop;
+    std::uint32_t shadow = color::cocoa;
+    double shadowAlpha = 0.2;
+    double spread = 0;  // the shadow reaches this much further out
+};
+// A round button's face centred at (x, y).
+void raisedDisc(rt::Graphics& g, double x, double y, double r, const Raised& look);
+// A w x h box with corners of `corner` (the width of their ellipse, as drawRoundRect takes it).
+void raisedBox(rt::Graphics& g, double x, double y, double w, double h, double corner, const Raised& look);
 // A paw print centred at (x, y), r the pad radius.
 void paw(rt::Graphics& g, double x, double y, double r, std::uint32_t fill, double alpha = 1.0);
 // Eyes with a sparkle and rosy cheeks of a face centred at (x, y), r its radius.

@@ -225,14 +225,7 @@ rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string a
 std::shared_ptr<rt::Timeline> logoTimeline() {
     auto t = std::make_shared<rt::Timeline>(1);
     t->place("face", shape([](rt::Graphics& g) {
-                 g.beginFill(color::cocoa, 0.2);
-                 g.drawCircle(0, 4, 40);
-                 g.endFill();
-                 g.lineStyle(3, color::rose);
-                 g.beginFill(color::cream);
-                 g.drawCircle(0, 0, 40);
-                 g.endFill();
-                 g.lineStyle();
+                 raisedDisc(g, 0, 0, 40, {color::cream, color::rose, 3, 4});
                  kittenFace(g, 0, 4, 24, color::orange, color::pink);
                  paw(g, 26, 26, 6, color::rose);
              }),

@@ -34,14 +34,7 @@ void grownUpAndChild(Graphics& g, double x, double y, double s) {
 std::shared_ptr<Timeline> cornerButtonTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("face", shape([](Graphics& g) {
-                 g.beginFill(color::cocoa, 0.2);
-                 g.drawCircle(0, 3, 28);
-                 g.endFill();
-                 g.lineStyle(3, color::cocoa);
-                 g.beginFill(color::lilac);
-                 g.drawCircle(0, 0, 28);
-                 g.endFill();
-                 g.lineStyle();
+                 raisedDisc(g, 0, 0, 28, {color::lilac, color::cocoa, 3, 3});
                  grownUpAndChild(g, 0, 4, 1.1);
              }),
              1, 1);
@@ -125,13 +118,7 @@ std::shared_ptr<Timeline> toggleTimeline(Icon which) {
     for (int f = 1; f <= 2; ++f) {
         const bool on = f == 1;
         t->place("face" + std::to_string(f), shape([on, which](Graphics& g) {
-                     g.beginFill(color::cocoa, 0.2);
-                     g.drawCircle(0, 5, 44);
-                     g.endFill();
-                     g.lineStyle(4, on ? 0x3C9A58 : color::cocoa);
-                     g.beginFill(on ? color::leaf : color::coral);
-                     g.drawCircle(0, 0, 44);
-                     g.endFill();
+                     raisedDisc(g, 0, 0, 44, {on ? color::leaf : color::coral, on ? 0x3C9A58 : color::cocoa, 4, 5});
                      icon(g, which);
                      // The mark in its own bubble at the lower right.
                      g.lineStyle(3, color::cocoa);
@@ -159,13 +146,7 @@ std::shared_ptr<Timeline> toggleTimeline(Icon which) {
 std::shared_ptr<Timeline> pushButtonTimeline(Icon which) {
     auto t = std::make_shared<Timeline>(1);
     t->place("face", shape([which](Graphics& g) {
-                 g.beginFill(color::cocoa, 0.2);
-                 g.drawCircle(0, 5, 44);
-                 g.endFill();
-                 g.lineStyle(4, color::ocean);
-                 g.beginFill(color::sky);
-                 g.drawCircle(0, 0, 44);
-                 g.endFill();
+                 raisedDisc(g, 0, 0, 44, {color::sky, color::ocean, 4, 5});
                  icon(g, which);
              }),
              1, 1);

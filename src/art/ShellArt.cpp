@@ -89,14 +89,7 @@ std::shared_ptr<Timeline> switchTimeline(bool music) {
                      std::uint32_t fill =
                          on ? (hover ? color::mint : color::leaf) : (hover ? color::pink : color::coral);
                      double r = hover ? 29 : 26;
-                     g.beginFill(color::cocoa, 0.2);
-                     g.drawCircle(0, 4, r);
-                     g.endFill();
-                     g.lineStyle(3, color::cocoa);
-                     g.beginFill(fill);
-                     g.drawCircle(0, 0, r);
-                     g.endFill();
-                     g.lineStyle();
+                     raisedDisc(g, 0, 0, r, {fill, color::cocoa, 3, 4});
                      g.beginFill(color::white);
                      if (music) {
                          g.drawEllipse(-12, 4, 12, 9);

@@ -6,23 +6,13 @@
 #include "runtime/Random.h"
 #include "platform/Services.h"
 #include "runtime/ArtLibrary.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 
 namespace {
-
-std::weak_ptr<ParentalGate>& openGate() {
-    static std::weak_ptr<ParentalGate> gate;
-    return gate;
-}
-
-// Set while a let-through action runs, so its own call passes the gate.
-bool& passing() {
-    static bool on = false;
-    return on;
-}
 
 // Wrong answers in a row, and until when (game time) the keys wait. A new runtime (its clock
 // starts again) forgets them.
@@ -32,8 +22,20 @@ struct Misses {
     double last = 0;
     const rt::Runtime* runtime = nullptr;
 };
+
+// The gate's state in this run.
+struct GateState {
+    std::weak_ptr<ParentalGate> open;
+    bool passing = false;  // set while a let-through action runs, so its own call passes the gate
+    Misses misses;
+};
+
+std::weak_ptr<ParentalGate>& openGate() { return rt::contextual<GateState>().open; }
+
+bool& passing() { return rt::contextual<GateState>().passing; }
+
 Misses& misses() {
-    static Misses m;
+    Misses& m = rt::contextual<GateState>().misses;
     auto* runtime = rt::Runtime::currentOrNull();
     if (runtime && (runtime != m.runtime || runtime->now() < m.last)) m = Misses{0, 0, runtime->now(), runtime};
     if (runtime) m.last = runtime->now();
@@ -60,8 +62,6 @@ bool ParentalGate::waiting() {
     auto* runtime = rt::Runtime::currentOrNull();
     return runtime && runtime->now() < misses().until;
 }
-
-void ParentalGate::resetMisses() { misses() = Misses{}; }
 
 std::shared_ptr<ParentalGate> ParentalGate::current() { return openGate().lock(); }
 

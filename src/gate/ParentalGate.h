@@ -38,8 +38,6 @@ public:
     [[nodiscard]] static double waitMs(int missesInARow);
     // The keys wait after too many wrong answers (they show dimmed and take no digit).
     [[nodiscard]] static bool waiting();
-    // Forgets the wrong answers so far.
-    static void resetMisses();
 
     ParentalGate(int a, int b, Action action);
 

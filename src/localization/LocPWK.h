@@ -15,7 +15,7 @@ public:
     static constexpr std::array<const char*, 85> KEYS =
         ownThenShared<85>(std::array{IDS_TR_GAMENAME, IDS_TR_BONUS, IDS_TR_CONGRATULATIONS, IDS_TR_GAMEOVER});
 
-    // The single instance, created on first access.
+    // The instance of the current run, created on first access.
     [[nodiscard]] static LocPWK& INS();
 
 private:

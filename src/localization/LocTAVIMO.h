@@ -17,7 +17,7 @@ public:
         IDS_TR_MORE_GAMES,
     }};
 
-    // The single instance, created on first access; instance() is the same object.
+    // The instance of the current run, created on first access; instance() is the same object.
     [[nodiscard]] static LocTAVIMO& INS();
     [[nodiscard]] static LocTAVIMO& instance() { return INS(); }
 

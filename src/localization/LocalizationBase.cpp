@@ -9,6 +9,7 @@
 #include "localization/Utf8.h"
 #include "platform/Services.h"
 #include "platform/Store.h"
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
@@ -21,6 +22,10 @@ constexpr double FALLBACK_FONT_SIZE = 12;
 constexpr const char* STORE_RECORD = "localization";
 constexpr const char* STORE_KEY = "loc";
 constexpr int MAX_FIT_ATTEMPTS = 100;
+
+struct ButtonClips {
+    std::vector<std::weak_ptr<rt::MovieClip>> clips;
+};
 
 bool sameField(const std::weak_ptr<rt::TextField>& a, const std::weak_ptr<rt::TextField>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -379,8 +384,8 @@ void LocalizationBase::upd(rt::Event& /*e*/) {}
 
 void LocalizationBase::mcToBtn(const std::shared_ptr<rt::MovieClip>& clip) {
     if (!clip) return;
-    // The clips that carry the locBtnMode flag.
-    static std::vector<std::weak_ptr<rt::MovieClip>> btnModeClips;
+    // The clips of this run that carry the locBtnMode flag.
+    auto& btnModeClips = rt::contextual<ButtonClips>().clips;
     std::erase_if(btnModeClips, [](const auto& w) { return w.expired(); });
     const std::weak_ptr<rt::MovieClip> key = clip;
     for (const auto& w : btnModeClips)

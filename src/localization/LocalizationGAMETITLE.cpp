@@ -1,6 +1,6 @@
 #include "localization/LocalizationGAMETITLE.h"
 
-LocalizationGAMETITLE* LocalizationGAMETITLE::_instance = nullptr;
+rt::ContextPointer<LocalizationGAMETITLE> LocalizationGAMETITLE::_instance;
 
 LocalizationGAMETITLE::LocalizationGAMETITLE() : Localization(2, MENU_ALIGNMENT_LEFT) {
     if (!_instance) _instance = this;
@@ -9,5 +9,5 @@ LocalizationGAMETITLE::LocalizationGAMETITLE() : Localization(2, MENU_ALIGNMENT_
 }
 
 LocalizationGAMETITLE::~LocalizationGAMETITLE() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance.get() == this) _instance = nullptr;
 }

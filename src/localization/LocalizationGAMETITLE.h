@@ -4,6 +4,7 @@
 
 #include "localization/Localization.h"
 #include "localization/SharedKeys.h"
+#include "runtime/Context.h"
 
 class LocalizationGAMETITLE : public Localization, public SharedKeys {
 public:
@@ -13,9 +14,10 @@ public:
     LocalizationGAMETITLE();
     ~LocalizationGAMETITLE() override;
 
-    // Set by the first instance constructed; null before that and after it is destroyed.
+    // Set by the first instance constructed in the current run; null before that and after it
+    // is destroyed.
     [[nodiscard]] static LocalizationGAMETITLE* instance() { return _instance; }
 
 private:
-    static LocalizationGAMETITLE* _instance;
+    static rt::ContextPointer<LocalizationGAMETITLE> _instance;
 };

@@ -22,10 +22,17 @@ namespace platform {
 
 namespace {
 Services* gServices = nullptr;
-}
+ServicesHome gHome;
+}  // namespace
 
-Services* services() { return gServices; }
-void setServices(Services* s) { gServices = s; }
+Services* services() { return gHome.get ? gHome.get() : gServices; }
+void setServices(Services* s) {
+    if (gHome.set)
+        gHome.set(s);
+    else
+        gServices = s;
+}
+void setServicesHome(ServicesHome home) { gHome = home; }
 
 Services::Services() = default;
 Services::~Services() = default;

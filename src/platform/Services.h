@@ -72,8 +72,16 @@ std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config);
 // simulated extensions. Reach the fakes with the accessors below.
 std::unique_ptr<Services> makeFakeServices(BuildSettings settings = {});
 
-// The process-wide services the program or a test fixture installs; null before that.
+// The services of the current run, which the program or a test fixture sets; null before that.
 Services* services();
 void setServices(Services* services);
+// Where services() keeps its pointer. This layer knows no run: the game points it into the
+// current context at start-up, so each run (and each test's context) has its own; until then
+// one pointer serves the process.
+struct ServicesHome {
+    Services* (*get)() = nullptr;
+    void (*set)(Services*) = nullptr;
+};
+void setServicesHome(ServicesHome home);
 
 }  // namespace platform

@@ -4,14 +4,18 @@
 
 #include "platform/Services.h"
 #include "platform/extensions/AdvertisingId.h"
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 
 namespace {
-std::unique_ptr<AdId>& slot() {
-    static std::unique_ptr<AdId> ins;
-    return ins;
-}
+// The probe of this run and its listeners; the listeners may come before the probe.
+struct ProbeSlot {
+    rt::EventDispatcher dispatcher;
+    std::shared_ptr<AdId> ins;
+};
+ProbeSlot& probe() { return rt::contextual<ProbeSlot>(); }
+std::shared_ptr<AdId>& slot() { return probe().ins; }
 
 platform::AdvertisingId* extension() {
     auto* s = platform::services();
@@ -19,10 +23,7 @@ platform::AdvertisingId* extension() {
 }
 }  // namespace
 
-rt::EventDispatcher& AdId::dispatcher() {
-    static rt::EventDispatcher d;
-    return d;
-}
+rt::EventDispatcher& AdId::dispatcher() { return probe().dispatcher; }
 
 AdId::AdId(const Token* token) {
     if (!token) throw std::logic_error("Instantiate with init() first");
@@ -33,7 +34,7 @@ AdId::~AdId() = default;
 void AdId::init() {
     if (slot()) return;
     static const Token token;
-    slot() = std::make_unique<AdId>(&token);
+    slot() = std::make_shared<AdId>(&token);
     AdId& self = *slot();
     rt::log("AdId called Constructor");
     auto* ext = extension();
@@ -42,8 +43,9 @@ void AdId::init() {
         rt::log("IDFA is supported");
         rt::log("IDFA Supported: true");
         rt::log("IDFA Version:   " + ext->version());
-        ext->requestId([&self](std::optional<std::string> id, bool limitAdTracking) {
-            self.onCompleted(std::move(id), limitAdTracking);
+        // An answer after the run has ended finds no probe.
+        ext->requestId([weak = std::weak_ptr<AdId>(slot())](std::optional<std::string> id, bool limitAdTracking) {
+            if (auto probe = weak.lock()) probe->onCompleted(std::move(id), limitAdTracking);
         });
     } else {
         rt::log("IDFA not supported");
@@ -72,5 +74,3 @@ void AdId::onCompleted(std::optional<std::string> id, bool limitAdTracking) {
     rt::Event received(IDFA_RECEIVED);
     dispatchEvent(received);
 }
-
-void AdId::resetForTests() { slot().reset(); }

@@ -36,8 +36,6 @@ public:
     // The platform's limit-ad-tracking flag: true when the user limits tracking.
     [[nodiscard]] bool trackingEnabled() const { return _trackingEnabled; }
 
-    static void resetForTests();
-
 private:
     static rt::EventDispatcher& dispatcher();
     void onCompleted(std::optional<std::string> id, bool limitAdTracking);

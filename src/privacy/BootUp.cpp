@@ -6,13 +6,19 @@
 #include "privacy/BtnConfig.h"
 #include "privacy/PrivacyPolicy.h"
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 
 namespace {
-std::shared_ptr<BootUp>& slot() {
-    static std::shared_ptr<BootUp> ins;
-    return ins;
-}
+// The gate of this run. It leaves the probe and its own frame listener when the run ends, so
+// that a gate kept on a stage past its run answers nothing there.
+struct GateSlot {
+    std::shared_ptr<BootUp> ins;
+    ~GateSlot() {
+        if (ins) ins->leave();
+    }
+};
+std::shared_ptr<BootUp>& slot() { return rt::contextual<GateSlot>().ins; }
 
 bool nonZeroInt(const GlobalValue& v) {
     if (auto* i = std::get_if<std::int32_t>(&v)) return *i != 0;
@@ -31,9 +37,7 @@ BootUp::BootUp(const Token* token) {
     if (!token) throw std::logic_error("Instantiate with init() first");
 }
 
-BootUp::~BootUp() {
-    if (_waitingForId) AdId::removeEventListener(AdId::IDFA_RECEIVED, this, &BootUp::receivedAdId);
-}
+BootUp::~BootUp() { leave(); }
 
 std::shared_ptr<BootUp> BootUp::init() {
     // The probe's dispatcher is made first so that it outlives the gate at exit.
@@ -56,12 +60,10 @@ BootUp& BootUp::instance() {
 
 bool BootUp::initialised() { return slot() != nullptr; }
 
-void BootUp::resetForTests() {
-    if (auto& s = slot()) {
-        AdId::removeEventListener(AdId::IDFA_RECEIVED, s.get(), &BootUp::receivedAdId);
-        s->removeListenersOf(s.get());
-    }
-    slot().reset();
+void BootUp::leave() {
+    if (_waitingForId) AdId::removeEventListener(AdId::IDFA_RECEIVED, this, &BootUp::receivedAdId);
+    _waitingForId = false;
+    removeListenersOf(this);
 }
 
 void BootUp::receivedAdId(rt::Event&) {

@@ -38,8 +38,8 @@ public:
     [[nodiscard]] std::string typeName() const override { return "BootUp"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
-    // Tests start each run from a fresh gate.
-    static void resetForTests();
+    // Stops listening to the probe and to its own frames: its run has ended.
+    void leave();
 
 private:
     void receivedAdId(rt::Event& e);

@@ -14,16 +14,15 @@
 #include "privacy/TavScroll.h"
 #include "privacy/TavText.h"
 #include "runtime/ArtLibrary.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
 namespace {
 
-CtrlEU*& insSlot() {
-    static CtrlEU* ins = nullptr;
-    return ins;
-}
+// The last interpreter constructed in this run.
+rt::ContextPointer<CtrlEU> latest;
 
 const char* const TAG = "\t!!!\t[CtrlEU]:";
 
@@ -118,10 +117,10 @@ std::shared_ptr<rt::MovieClip> artClip(const char* name) {
 
 }  // namespace
 
-CtrlEU* CtrlEU::INS() { return insSlot(); }
+CtrlEU* CtrlEU::INS() { return latest; }
 
 CtrlEU::CtrlEU(bool loadPrev) {
-    insSlot() = this;
+    latest = this;
     if (loadPrev) {
         if (auto* st = store()) {
             // Earlier versions kept the description beside the answers.
@@ -170,7 +169,7 @@ CtrlEU::~CtrlEU() {
     removeListenersOf(this);
     if (_app && rt::Runtime::currentOrNull() && &rt::Runtime::current().application() == _app)
         _app->removeListenersOf(this);
-    if (insSlot() == this) insSlot() = nullptr;
+    if (latest.get() == this) latest = nullptr;
 }
 
 void CtrlEU::hndAppLeaving(rt::Event&) { flushSave(); }

@@ -11,16 +11,21 @@
 #include "privacy/PrivacyBottomBar.h"
 #include "privacy/PrivacyHtml.h"
 #include "runtime/ArtLibrary.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Stage.h"
 #include "runtime/TextUtf.h"
 
 namespace {
 
-std::shared_ptr<PrivacyPolicy>& slot() {
-    static std::shared_ptr<PrivacyPolicy> ins;
-    return ins;
-}
+// The controller of this run; it takes itself and its popups off the stage when the run ends.
+struct ControllerSlot {
+    std::shared_ptr<PrivacyPolicy> ins;
+    ~ControllerSlot() {
+        if (ins) ins->leave();
+    }
+};
+std::shared_ptr<PrivacyPolicy>& slot() { return rt::contextual<ControllerSlot>().ins; }
 
 platform::Services* services() { return platform::services(); }
 
@@ -42,19 +47,17 @@ PrivacyPolicy& PrivacyPolicy::INS() {
     return *s;
 }
 
-void PrivacyPolicy::resetForTests() {
-    if (auto& s = slot()) {
-        s->disposeLoading();
-        s->disposeScrolling();
-        s->removeListenersOf(s.get());
-        if (auto* http = services() ? services()->http.get() : nullptr) {
-            if (s->_popupRequest) http->cancel(s->_popupRequest);
-            if (s->_textRequest) http->cancel(s->_textRequest);
-        }
-        if (s->parent()) s->parent()->removeChild(s.get());
-        if (s->_ctrl && s->_ctrl->parent()) s->_ctrl->parent()->removeChild(s->_ctrl.get());
+void PrivacyPolicy::leave() {
+    disposeLoading();
+    disposeScrolling();
+    removeListenersOf(this);
+    if (auto* http = services() ? services()->http.get() : nullptr) {
+        if (_popupRequest) http->cancel(_popupRequest);
+        if (_textRequest) http->cancel(_textRequest);
     }
-    slot().reset();
+    _popupRequest = _textRequest = 0;
+    if (parent()) parent()->removeChild(this);
+    if (_ctrl && _ctrl->parent()) _ctrl->parent()->removeChild(_ctrl.get());
 }
 
 PrivacyPolicy::PrivacyPolicy(Token) {
@@ -79,7 +82,7 @@ PrivacyPolicy::PrivacyPolicy(Token) {
 }
 
 PrivacyPolicy::~PrivacyPolicy() {
-    if (_upListened) _upListened->removeListenersOf(this);
+    if (auto up = _upListened.lock()) up->removeListenersOf(this);
     if (auto close = getChildByName("btnClose")) close->removeListenersOf(this);
 }
 
@@ -302,7 +305,7 @@ void PrivacyPolicy::show(rt::DisplayObject* container) {
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &PrivacyPolicy::hndDown);
     addEventListener(rt::Event::ENTER_FRAME, this, &PrivacyPolicy::efTextScrolling);
     st->addEventListener(rt::MouseEvent::MOUSE_UP, this, &PrivacyPolicy::hndUp);
-    _upListened = st;
+    _upListened = st->shared_from_this();
     if (auto close = getChildByName("btnClose"))
         close->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &PrivacyPolicy::hndClose);
 }
@@ -317,8 +320,8 @@ void PrivacyPolicy::disposeScrolling() {
     _pressed = false;
     removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &PrivacyPolicy::hndDown);
     removeEventListener(rt::Event::ENTER_FRAME, this, &PrivacyPolicy::efTextScrolling);
-    if (_upListened) _upListened->removeListenersOf(this);
-    _upListened = nullptr;
+    if (auto up = _upListened.lock()) up->removeListenersOf(this);
+    _upListened.reset();
     if (auto close = getChildByName("btnClose")) close->removeListenersOf(this);
 }
 

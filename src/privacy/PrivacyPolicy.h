@@ -43,9 +43,10 @@ public:
     explicit PrivacyPolicy(Token);
     ~PrivacyPolicy() override;
 
+    // The controller of the current run, made on first use.
     static PrivacyPolicy& INS();
-    // Tests start from a fresh controller.
-    static void resetForTests();
+    // Stops its requests and listeners and leaves the stage: its run has ended.
+    void leave();
 
     int DEBUG = 0;
     int DEBUG_POPUP_ALWAYS_ASK_AGE = 0;
@@ -126,5 +127,5 @@ private:
     int _barHeight = 150;
     std::weak_ptr<rt::MovieClip> _zone;
     int _zoneFrame = 0;
-    rt::DisplayObject* _upListened = nullptr;
+    std::weak_ptr<rt::DisplayObject> _upListened;
 };

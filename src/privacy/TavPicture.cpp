@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/ArtLibrary.h"
+#include "runtime/Context.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ std::shared_ptr<rt::BitmapData> panelBitmap(int w, int h, double r, std::uint32_
 
 }  // namespace
 
-TavPicBase& TavPicBase::INS() {
-    static TavPicBase ins;
-    return ins;
-}
+TavPicBase& TavPicBase::INS() { return rt::contextual<TavPicBase>(); }
 
 std::shared_ptr<rt::BitmapData> TavPicBase::getPic(const std::string& name) {
     if (auto it = _pics.find(name); it != _pics.end()) return it->second;

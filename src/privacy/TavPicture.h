@@ -11,6 +11,7 @@
 // The pictures popups may name; each bitmap is made once and shared.
 class TavPicBase {
 public:
+    // The pictures of the current run.
     static TavPicBase& INS();
     // "BmpBgDark", "BmpBgHoney", "BmpBtnHoney", "BmpFlagUp", "BmpFlagDown"; null for other names.
     [[nodiscard]] std::shared_ptr<rt::BitmapData> getPic(const std::string& name);

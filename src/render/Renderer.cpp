@@ -250,11 +250,11 @@ bool isContainer(Kind k) { return k == Kind::Container || k == Kind::Sprite; }
 rt::Matrix linearPart(const rt::Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
 
 // Own content only (children excluded), in local coordinates.
-void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind) {
+void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind, PangoTextEngine& text) {
     switch (kind) {
     case Kind::Shape: paintGraphics(cr, static_cast<const rt::Shape&>(obj).graphics()); break;
     case Kind::Sprite: paintGraphics(cr, static_cast<const rt::Sprite&>(obj).graphics()); break;
-    case Kind::Text: PangoTextEngine::shared().draw(cr, static_cast<const rt::TextField&>(obj)); break;
+    case Kind::Text: text.draw(cr, static_cast<const rt::TextField&>(obj)); break;
     case Kind::Bitmap: {
         const auto& bmp = static_cast<const rt::Bitmap&>(obj);
         const auto& data = bmp.bitmapData();
@@ -293,6 +293,7 @@ int antialiasPad(Kind kind) { return kind == Kind::Text ? 0 : 1; }
 }  // namespace
 
 struct Renderer::Impl {
+    PangoTextEngine& text = PangoTextEngine::current();  // the context's this renderer was made in
     int width = 0, height = 0;
     double sx = 1, sy = 1;
     cairo_surface_t* frame = nullptr;
@@ -488,7 +489,7 @@ struct Renderer::Impl {
             cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
             cairo_set_matrix(cr, &cm);
             if (alpha < 1) cairo_push_group(cr);
-            drawOwnContent(cr, obj, kind);
+            drawOwnContent(cr, obj, kind, text);
             if (alpha < 1) {
                 cairo_pop_group_to_source(cr);
                 cairo_paint_with_alpha(cr, alpha);
@@ -526,7 +527,7 @@ struct Renderer::Impl {
         } else {
             cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
             cairo_set_matrix(cr, &cm);
-            drawOwnContent(cr, obj, kind);
+            drawOwnContent(cr, obj, kind, text);
         }
         cairo_destroy(cr);
         if (!filters.empty()) {
@@ -880,9 +881,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer(int outputWidth, int outputHeight, int threads)
     : impl_(std::make_unique<Impl>(outputWidth, outputHeight,
-                                   threads > 0 ? threads : BandPool::sizeFor(std::thread::hardware_concurrency()))) {
-    PangoTextEngine::shared();
-}
+                                   threads > 0 ? threads : BandPool::sizeFor(std::thread::hardware_concurrency()))) {}
 
 int Renderer::threads() const { return impl_->pool->threads(); }
 

@@ -171,7 +171,7 @@ void MainMenu::pickerHome() {
 }
 
 void MainMenu::showSwitches() {
-    auto* sm = SoundManager::INS;
+    SoundManager* sm = SoundManager::INS;
     if (!sm) return;
     for (const char* name : SWITCHES)
         if (auto sw = getChild<rt::MovieClip>(name)) {

@@ -139,7 +139,7 @@ TEST_F(AdsFixture, CoverWaitsThreeSecondsThenTheAdShowsAndEverythingFadesAfterIt
     EXPECT_EQ(sdk().showCount(), 0);
     ticks(1);
     EXPECT_EQ(sdk().showCount(), 1);
-    EXPECT_EQ(AdMobAsV3::interstialShowedUp, 1);
+    EXPECT_EQ(AdMobAsV3::interstialShowedUp(), 1);
     EXPECT_TRUE(events.empty());
     ticks(1);
     EXPECT_EQ(events, (Strings{"SCREEN_PRESENTED"}));
@@ -262,7 +262,7 @@ TEST_F(AdsFixture, HalfTheLoadsFilledStillGiveAnAdAtEveryChance) {
         ticks(70);
     }
     EXPECT_EQ(sdk().showCount(), 4);
-    EXPECT_EQ(AdMobAsV3::interstialShowedUp, 4);
+    EXPECT_EQ(AdMobAsV3::interstialShowedUp(), 4);
 }
 
 // Each further failure waits twice as long; a retry due while the app is away waits for its return.
@@ -305,7 +305,7 @@ TEST_F(AdsFixture, NinthInterstitialIsNeverLoaded) {
         ASSERT_TRUE(sdk().closeShown()) << shown;
         ticks(70);
     }
-    EXPECT_EQ(AdMobAsV3::interstialShowedUp, 8);
+    EXPECT_EQ(AdMobAsV3::interstialShowedUp(), 8);
     EXPECT_EQ(sdk().requests().size(), 8u) << "the preload after the eighth is refused";
     EXPECT_EQ(count("[AdMob] reached Maximum Interstitial Limit"), 1);
     const long limit = indexOf("[AdMob] reached Maximum Interstitial Limit");
@@ -360,7 +360,7 @@ TEST_F(AdsFixture, WaitModeShowsTheAdOnceItHasLoaded) {
     ticks(30);
     EXPECT_EQ(count("[AdMob] timer interstitial stopped"), 1);
     EXPECT_EQ(sdk().showCount(), 1);
-    EXPECT_EQ(AdMobAsV3::interstialShowedUp, 1);
+    EXPECT_EQ(AdMobAsV3::interstialShowedUp(), 1);
 }
 
 TEST_F(AdsFixture, WaitModeWithoutAnAdEndsAfterItsSeconds) {
@@ -421,7 +421,7 @@ TEST_F(AdsFixture, CountingModeCountsLoadsAndShowsNothing) {
     tickPast(7000);
     ad->loadInterstitialAd();
     ad->loadInterstitialAd();
-    EXPECT_EQ(AdMobAsV3::interstialShowedUp, 2);
+    EXPECT_EQ(AdMobAsV3::interstialShowedUp(), 2);
     ticks(30);
     EXPECT_EQ(sdk().showCount(), 0);
 }
@@ -476,7 +476,7 @@ TEST_F(AdsFixture, BannerAtTheBottomGetsItsStripsAndTapsOpenItsPage) {
     EXPECT_EQ(runtime.stage().getChildIndex(banner.get()), runtime.stage().numChildren() - 1);
     {
         // The banner over its strips, for people to look at.
-        (void)render::PangoTextEngine::shared();
+        (void)render::PangoTextEngine::measureWith();
         render::Renderer picture(1280, 768);
         picture.render(runtime.stage());
         EXPECT_TRUE(picture.writePng(testsupport::shotPath("ads-test-banner.png")));

@@ -13,6 +13,7 @@
 #include "localization/LocalizationGAMETITLE.h"
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sprite.h"
@@ -22,7 +23,6 @@ class AdsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         services->advertisingId = std::make_unique<platform::UnsupportedAdvertisingId>();
-        resetSingletons();
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
         runtime.stage().addChild(host);
@@ -33,15 +33,7 @@ protected:
         ad.reset();
         loc.reset();
         runtime.stage().removeChildren();
-        resetSingletons();
         rt::removeLogSink(sink);
-    }
-
-    static void resetSingletons() {
-        BootUp::resetForTests();
-        AdId::resetForTests();
-        PrivacyPolicy::resetForTests();
-        AdMobAsV3::resetForTests();
     }
 
     void ticks(int n) {
@@ -95,6 +87,7 @@ protected:
 
     [[nodiscard]] platform::SimulatedAdSdk& sdk() { return platform::fakeAdSdk(*services); }
 
+    rt::Context context;  // first: a fresh run that outlives everything the test makes
     std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;

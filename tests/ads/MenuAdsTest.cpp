@@ -41,10 +41,6 @@ public:
 
 class MenuAds : public StartupFixture {
 protected:
-    void SetUp() override {
-        StartupFixture::SetUp();
-        AdMobAsV3::resetForTests();
-    }
     void toMenu() {
         start();
         ASSERT_GT(tickUntilFrame2(), 0u);

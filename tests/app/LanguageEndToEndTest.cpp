@@ -22,6 +22,7 @@
 #include "localization/LocalizationGAMETITLE.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/Tavimo.h"
+#include "runtime/Context.h"
 #include "runtime/TextField.h"
 #include "screens/MainMenu.h"
 #include "support/Screenshots.h"
@@ -30,12 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void resetSingletons() {
-    BootUp::resetForTests();
-    AdId::resetForTests();
-    PrivacyPolicy::resetForTests();
-    Tavimo::resetForTests();
-}
+void resetSingletons() { Tavimo::resetForTests(); }
 
 bool hasJapanese(const std::string& s) {
     // Kana and CJK ideographs start with lead bytes E3 to E9 in UTF-8.
@@ -92,6 +88,7 @@ protected:
         return nullptr;
     }
 
+    rt::Context context;  // first: each launch's session has its own inside it
     fs::path dir;
     fs::path shots = testsupport::shotFolder();
     backend::Options options;

@@ -12,6 +12,7 @@
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/Tavimo.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -32,12 +33,7 @@ protected:
         rt::removeLogSink(sink);
     }
 
-    static void resetSingletons() {
-        BootUp::resetForTests();
-        AdId::resetForTests();
-        PrivacyPolicy::resetForTests();
-        Tavimo::resetForTests();
-    }
+    static void resetSingletons() { Tavimo::resetForTests(); }
 
     void start() {
         root = std::make_shared<AppRoot>();
@@ -63,6 +59,7 @@ protected:
         return -1;
     }
 
+    rt::Context context;  // first: a fresh run that outlives everything the test makes
     std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;

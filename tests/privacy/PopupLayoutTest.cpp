@@ -10,6 +10,7 @@
 #include "backend/Dump.h"
 #include "render/PangoTextEngine.h"
 #include "runtime/TextField.h"
+#include "support/FreshRun.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ TEST_F(PopupLayout, EveryPopupOfEveryScenarioFitsTheStage) {
     const std::filesystem::path folder = PURRWICK_SOURCE_DIR "/tools/devserver/data/consent";
     int popups = 0;
     for (const char* language : {"en", "de"}) {
-        render::PangoTextEngine::shared().setLanguage(language);
+        render::PangoTextEngine::current().setLanguage(language);
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string description = readText(entry.path());
-            PrivacyPolicy::resetForTests();
+            testsupport::FreshRun run{*services};
             PrivacyPolicy::INS().popupSize = 1.19;  // as the start-up sets it
             auto ctrl = interpreter();
             ctrl->setVal("int_agree", std::int32_t{1});  // no first popup, no start of the flow
@@ -105,7 +106,7 @@ TEST_F(PopupLayout, EveryPopupOfEveryScenarioFitsTheStage) {
             }
         }
     }
-    render::PangoTextEngine::shared().setLanguage("en");
+    render::PangoTextEngine::current().setLanguage("en");
     EXPECT_GE(popups, 2 * 15);
 }
 

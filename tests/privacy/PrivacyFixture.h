@@ -1,5 +1,6 @@
 #pragma once
-// A headless stage with fake services, the art library and a fresh consent controller.
+// A headless stage with fake services, the art library and a fresh consent controller (a fresh
+// run: the fixture's own context).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/FakeServices.h"
 #include "privacy/CtrlEU.h"
 #include "privacy/PrivacyPolicy.h"
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -17,13 +19,11 @@
 class PrivacyFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PrivacyPolicy::resetForTests();
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
     }
 
     void TearDown() override {
-        PrivacyPolicy::resetForTests();
         runtime.stage().removeChildren();
         rt::removeLogSink(sink);
     }
@@ -61,6 +61,7 @@ protected:
 
     platform::FakeHttpClient& http() { return platform::fakeHttp(*services); }
 
+    rt::Context context;  // first: it outlives everything the test makes
     std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;

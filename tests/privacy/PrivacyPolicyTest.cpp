@@ -5,6 +5,7 @@
 #include "privacy/LengthPrefixedText.h"
 #include "privacy/PrivacyBottomBar.h"
 #include "privacy/PrivacyHtml.h"
+#include "support/FreshRun.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ platform::HttpResult okReply(std::string body) {
 TEST_F(Policy, ReplyWithoutPopupOrSettingsGetsTheDefaults) {
     const std::string cut = std::string(AGE_GATE).substr(0, std::string(AGE_GATE).size() / 2);
     for (const std::string& reply : {std::string(), cut, std::string("   \n")}) {
-        PrivacyPolicy::resetForTests();
+        testsupport::FreshRun run{*services};
         closed = 0;
         services->settings.classic = true;  // the defaults that allow personalised adverts
         http().respond(SETTINGS, reply);

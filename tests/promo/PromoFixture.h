@@ -18,6 +18,7 @@
 #include "promo/StorageInstalledGames.h"
 #include "promo/Tavimo.h"
 #include "promo/TavimoExtension.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -94,6 +95,7 @@ protected:
     }
     platform::FakeHttpClient& http() { return platform::fakeHttp(*services); }
 
+    rt::Context context;  // first: a fresh run that outlives everything the test makes
     std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;

@@ -1,6 +1,7 @@
 // The parents' corner: behind the grown-ups' question, its switches say what they do and are
 // kept for the next start; the classic game has no corner.
 #include <cstdio>
+#include <optional>
 
 #include "ScreensFixture.h"
 #include "childfirst/ChildFirst.h"
@@ -9,6 +10,7 @@
 #include "privacy/CtrlEU.h"
 #include "gate/ParentalGate.h"
 #include "screens/ParentsCorner.h"
+#include "support/FreshRun.h"
 
 namespace {
 
@@ -35,8 +37,10 @@ protected:
         runtime.stage().removeChildren();
         root.reset();
         resetShared();
+        rerun.emplace(*services);
         bootToMenu();
     }
+    std::optional<testsupport::FreshRun> rerun;  // the run after a restart
 };
 
 TEST_F(ParentsCornerTest, OpensOnlyWhenTheGrownUpsQuestionIsAnswered) {

@@ -16,6 +16,7 @@
 #include "platform/FakeServices.h"
 #include "privacy/PrivacyPolicy.h"
 #include "promo/Tavimo.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Runtime.h"
@@ -45,9 +46,6 @@ protected:
     }
 
     static void resetShared() {
-        BootUp::resetForTests();
-        AdId::resetForTests();
-        PrivacyPolicy::resetForTests();
         Tavimo::resetForTests();
         OsvLoading::_admobCounter = 1;
         OsvLoading::_admobCounter2 = 1;
@@ -164,6 +162,7 @@ protected:
     [[nodiscard]] long count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
     [[nodiscard]] bool logged(const std::string& line) const { return count(line) > 0; }
 
+    rt::Context context;  // first: a fresh run that outlives everything the test makes
     std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;

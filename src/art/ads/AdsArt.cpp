@@ -123,13 +123,7 @@ void adPicture(Graphics& g, double x, double y, double w, double h, bool video) 
 std::shared_ptr<Timeline> closeButtonTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("face", shape([](Graphics& g) {
-                 g.beginFill(color::cocoa, 0.3);
-                 g.drawCircle(0, 4, 34);
-                 g.endFill();
-                 g.lineStyle(4, color::cocoa);
-                 g.beginFill(color::white);
-                 g.drawCircle(0, 0, 32);
-                 g.endFill();
+                 raisedDisc(g, 0, 0, 32, {color::white, color::cocoa, 4, 4, color::cocoa, 0.3, 2});
                  closeCross(g, 12, 7, color::cocoa);
                  g.lineStyle();
              }),

@@ -1009,14 +1009,7 @@ std::shared_ptr<Timeline> progressTimeline(double w, bool timer) {
 std::shared_ptr<Timeline> guiTimeline() {
     auto t = std::make_shared<Timeline>(2);
     t->place("bar", shape([](Graphics& g) {
-                 g.beginFill(OUTLINE, 0.25);
-                 g.drawRoundRect(4, 14, 792, 70, 36);
-                 g.endFill();
-                 g.lineStyle(3, 0xE89A5C);
-                 g.beginFill(color::cream);
-                 g.drawRoundRect(4, 8, 792, 70, 36);
-                 g.endFill();
-                 g.lineStyle();
+                 raisedBox(g, 4, 8, 792, 70, 36, {color::cream, 0xE89A5C, 3, 6, OUTLINE, 0.25});
              }),
              1, 2);
     t->place("btnRes", clipOf(toggleTimeline(3), "BtnResMc"), 1, 2, Placement{40, 43});

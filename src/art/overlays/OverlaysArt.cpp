@@ -310,14 +310,7 @@ std::shared_ptr<Timeline> comboBoxTimeline(const std::shared_ptr<Timeline>& flag
     for (int f = 1; f <= 2; ++f) {
         bool open = f == 2;
         t->place("bg" + std::to_string(f), shape([open](Graphics& g) {
-                     g.beginFill(color::cocoa, 0.25);
-                     g.drawRoundRect(0, 3, 150, 28, 28);
-                     g.endFill();
-                     g.lineStyle(2, open ? color::orange : color::coral);
-                     g.beginFill(open ? color::sun : color::cream);
-                     g.drawRoundRect(0, 0, 150, 28, 28);
-                     g.endFill();
-                     g.lineStyle();
+                     raisedBox(g, 0, 0, 150, 28, 28, {open ? color::sun : color::cream, open ? color::orange : color::coral, 2, 3, color::cocoa, 0.25});
                      // A small arrow: up while the grid is open.
                      g.beginFill(color::coral);
                      if (open) {

@@ -55,14 +55,7 @@ void carouselCard(Graphics& g) {
     heart(g, -80, 20, 10, color::pink);
     heart(g, 80, 20, 10, color::pink);
     // The icon frame: a soft white tile with a honey rim.
-    g.beginFill(honeyRim);
-    g.drawRoundRect(TILE_CX - 78, TILE_CY - 74, 156, 156, 40);
-    g.endFill();
-    g.lineStyle(4, honey);
-    g.beginFill(color::white);
-    g.drawRoundRect(TILE_CX - 78, TILE_CY - 78, 156, 156, 40);
-    g.endFill();
-    g.lineStyle();
+    raisedBox(g, TILE_CX - 78, TILE_CY - 78, 156, 156, 40, {color::white, honey, 4, 4, honeyRim, 1});
     // The title's band.
     g.beginFill(color::peach, 0.7);
     g.drawRoundRect(-100, 196, 200, 28, 28);
@@ -73,14 +66,7 @@ void carouselCard(Graphics& g) {
 std::shared_ptr<Timeline> arrowButtonTimeline(int dir) {
     auto t = std::make_shared<Timeline>(1);
     t->place("face", shape([dir](Graphics& g) {
-                 g.beginFill(0x2E78A8);
-                 g.drawCircle(0, 3, 24);
-                 g.endFill();
-                 g.lineStyle(3, 0x2E78A8);
-                 g.beginFill(color::sky);
-                 g.drawCircle(0, 0, 24);
-                 g.endFill();
-                 g.lineStyle();
+                 raisedDisc(g, 0, 0, 24, {color::sky, 0x2E78A8, 3, 3, 0x2E78A8, 1});
                  g.beginFill(color::white, 0.4);
                  g.drawEllipse(-13, -18, 26, 12);
                  g.endFill();

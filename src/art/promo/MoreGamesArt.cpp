@@ -64,14 +64,7 @@ rt::Timeline::Factory iconHolder() {
 std::shared_ptr<Timeline> featuredTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("badge", shape([](Graphics& g) {
-                 g.beginFill(0xD9485F);
-                 g.drawRoundRect(0, 3, 110, 34, 34);
-                 g.endFill();
-                 g.lineStyle(3, 0xD9485F);
-                 g.beginFill(color::rose);
-                 g.drawRoundRect(0, 0, 110, 34, 34);
-                 g.endFill();
-                 g.lineStyle();
+                 raisedBox(g, 0, 0, 110, 34, 34, {color::rose, 0xD9485F, 3, 3, 0xD9485F, 1});
                  star(g, 13, 17, 8, 3.5, color::sun);
              }),
              1, 1, Placement{0, 0, 1, UPRIGHT});
@@ -123,13 +116,7 @@ std::shared_ptr<Timeline> rowTimeline() {
 std::shared_ptr<Timeline> closeTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("face", shape([](Graphics& g) {
-                 g.beginFill(0xA8321F);
-                 g.drawCircle(0, 4, 38);
-                 g.endFill();
-                 g.lineStyle(4, 0xC2412B);
-                 g.beginFill(color::coral);
-                 g.drawCircle(0, 0, 38);
-                 g.endFill();
+                 raisedDisc(g, 0, 0, 38, {color::coral, 0xC2412B, 4, 4, 0xA8321F, 1});
                  closeCross(g, 14, 9, color::white);
                  g.lineStyle();
              }),
@@ -140,14 +127,7 @@ std::shared_ptr<Timeline> closeTimeline() {
 std::shared_ptr<Timeline> arrowTimeline(bool up) {
     auto t = std::make_shared<Timeline>(1);
     t->place("face", shape([up](Graphics& g) {
-                 g.beginFill(0x2E78A8);
-                 g.drawCircle(0, 5, 44);
-                 g.endFill();
-                 g.lineStyle(4, 0x2E78A8);
-                 g.beginFill(color::sky);
-                 g.drawCircle(0, 0, 44);
-                 g.endFill();
-                 g.lineStyle();
+                 raisedDisc(g, 0, 0, 44, {color::sky, 0x2E78A8, 4, 5, 0x2E78A8, 1});
                  const double s = up ? -1 : 1;
                  g.beginFill(color::white);
                  g.moveTo(-20, -8 * s);

@@ -275,14 +275,7 @@ std::shared_ptr<Timeline> loadPlayButtonTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("pulse", clipFactory(ringPulseTimeline(), "RingPulseMc", false), 1, 1);
     t->place("face", shape([](Graphics& g) {
-                 g.beginFill(color::cocoa, 0.2);
-                 g.drawCircle(0, 6, 52);
-                 g.endFill();
-                 g.lineStyle(4, 0x3C9A58);
-                 g.beginFill(color::leaf);
-                 g.drawCircle(0, 0, 52);
-                 g.endFill();
-                 g.lineStyle();
+                 raisedDisc(g, 0, 0, 52, {color::leaf, 0x3C9A58, 4, 6});
                  g.beginFill(color::white, 0.3);
                  g.drawEllipse(-32, -44, 64, 24);
                  g.endFill();
