@@ -24,7 +24,7 @@ public:
 
 struct Env {
     Env() : services(platform::makeFakeServices()), scope(*services) {
-        render::PangoTextEngine::shared();
+        (void)render::PangoTextEngine::measureWith();
         platform::fakeDevice(*services).language = "en";
     }
     std::unique_ptr<platform::Services> services;

@@ -32,8 +32,8 @@ std::string page(std::size_t bytes) {
 }
 
 void showPage(benchmark::State& state) {
-    render::PangoTextEngine::shared();
     rt::Context context;  // a fresh run for each size, outliving the view
+    (void)render::PangoTextEngine::measureWith();
     auto services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;
@@ -52,7 +52,7 @@ void showPage(benchmark::State& state) {
 
 // The layout alone, of the whole page (the view shows a capped part): grows with the size.
 void layoutWholePage(benchmark::State& state) {
-    render::PangoTextEngine::shared();
+    (void)render::PangoTextEngine::measureWith();
     const std::string rich = privacyhtml::toRichText(privacyhtml::clean(page(static_cast<std::size_t>(state.range(0)) * 1024)),
                                                      PrivacyPolicy::LINK_COLOR);
     for (auto _ : state) {

@@ -12,7 +12,7 @@
 namespace {
 
 void growAndMeasure(benchmark::State& state, const std::string& text) {
-    render::PangoTextEngine::shared();
+    (void)render::PangoTextEngine::measureWith();
     rt::Runtime runtime;
     auto field = std::make_shared<rt::TextField>();
     rt::TextFormat f;
@@ -41,7 +41,7 @@ void BM_FitArabic(benchmark::State& state) { growAndMeasure(state, "انقر ع�
 
 // The same text measured again: answered from the cached layout.
 void BM_MeasureUnchanged(benchmark::State& state) {
-    render::PangoTextEngine& engine = render::PangoTextEngine::shared();
+    render::PangoTextEngine& engine = render::PangoTextEngine::measureWith();
     rt::Runtime runtime;
     rt::TextField field;
     field.setText("Tap the kitten to give her some milk");

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool installed = [] {
         (void)consentfuzz::world();
-        rt::setTextEngine(&render::PangoTextEngine::shared());
+        render::PangoTextEngine::measureWith();
         return true;
     }();
     (void)installed;

@@ -1,4 +1,4 @@
-// purrwick: reads the command line, seeds the random source, registers the game's classes, picks
+// purrwick: reads the command line, picks the random seed, registers the game's classes, picks
 // a backend and hands it the game's root factory and sound bank.
 #include <iostream>
 #include <string>
@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         std::cout << backend::usage();
         return 0;
     }
-    rt::seedRandom(options.seed ? *options.seed : rt::freshSeed());
+    // The session seeds its own random source with it.
+    if (!options.seed) options.seed = rt::freshSeed();
     app::registerAll();
 
     if (!options.headless) {

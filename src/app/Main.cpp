@@ -8,10 +8,6 @@
 #include "runtime/Log.h"
 #include "screens/MainMenu.h"
 
-rt::Stage* Main::STAGE = nullptr;
-Main* Main::INS = nullptr;
-std::function<void()> Main::toGameF;
-
 Main::Main() {
     if (stage())
         initialise();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -16,10 +17,11 @@ class Game;
 class Main : public rt::Sprite {
 public:
     static constexpr double SCALE = 1;
-    static rt::Stage* STAGE;
-    static Main* INS;
+    // The current context's (each run, or test, has its own).
+    static inline rt::ContextPointer<rt::Stage, Main> STAGE;
+    static inline rt::ContextPointer<Main> INS;
     // Switches from the menu to the game; set at initialisation.
-    static std::function<void()> toGameF;
+    static inline rt::ContextValue<std::function<void()>, Main> toGameF;
 
     Main();
     ~Main() override;

@@ -8,13 +8,18 @@
 #include "localization/LocPWK.h"
 #include "localization/LocTAVIMO.h"
 #include "localization/LocalizationGAMETITLE.h"
+#include "platform/Services.h"
 #include "runtime/ArtLibrary.h"
+#include "runtime/Context.h"
 
 namespace app {
 
 // Explicit calls only: a static initialiser in a static library's object file is dropped by the
 // linker when nothing else in that file is referenced.
 void registerAll() {
+    // Each run's services live in its context, like the rest of its state.
+    platform::setServicesHome({[] { return rt::ContextPointer<platform::Services>().get(); },
+                               [](platform::Services* s) { rt::ContextPointer<platform::Services>() = s; }});
     rt::ArtLibrary& library = rt::ArtLibrary::instance();
     art::registerShellArt(library);
     art::registerNurseryArt(library);

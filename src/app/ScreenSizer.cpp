@@ -1,7 +1,5 @@
 #include "app/ScreenSizer.h"
 
-ScreenSizer* ScreenSizer::INS = nullptr;
-
 ScreenSizer::ScreenSizer(rt::Sprite& rootView) : _rootView(rootView) {
     INS = this;
     _sclX = static_cast<double>(_widthStage) / DESIGN_WIDTH;

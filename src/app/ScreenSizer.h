@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/Context.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Geometry.h"
 #include "runtime/Sprite.h"
@@ -14,7 +15,7 @@ public:
 
     explicit ScreenSizer(rt::Sprite& rootView);
     ~ScreenSizer();
-    static ScreenSizer* INS;
+    static inline rt::ContextPointer<ScreenSizer> INS;  // the current context's
 
     // Stage point (x, y) against the object: its drawn shape with shapeFlag, else its box.
     [[nodiscard]] bool hitTest(const rt::DisplayObject& obj, std::int32_t x, std::int32_t y,

@@ -6,8 +6,6 @@
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 
-SoundManager* SoundManager::INS = nullptr;
-
 namespace {
 std::array<rt::Sound, SoundManager::EFFECT_COUNT> effectTable() {
     return {rt::Sound("Sfx_clix"),     rt::Sound("Sfx_clickLink"), rt::Sound("Sfx_win"),      rt::Sound("Sfx_faild"),

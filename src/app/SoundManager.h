@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Sfx.h"
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/Sound.h"
 #include "runtime/Sprite.h"
@@ -17,7 +18,7 @@ public:
     // Registers itself as INS.
     SoundManager();
     ~SoundManager() override;
-    static SoundManager* INS;
+    static inline rt::ContextPointer<SoundManager> INS;  // the current context's
 
     // Plays effect num unless effects are off or its gate is still running; then gates it for zad ticks.
     void sfx(int num, int zad = 0);

@@ -8,7 +8,7 @@ namespace backend {
 SessionPlatform desktopPlatform() {
     return {
         [] {
-            (void)render::PangoTextEngine::shared();
+            (void)render::PangoTextEngine::measureWith();
             render::installStageDrawer();
         },
         [](const platform::PlatformConfig& config) { return platform::makeDesktopServices(config); },

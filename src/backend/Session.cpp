@@ -5,6 +5,7 @@
 #include "platform/Http.h"
 #include "platform/Images.h"
 #include "runtime/Log.h"
+#include "runtime/Random.h"
 #include "runtime/Stage.h"
 
 namespace backend {
@@ -29,6 +30,8 @@ Session::Session(const Options& options, const RootFactory& makeRoot, rt::AudioS
         startError_ = "--log " + options.logFile + " is the script file: refusing to overwrite it";
     else if (!log_.open(options.logFile, true, !options.script.empty()))
         startError_ = "cannot open log file " + options.logFile;
+    // A run repeats with its seed: the draws come from this context's source.
+    if (options.seed) rt::seedRandom(*options.seed);
     // Text is measured by the engine the backend draws with, from the first line of game code on.
     platform.installDrawing();
     platform::PlatformConfig config = platformConfig(options);

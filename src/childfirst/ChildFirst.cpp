@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "promo/Tavimo.h"
 #include "platform/Store.h"
+#include "runtime/Context.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Shape.h"
@@ -52,7 +53,7 @@ bool askBeforeLeaving() {
 }
 
 void applyStoredSound() {
-    auto* sm = SoundManager::INS;
+    SoundManager* sm = SoundManager::INS;
     if (!sm) return;
     if (auto m = choice("music"); m && *m != sm->musicSwitch()) sm->setMusEnabled(*m);
     if (auto e = choice("sfx")) sm->setSfxEnabled(*e);
@@ -124,10 +125,12 @@ struct Wobble {
     double alpha = 1;
     std::size_t tick = 0;
 };
-// The objects shaking now, by address (a few at most).
+// The objects shaking now in this context, by address (a few at most).
+struct Shaking {
+    std::vector<std::pair<const rt::DisplayObject*, std::shared_ptr<Wobble>>> list;
+};
 std::vector<std::pair<const rt::DisplayObject*, std::shared_ptr<Wobble>>>& shaking() {
-    static std::vector<std::pair<const rt::DisplayObject*, std::shared_ptr<Wobble>>> v;
-    return v;
+    return rt::contextual<Shaking>().list;
 }
 }  // namespace
 

@@ -2,30 +2,27 @@
 
 #include "app/Main.h"
 #include "game/GM.h"
-#include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
-Bump::Bump() {
+Bump::Bump(RoomHost& host) : _room(host) {
     rt::ArtLibrary::instance().apply(*this, "bumpMc");
     gotoAndStop(3);
     if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Bump::onStageDown);
 }
 
 bool Bump::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
-    if (!stage() || !visible() || !g || g->pause() || _fly || currentFrame() != 2) return false;
+    if (!stage() || !visible() || _room.pause() || _fly || currentFrame() != 2) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void Bump::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
-    if (!g || !g->pressPicks(this)) return;
+    if (!_room.pressPicks(this)) return;
     gotoAndStop(3);
     _xs = static_cast<std::int32_t>(x());
     _ys = static_cast<std::int32_t>(y());
     _landFrame = 2;
-    g->takeBump(*this);
+    _room.takeBump(*this);
 }
 
 void Bump::actBk(std::int32_t px, std::int32_t py) {

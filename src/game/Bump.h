@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "game/Iefbl.h"
+#include "game/RoomHost.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
 class Bump : public rt::MovieClip, public Iefbl {
 public:
-    Bump();
+    explicit Bump(RoomHost& host);
 
     void ef() override;
     void actBk(std::int32_t x, std::int32_t y);
@@ -21,6 +22,7 @@ public:
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
 private:
+    RoomHost& _room;
     void onStageDown(rt::Event& e);
 
     bool _fly = false;

@@ -30,7 +30,6 @@
 #include "screens/OsvWin.h"
 #include "screens/WinRoom.h"
 
-Game* Game::INS = nullptr;
 
 LevelHost* LevelHost::current() { return Game::INS; }
 
@@ -155,7 +154,7 @@ void Game::layFloor() {
     _pissLayer->setName("pissLayer");
     _bg->addChildAt(_pissLayer, below++);
     for (auto& p : BUMP_POINTS) {
-        auto b = std::make_shared<Bump>();
+        auto b = std::make_shared<Bump>(*this);
         b->setPosition(p[0] + 108, p[1] + 75);
         _bg->addChildAt(b, below++);
         _bumpArr.push_back(b);
@@ -170,7 +169,7 @@ void Game::seatMother() {
     _obl = childClip(*_bg, "obl");
     if (_obl) _obl->setVisible(false);
     for (std::size_t i = 0; i < _momKitnArr.size(); ++i) {
-        auto k = std::make_shared<KitnSuck>();
+        auto k = std::make_shared<KitnSuck>(*this);
         k->setPlace(KITN_SUCK_PLACES[i][0], KITN_SUCK_PLACES[i][1]);
         if (_mom) _mom->addChild(k);
         _momKitnArr[i] = k;
@@ -182,7 +181,7 @@ void Game::seatMother() {
 void Game::placeItems() {
     const std::int32_t itemAt[4][3] = {{1, 305, 100}, {4, 270, 40}, {6, 625, 210}, {7, 670, 240}};
     for (auto& d : itemAt) {
-        auto it = std::make_shared<Item>(d[0]);
+        auto it = std::make_shared<Item>(*this, d[0]);
         it->setHome(d[1], d[2]);
         addChild(it);
         _itemArr.push_back(it);
@@ -194,7 +193,7 @@ void Game::addShadowAndCursor() {
     _shadowLayer = std::make_shared<rt::Sprite>();
     _shadowLayer->setName("shadowLayer");
     addChild(_shadowLayer);
-    _cursor = std::make_shared<CursorK>();
+    _cursor = std::make_shared<CursorK>(*this);
     _cursor->setX(5000);
     addChild(_cursor);
     addToUpdList(_cursor);
@@ -669,7 +668,7 @@ void Game::populate(int count) {
     for (int i = 0; i < count; ++i) {
         auto shadow = rt::ArtLibrary::instance().create("ShadowMc");
         _shadowLayer->addChild(shadow);
-        auto k = std::make_shared<Kitn>(shadow, _noPiss, _type, _startMilkLvl);
+        auto k = std::make_shared<Kitn>(*this, shadow, _noPiss, _type, _startMilkLvl);
         addChild(k);
         addToUpdList(k);
         _arrSortY.push_back(k);
@@ -948,7 +947,7 @@ void Game::putDown() {
 void Game::addPiss(std::int32_t x, std::int32_t y) {
     y += 15;
     x -= 8;
-    auto piss = std::make_shared<Piss>();
+    auto piss = std::make_shared<Piss>(*this);
     piss->setPosition(x, y);
     auto at = localToGlobal({static_cast<double>(x), static_cast<double>(y)});
     Bump* spot = nullptr;
@@ -979,7 +978,7 @@ void Game::errorShow(std::int32_t x, std::int32_t y) {
         _errLayer->setMouseEnabled(false);
         _errLayer->setMouseChildren(false);
     }
-    auto err = std::make_shared<Err>();
+    auto err = std::make_shared<Err>(*this);
     err->setPosition(x + 8, y);
     _errLayer->addChild(err);
     addToUpdList(err);

@@ -8,6 +8,8 @@
 
 #include "app/Sfx.h"
 #include "game/Iefbl.h"
+#include "game/RoomHost.h"
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
@@ -26,13 +28,16 @@ class OsvFaild;
 class WinRoom;
 class Groming;
 
-class Game : public rt::Sprite, public LevelHost {
+class Game : public rt::Sprite, public LevelHost, public RoomHost {
 public:
     static constexpr const char* GAME_TITLE = "Purrwick";
     // Build switches, taken from the build settings when the controller is built.
-    static inline bool TEST_FAST_WIN = false;
-    static inline bool TEST_FAST_FAIL = false;
-    static inline bool TEST_UNLOCK_ALL_LEVELS = false;
+    struct FastWinTag;
+    struct FastFailTag;
+    struct UnlockAllTag;
+    static inline rt::ContextValue<bool, FastWinTag> TEST_FAST_WIN;
+    static inline rt::ContextValue<bool, FastFailTag> TEST_FAST_FAIL;
+    static inline rt::ContextValue<bool, UnlockAllTag> TEST_UNLOCK_ALL_LEVELS;
 
     static constexpr int TICKS_PER_SECOND = 30;
     static constexpr int ERROR_TICKS = 5 * TICKS_PER_SECOND;
@@ -52,7 +57,7 @@ public:
 
     Game();
     ~Game() override;
-    static Game* INS;
+    static inline rt::ContextPointer<Game> INS;  // the current context's
 
     // Level flow.
     void newLevel(std::int32_t nm = 0, bool reset = false) override;
@@ -62,7 +67,7 @@ public:
     bool winRoom();
     void save();
     void pauseGui(bool v);
-    [[nodiscard]] bool pause() const { return _pause; }
+    [[nodiscard]] bool pause() const override { return _pause; }
     void setPause(bool v) override;
     // An overlay over the app holds play while it is up, whatever the player's pause says.
     void holdPlay(bool v);
@@ -77,10 +82,10 @@ public:
     [[nodiscard]] std::int32_t level() const { return _level; }
     void setLevel(std::int32_t v) { _level = v; }
     [[nodiscard]] std::int32_t levelMax() const override { return _levelMax; }
-    [[nodiscard]] std::int32_t type() const { return _type; }
+    [[nodiscard]] std::int32_t type() const override { return _type; }
     [[nodiscard]] std::int32_t family() const override;
-    [[nodiscard]] double milkRecoverSpeed() const { return _milkRecoverSpeed; }
-    [[nodiscard]] bool kitnAlreadyTaken() const { return _kitnTaken; }
+    [[nodiscard]] double milkRecoverSpeed() const override { return _milkRecoverSpeed; }
+    [[nodiscard]] bool kitnAlreadyTaken() const override { return _kitnTaken; }
     [[nodiscard]] Gui& gui();
     [[nodiscard]] rt::MovieClip& osvPause();
     // A press on the open pause panel: the game goes on.
@@ -89,21 +94,20 @@ public:
 
     // Room loop.
     void addToUpdList(const std::shared_ptr<Iefbl>& obj);
-    void delFromUpdList(const Iefbl* obj);
-    void updPointNewPos();
-    [[nodiscard]] const LPoint& pointNewPos() const { return pointNewPos_; }
+    void delFromUpdList(const Iefbl* obj) override;
+    void updPointNewPos() override;
+    [[nodiscard]] const LPoint& pointNewPos() const override { return pointNewPos_; }
     void babySfx();
 
     // Carrying and placing.
-    void takeKitn(Kitn& k);
-    void takeKitnFromMom(KitnSuck& k);
-    void takeBump(Bump& b);
-    void takeItem(Item& it);
-    void checkCurRls();
-    void addPiss(std::int32_t x, std::int32_t y);
-    void errorShow(std::int32_t x, std::int32_t y);
-    // True when obj may take the press now being handled: one press takes the topmost thing.
-    [[nodiscard]] bool pressPicks(const rt::DisplayObject* obj) const { return _pressPick == obj; }
+    void takeKitn(Kitn& k) override;
+    void takeKitnFromMom(KitnSuck& k) override;
+    void takeBump(Bump& b) override;
+    void takeItem(Item& it) override;
+    void checkCurRls() override;
+    void addPiss(std::int32_t x, std::int32_t y) override;
+    void errorShow(std::int32_t x, std::int32_t y) override;
+    [[nodiscard]] bool pressPicks(const rt::DisplayObject* obj) const override { return _pressPick == obj; }
 
     // Highlights.
     void highLightAct(int set = -1);

@@ -49,7 +49,7 @@ void Gui::spreadForFingers(int frame) {
 }
 
 void Gui::wire(int frame) {
-    auto* sm = SoundManager::INS;
+    SoundManager* sm = SoundManager::INS;
     if (auto b = getChild<rt::MovieClip>("btnSfx"); b && sm && !sm->sfxEnabled()) b->gotoAndStop(3);
     if (auto b = getChild<rt::MovieClip>("btnMus"); b && sm && !sm->musicSwitch()) b->gotoAndStop(3);
     for (const char* n : {"btnMus", "btnSfx", "btnPas", "btnRes", "btnMg", "btnLogo"})
@@ -100,7 +100,7 @@ void Gui::pasTrig(rt::Event*) {
 }
 
 void Gui::onDown(rt::Event& e) {
-    auto* sm = SoundManager::INS;
+    SoundManager* sm = SoundManager::INS;
     auto is = [&](const char* n) {
         auto b = getChildByName(n);
         return b && e.target() == b.get();

@@ -2,11 +2,10 @@
 
 #include "app/Main.h"
 #include "game/GM.h"
-#include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
-Item::Item(int frame) {
+Item::Item(RoomHost& host, int frame) : _room(host) {
     rt::ArtLibrary::instance().apply(*this, "ItemMc");
     gotoAndStop(frame);
     if (Main::STAGE) Main::STAGE->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &Item::onStageDown);
@@ -19,18 +18,16 @@ void Item::setHome(std::int32_t px, std::int32_t py) {
 }
 
 bool Item::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
-    if (!stage() || !visible() || !g || g->pause() || _fly) return false;
+    if (!stage() || !visible() || _room.pause() || _fly) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void Item::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
-    if (!g || !g->pressPicks(this)) return;
+    if (!_room.pressPicks(this)) return;
     setVisible(false);
     _xs = static_cast<std::int32_t>(x());
     _ys = static_cast<std::int32_t>(y());
-    g->takeItem(*this);
+    _room.takeItem(*this);
 }
 
 void Item::actBk(std::int32_t px, std::int32_t py, bool flag) {

@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "game/Iefbl.h"
+#include "game/RoomHost.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
 class Item : public rt::MovieClip, public Iefbl, public Imilked {
 public:
-    explicit Item(int frame);
+    Item(RoomHost& host, int frame);
 
     void ef() override;
     void actBk(std::int32_t x, std::int32_t y, bool flag = false) override;
@@ -23,6 +24,7 @@ public:
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
 private:
+    RoomHost& _room;
     void onStageDown(rt::Event& e);
 
     bool _fly = false;

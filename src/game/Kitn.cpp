@@ -4,7 +4,6 @@
 
 #include "app/Main.h"
 #include "game/GM.h"
-#include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
@@ -18,8 +17,9 @@ const char* animFor(std::int32_t type) {
 }
 }  // namespace
 
-Kitn::Kitn(std::shared_ptr<rt::DisplayObject> shadow, bool noPiss, std::int32_t type, double startMilkLvl)
-    : _noPiss(noPiss), _startMilkLvl(startMilkLvl), _shadow(std::move(shadow)) {
+Kitn::Kitn(RoomHost& host, std::shared_ptr<rt::DisplayObject> shadow, bool noPiss, std::int32_t type,
+           double startMilkLvl)
+    : _room(host), _noPiss(noPiss), _startMilkLvl(startMilkLvl), _shadow(std::move(shadow)) {
     setScale(SCALE);
     _anim = rt::ArtLibrary::instance().create(animFor(type));
     if (!_anim) _anim = std::make_shared<rt::MovieClip>();
@@ -45,14 +45,12 @@ void Kitn::release() {
 std::shared_ptr<rt::MovieClip> Kitn::ps() const { return _anim->getChild<rt::MovieClip>("ps"); }
 
 bool Kitn::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
-    if (!stage() || !visible() || !g || g->kitnAlreadyTaken() || g->pause() || _fly) return false;
+    if (!stage() || !visible() || _room.kitnAlreadyTaken() || _room.pause() || _fly) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void Kitn::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
-    if (!g || !g->pressPicks(this)) return;
+    if (!_room.pressPicks(this)) return;
     _xs = static_cast<std::int32_t>(x());
     _ys = static_cast<std::int32_t>(y());
     _act = true;
@@ -60,17 +58,15 @@ void Kitn::onStageDown(rt::Event&) {
     setX(5000);
     if (_shadow) _shadow->setX(5000);
     _anim->gotoAndStop(5);
-    g->takeKitn(*this);
+    _room.takeKitn(*this);
 }
 
 void Kitn::newTarget() {
-    auto* g = Game::INS;
-    if (!g) return;
     do {
-        g->updPointNewPos();
-    } while (g->pointNewPos().x == _nx && g->pointNewPos().y == _ny);
-    _nx = g->pointNewPos().x;
-    _ny = g->pointNewPos().y;
+        _room.updPointNewPos();
+    } while (_room.pointNewPos().x == _nx && _room.pointNewPos().y == _ny);
+    _nx = _room.pointNewPos().x;
+    _ny = _room.pointNewPos().y;
     _direction = GM::pdir(x(), y(), _nx, _ny);
 }
 
@@ -102,18 +98,17 @@ void Kitn::ef() {
 }
 
 void Kitn::updBars() {
-    auto* g = Game::INS;
     if (!_noPiss) _piss += _milkStep;
     if (_piss > _milkMax) {
         _piss = static_cast<std::int32_t>((1 - _startMilkLvl) * 10000 * GM::random());
-        if (g) g->addPiss(static_cast<std::int32_t>(x()), static_cast<std::int32_t>(y()));
+        _room.addPiss(static_cast<std::int32_t>(x()), static_cast<std::int32_t>(y()));
     }
     _milk -= _milkStep;
     if (_milk <= 0) {
         _milk = 0;
         if (++_errTime > 120) {
             _errTime = 0;
-            if (g) g->errorShow(static_cast<std::int32_t>(x()), static_cast<std::int32_t>(y()));
+            _room.errorShow(static_cast<std::int32_t>(x()), static_cast<std::int32_t>(y()));
         }
     } else {
         _errTime = 0;

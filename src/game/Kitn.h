@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/Iefbl.h"
+#include "game/RoomHost.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Sprite.h"
@@ -11,7 +12,7 @@
 class Kitn : public rt::Sprite, public Iefbl, public Imilked {
 public:
     static constexpr double SCALE = 1.2;
-    Kitn(std::shared_ptr<rt::DisplayObject> shadow, bool noPiss, std::int32_t type, double startMilkLvl);
+    Kitn(RoomHost& host, std::shared_ptr<rt::DisplayObject> shadow, bool noPiss, std::int32_t type, double startMilkLvl);
     ~Kitn() override;
 
     void ef() override;
@@ -42,6 +43,7 @@ private:
     void updBars();
     void barFrames();
 
+    RoomHost& _room;
     bool _act = false;
     bool _fly = false;
     std::shared_ptr<rt::MovieClip> _anim;

@@ -4,11 +4,10 @@
 
 #include "app/Main.h"
 #include "game/GM.h"
-#include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
-KitnSuck::KitnSuck() {
+KitnSuck::KitnSuck(RoomHost& host) : _room(host) {
     rt::ArtLibrary::instance().apply(*this, "KitnSuckMc");
     gotoAndStop(1);
     setVisible(false);
@@ -22,18 +21,16 @@ void KitnSuck::setPlace(std::int32_t px, std::int32_t py) {
 }
 
 bool KitnSuck::canTake(double stageX, double stageY) const {
-    auto* g = Game::INS;
-    if (!stage() || !visible() || !g || g->kitnAlreadyTaken() || g->pause() || _fly) return false;
+    if (!stage() || !visible() || _room.kitnAlreadyTaken() || _room.pause() || _fly) return false;
     return hitTestPoint(stageX, stageY, true);
 }
 
 void KitnSuck::onStageDown(rt::Event&) {
-    auto* g = Game::INS;
-    if (!g || !g->pressPicks(this)) return;
+    if (!_room.pressPicks(this)) return;
     setVisible(false);
     setPosition(_xs, _ys);
-    gotoAndStop(g->type() * 2);
-    g->takeKitnFromMom(*this);
+    gotoAndStop(_room.type() * 2);
+    _room.takeKitnFromMom(*this);
 }
 
 void KitnSuck::updBar() {
@@ -49,17 +46,16 @@ void KitnSuck::endFlight() {
 
 void KitnSuck::ef() {
     if (!visible()) return;
-    auto* g = Game::INS;
     if (_fly) {
         if (flyHome(*this, _xs, _ys, 0.6)) {
             _fly = false;
-            if (g) gotoAndStop(g->type() * 2 - 1);
+            gotoAndStop(_room.type() * 2 - 1);
             setScale(1);
             updBar();
         }
         return;
     }
-    const double speed = g ? g->milkRecoverSpeed() : 1;
+    const double speed = _room.milkRecoverSpeed();
     _milk = std::min(10000, static_cast<std::int32_t>(_milk + 40 * speed));
     updBar();
 }

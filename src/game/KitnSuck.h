@@ -3,12 +3,13 @@
 #include <cstdint>
 
 #include "game/Iefbl.h"
+#include "game/RoomHost.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
 class KitnSuck : public rt::MovieClip, public Iefbl, public Imilked {
 public:
-    KitnSuck();
+    explicit KitnSuck(RoomHost& host);
 
     void ef() override;
     // (x, y) in the mother's coordinates; the flight always ends at the place.
@@ -27,6 +28,7 @@ public:
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
 private:
+    RoomHost& _room;
     void onStageDown(rt::Event& e);
 
     std::int32_t _milk = 0;

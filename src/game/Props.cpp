@@ -3,37 +3,36 @@
 #include "app/ScreenSizer.h"
 #include "app/SoundManager.h"
 #include "childfirst/ChildFirst.h"
-#include "game/Game.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Stage.h"
 
 namespace {
 // Plays once; the first unpaused tick on the last frame takes it out of the room.
-void endWhenDone(rt::MovieClip& clip, Iefbl& self) {
+void endWhenDone(rt::MovieClip& clip, Iefbl& self, RoomHost& room) {
     if (clip.currentFrame() < clip.totalFrames()) return;
     auto keep = clip.shared_from_this();
-    if (Game::INS) Game::INS->delFromUpdList(&self);
+    room.delFromUpdList(&self);
     if (auto* p = clip.parent()) p->removeChild(&clip);
 }
 }  // namespace
 
-Piss::Piss() {
+Piss::Piss(RoomHost& host) : _room(host) {
     rt::ArtLibrary::instance().apply(*this, "PissMc");
     setMouseEnabled(false);
     setMouseChildren(false);
     gotoAndPlay(1);
 }
 
-void Piss::ef() { endWhenDone(*this, *this); }
+void Piss::ef() { endWhenDone(*this, *this, _room); }
 
-Err::Err() {
+Err::Err(RoomHost& host) : _room(host) {
     rt::ArtLibrary::instance().apply(*this, "ErrMc");
     setMouseEnabled(false);
     setMouseChildren(false);
     gotoAndPlay(1);
 }
 
-void Err::ef() { endWhenDone(*this, *this); }
+void Err::ef() { endWhenDone(*this, *this, _room); }
 
 // ---- Hint ----
 
@@ -94,7 +93,7 @@ void Hint::ef() {
 
 // ---- Carry cursor ----
 
-CursorK::CursorK() {
+CursorK::CursorK(RoomHost& host) : _room(host) {
     rt::ArtLibrary::instance().apply(*this, "CursorMc");
     gotoAndStop(8);
     setVisible(false);
@@ -116,7 +115,7 @@ void CursorK::onAdded(rt::Event&) {
 }
 
 void CursorK::onRelease(rt::Event&) {
-    if (visible() && Game::INS) Game::INS->checkCurRls();
+    if (visible()) _room.checkCurRls();
 }
 
 void CursorK::ef() {
@@ -128,7 +127,7 @@ void CursorK::ef() {
 void CursorK::followPointer() {
     if (!stage()) return;
     const double sx = stage()->mouseX(), sy = stage()->mouseY();
-    if (auto* ss = ScreenSizer::INS) {
+    if (ScreenSizer* ss = ScreenSizer::INS) {
         setPosition((sx - ss->xOffset()) / ss->sclY(), sy / ss->sclY());
     } else if (parent()) {
         auto p = parent()->globalToLocal({sx, sy});

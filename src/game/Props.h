@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/Iefbl.h"
+#include "game/RoomHost.h"
 #include "runtime/Event.h"
 #include "runtime/ListenerOwner.h"
 #include "runtime/MovieClip.h"
@@ -10,18 +11,24 @@
 // Plays once and leaves the room.
 class Piss : public rt::MovieClip, public Iefbl {
 public:
-    Piss();
+    explicit Piss(RoomHost& host);
     void ef() override;
     [[nodiscard]] std::string typeName() const override { return "Piss"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }
+
+private:
+    RoomHost& _room;
 };
 
 class Err : public rt::MovieClip, public Iefbl {
 public:
-    Err();
+    explicit Err(RoomHost& host);
     void ef() override;
     [[nodiscard]] std::string typeName() const override { return "Err"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }
+
+private:
+    RoomHost& _room;
 };
 
 // Drives the room's hint clip: a picture of what to do on the first levels.
@@ -55,7 +62,7 @@ private:
 // Shows what the player holds under the pointer; its release is the drop.
 class CursorK : public rt::MovieClip, public Iefbl {
 public:
-    CursorK();
+    explicit CursorK(RoomHost& host);
     ~CursorK() override;
     void ef() override;
     // Moves to the pointer at once (a release between two ticks).
@@ -66,5 +73,6 @@ public:
 private:
     void onAdded(rt::Event& e);
     void onRelease(rt::Event& e);
+    RoomHost& _room;
     std::weak_ptr<rt::DisplayObject> _host;
 };

@@ -22,10 +22,17 @@ namespace platform {
 
 namespace {
 Services* gServices = nullptr;
-}
+ServicesHome gHome;
+}  // namespace
 
-Services* services() { return gServices; }
-void setServices(Services* s) { gServices = s; }
+Services* services() { return gHome.get ? gHome.get() : gServices; }
+void setServices(Services* s) {
+    if (gHome.set)
+        gHome.set(s);
+    else
+        gServices = s;
+}
+void setServicesHome(ServicesHome home) { gHome = home; }
 
 Services::Services() = default;
 Services::~Services() = default;
@@ -37,6 +44,22 @@ void Services::poll() {
     if (advertisingId) advertisingId->poll();
     if (appRater) appRater->poll();
     if (promoBridge) promoBridge->poll();
+}
+
+void installExtensions(Services& s, const PlatformConfig& config) {
+    if (config.ads == AdsMode::Simulated) {
+        s.adSdk = std::make_unique<SimulatedAdSdk>(
+            simulatedAdOptions(config.settings, config.screen.widthPixels, config.screen.heightPixels));
+        s.advertisingId = std::make_unique<SimulatedAdvertisingId>();
+        s.appRater = std::make_unique<SimulatedAppRater>(SimulatedAppRater::Options{}, SimulatedAppRater::Clock{},
+                                                          s.store.get());
+    } else {
+        s.adSdk = std::make_unique<UnsupportedAdSdk>();
+        s.advertisingId = std::make_unique<UnsupportedAdvertisingId>();
+        s.appRater = std::make_unique<UnsupportedAppRater>();
+    }
+    s.promoBridge = std::make_unique<UnsupportedPromoBridge>();
+    s.deviceCapabilities = std::make_unique<DesktopDeviceCapabilities>(config.screen);
 }
 
 std::unique_ptr<Services> makeFakeServices(BuildSettings settings) {

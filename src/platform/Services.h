@@ -68,12 +68,25 @@ struct Services {
 // simulated ads, advertising id and rater with AdsMode::Simulated.
 std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config);
 
+// The extensions every program's services share: with AdsMode::Simulated simulated ads,
+// advertising id and rater (its record in s.store, so install the store first), otherwise honest
+// unsupported ones; no promotion bridge; the capabilities of the configured screen.
+void installExtensions(Services& s, const PlatformConfig& config);
+
 // Test services: memory store and files, scripted HTTP, a fake device and links, and the
 // simulated extensions. Reach the fakes with the accessors below.
 std::unique_ptr<Services> makeFakeServices(BuildSettings settings = {});
 
-// The process-wide services the program or a test fixture installs; null before that.
+// The services of the current run, which the program or a test fixture sets; null before that.
 Services* services();
 void setServices(Services* services);
+// Where services() keeps its pointer. This layer knows no run: the game points it into the
+// current context at start-up, so each run (and each test's context) has its own; until then
+// one pointer serves the process.
+struct ServicesHome {
+    Services* (*get)() = nullptr;
+    void (*set)(Services*) = nullptr;
+};
+void setServicesHome(ServicesHome home);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Context.h"
 #include "runtime/NumericCast.h"
 #include "runtime/TextLayoutCache.h"
 
@@ -255,7 +256,7 @@ struct PangoTextEngine::Impl {
     }
 };
 
-PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTextEngine(this); }
+PangoTextEngine::PangoTextEngine() : impl_(std::make_unique<Impl>()) {}
 
 PangoTextEngine::~PangoTextEngine() {
     if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
@@ -264,8 +265,11 @@ PangoTextEngine::~PangoTextEngine() {
     impl_.reset();
 }
 
-PangoTextEngine& PangoTextEngine::shared() {
-    static PangoTextEngine engine;
+PangoTextEngine& PangoTextEngine::current() { return rt::contextual<PangoTextEngine>(); }
+
+PangoTextEngine& PangoTextEngine::measureWith() {
+    PangoTextEngine& engine = current();
+    rt::setTextEngine(&engine);
     return engine;
 }
 

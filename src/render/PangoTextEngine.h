@@ -10,7 +10,7 @@ namespace render {
 
 class PangoTextEngine : public rt::TextEngine {
 public:
-    PangoTextEngine();  // installs itself with rt::setTextEngine
+    PangoTextEngine();
     ~PangoTextEngine() override;
     PangoTextEngine(const PangoTextEngine&) = delete;
     PangoTextEngine& operator=(const PangoTextEngine&) = delete;
@@ -26,8 +26,10 @@ public:
     // clipped to its box. Uses the same layout as measurement.
     void draw(_cairo* cr, const rt::TextField& field);
 
-    // The shared instance the renderer uses (created on first use).
-    static PangoTextEngine& shared();
+    // The current context's, which its renderers draw with (made on first use).
+    static PangoTextEngine& current();
+    // The same, made the engine the context measures with (rt::setTextEngine).
+    static PangoTextEngine& measureWith();
 
 private:
     struct Impl;

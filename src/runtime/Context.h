@@ -5,6 +5,8 @@
 #include <memory>
 #include <typeindex>
 #include <typeinfo>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -77,6 +79,40 @@ public:
 private:
     struct Slot {
         T* pointer = nullptr;
+    };
+};
+
+// A value kept in the current context that reads like a plain variable (a flag, a callback), for
+// the same long-standing names; a context that never set it reads T's default.
+template <class T, class Tag>
+class ContextValue {
+public:
+    ContextValue() = default;
+    ContextValue(const ContextValue&) = delete;
+    ContextValue& operator=(const ContextValue&) = delete;
+    ContextValue& operator=(T v) {
+        contextual<Slot>().value = std::move(v);
+        return *this;
+    }
+    [[nodiscard]] const T& get() const {
+        static const T unset{};
+        const Slot* s = Context::current().find<Slot>();
+        return s ? s->value : unset;
+    }
+    operator const T&() const { return get(); }  // NOLINT(google-explicit-constructor): reads as the value
+    explicit operator bool() const
+        requires(!std::is_same_v<T, bool>)
+    {
+        return static_cast<bool>(get());
+    }
+    template <class... A>
+    decltype(auto) operator()(A&&... args) const {
+        return get()(std::forward<A>(args)...);
+    }
+
+private:
+    struct Slot {
+        T value{};
     };
 };
 

@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "runtime/Context.h"
+
 namespace rt {
 
-std::mt19937& rng() {
-    static std::mt19937 engine(5489u);
-    return engine;
-}
+namespace {
+struct RandomState {
+    std::mt19937 engine{5489u};
+};
+}  // namespace
+
+std::mt19937& rng() { return contextual<RandomState>().engine; }
 
 void seedRandom(std::uint64_t seed) {
     // Both halves of the seed count, so seeds that differ only above bit 31 still differ.

@@ -1,5 +1,6 @@
 #pragma once
-// The one random source of the program; seeded from the command line so headless runs repeat.
+// The one random source of a run (each context has its own); seeded from the command line so
+// headless runs repeat.
 #include <cstddef>
 #include <cstdint>
 #include <random>

@@ -1,19 +1,21 @@
 #include "runtime/StageDrawer.h"
 
+#include "runtime/Context.h"
+
 namespace rt {
 
 namespace {
-StageDrawer& drawer() {
-    static StageDrawer d;
-    return d;
-}
+struct Drawer {
+    StageDrawer draw;
+};
 }  // namespace
 
-void setStageDrawer(StageDrawer d) { drawer() = std::move(d); }
+void setStageDrawer(StageDrawer d) { contextual<Drawer>().draw = std::move(d); }
 
 bool drawStage(Stage& stage, BitmapData& into) {
-    if (!drawer()) return false;
-    return drawer()(stage, into);
+    const Drawer* d = Context::current().find<Drawer>();
+    if (!d || !d->draw) return false;
+    return d->draw(stage, into);
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/Context.h"
 #include "runtime/TextHtml.h"
 #include "runtime/TextUtf.h"
 
@@ -135,8 +136,15 @@ public:
     }
 };
 
-TextEngine* installedEngine = nullptr;
-std::uint64_t engineGeneration = 1;  // metrics measured by an engine that left are stale
+// The engine a context measures with and the language of its texts. A generation names one
+// engine and language in one context: metrics measured under another are stale.
+std::uint64_t lastGeneration = 1;
+struct TextState {
+    TextEngine* engine = nullptr;
+    std::string language;
+    std::uint64_t generation = ++lastGeneration;
+};
+const TextState* textState() { return Context::current().find<TextState>(); }
 
 TextFormat defaultFormat() {
     TextFormat f;
@@ -153,30 +161,40 @@ TextFormat defaultFormat() {
 
 }  // namespace
 
-std::string& currentLanguage() {
-    static std::string tag;
-    return tag;
-}
-
 void setTextEngine(TextEngine* engine) {
-    installedEngine = engine;
-    if (engine && !currentLanguage().empty()) engine->setLanguage(currentLanguage());
-    ++engineGeneration;
+    auto& state = contextual<TextState>();
+    state.engine = engine;
+    if (engine && !state.language.empty()) engine->setLanguage(state.language);
+    state.generation = ++lastGeneration;
 }
 
 void setTextLanguage(const std::string& tag) {
-    if (tag == currentLanguage()) return;
-    currentLanguage() = tag;
-    if (installedEngine) installedEngine->setLanguage(tag);
-    ++engineGeneration;
+    auto& state = contextual<TextState>();
+    if (tag == state.language) return;
+    state.language = tag;
+    if (state.engine) state.engine->setLanguage(tag);
+    state.generation = ++lastGeneration;
 }
 
-const std::string& textLanguage() { return currentLanguage(); }
+const std::string& textLanguage() {
+    static const std::string none;
+    const TextState* state = textState();
+    return state ? state->language : none;
+}
 
 TextEngine& textEngine() {
-    static FallbackTextEngine fallback;
-    return installedEngine ? *installedEngine : fallback;
+    static FallbackTextEngine fallback;  // keeps nothing between measurements
+    const TextState* state = textState();
+    return state && state->engine ? *state->engine : fallback;
 }
+
+namespace {
+// Metrics of a context without a text state come from the fallback: generation 1.
+std::uint64_t engineGeneration() {
+    const TextState* state = textState();
+    return state ? state->generation : 1;
+}
+}  // namespace
 
 TextField::TextField() : defaultFormat_(defaultFormat()) {}
 
@@ -297,9 +315,9 @@ void TextField::setAutoSize(TextFieldAutoSize a) {
 }
 
 const TextMetrics& TextField::metrics() const {
-    if (!metrics_ || metricsEngine_ != engineGeneration) {
+    if (const std::uint64_t generation = engineGeneration(); !metrics_ || metricsEngine_ != generation) {
         metrics_ = textEngine().measure(*this);
-        metricsEngine_ = engineGeneration;
+        metricsEngine_ = generation;
     }
     return *metrics_;
 }

@@ -43,8 +43,9 @@ struct TextMetrics {
     int numLines = 1;
 };
 
-// Measures and hit-tests text. The renderer installs the one real engine (Pango); without it a
-// rough fixed-advance estimate keeps runtime-only tests working.
+// Measures and hit-tests text. Whoever builds a context gives it the engine it measures with
+// (a session the one its backend draws with); without one a rough fixed-advance estimate
+// keeps runtime-only tests working.
 class TextEngine {
 public:
     virtual ~TextEngine() = default;
@@ -57,10 +58,11 @@ public:
     // languages, Han above all, are drawn in that language's letter forms.
     virtual void setLanguage(const std::string& /*tag*/) {}
 };
+// The engine of the current context (it stays its caller's); fields measure again.
 void setTextEngine(TextEngine* engine);
 [[nodiscard]] TextEngine& textEngine();
-// Tells the text engine (this one and any installed later) the language of the texts shown;
-// fields measure again.
+// Tells the current context's text engine (this one and any set later) the language of the
+// texts shown; fields measure again.
 void setTextLanguage(const std::string& tag);
 [[nodiscard]] const std::string& textLanguage();
 

@@ -46,7 +46,7 @@ ParentsCorner::~ParentsCorner() {
 }
 
 bool ParentsCorner::isOn(std::string_view toggle) {
-    auto* sm = SoundManager::INS;
+    SoundManager* sm = SoundManager::INS;
     if (toggle == "tglMusic") return !sm || sm->musicSwitch();
     if (toggle == "tglSfx") return !sm || sm->sfxEnabled();
     if (toggle == "tglMotion") return childfirst::reducedMotion();

@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "childfirst/ChildFirst.h"
 #include "screens/LevelHost.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/MovieClip.h"
 #include "runtime/TextField.h"
@@ -20,7 +21,10 @@ bool checkLevelIndex(std::int32_t index, const char* where) {
 #ifdef PURRWICK_CHECKS
     throw std::out_of_range(what);
 #else
-    static bool logged = false;
+    struct Logged {
+        bool once = false;
+    };
+    bool& logged = rt::contextual<Logged>().once;  // once a run
     if (!logged) rt::log("[OsvLoading] " + what + ", ignored");
     logged = true;
     return false;

@@ -476,7 +476,7 @@ TEST_F(AdsFixture, BannerAtTheBottomGetsItsStripsAndTapsOpenItsPage) {
     EXPECT_EQ(runtime.stage().getChildIndex(banner.get()), runtime.stage().numChildren() - 1);
     {
         // The banner over its strips, for people to look at.
-        (void)render::PangoTextEngine::shared();
+        (void)render::PangoTextEngine::measureWith();
         render::Renderer picture(1280, 768);
         picture.render(runtime.stage());
         EXPECT_TRUE(picture.writePng(testsupport::shotPath("ads-test-banner.png")));

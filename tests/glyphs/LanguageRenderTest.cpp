@@ -86,7 +86,7 @@ std::shared_ptr<rt::TextField> plainLabel(const std::string& text, double x, dou
 
 class LanguageRenderTest : public ::testing::TestWithParam<LanguageCase> {
 protected:
-    void SetUp() override { rt::setTextEngine(&render::PangoTextEngine::shared()); }
+    void SetUp() override { render::PangoTextEngine::measureWith(); }
 
     std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
@@ -131,7 +131,7 @@ TEST_P(LanguageRenderTest, EveryTextFitsAButtonWithKnownGlyphs) {
     const std::filesystem::path folder = sheetFolder() / c.suffix;
     std::filesystem::create_directories(folder);
     render::Renderer renderer(rt::Stage::WIDTH, rt::Stage::HEIGHT);
-    render::PangoTextEngine& pango = render::PangoTextEngine::shared();
+    render::PangoTextEngine& pango = render::PangoTextEngine::current();
     int smallest = 1000;
     std::string smallestKey;
     int pages = 0;

@@ -24,6 +24,7 @@
 #include "game/grooming/MgWashOff.h"
 #include "game/grooming/MgWipe.h"
 #include "platform/FakeServices.h"
+#include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "screens/OsvLoading.h"
 #include "screens/OsvWin.h"
@@ -253,6 +254,7 @@ protected:
 
     void shoot() {
         const std::filesystem::path& dir = testsupport::shotFolder();
+        render::PangoTextEngine::measureWith();  // as the desktop measures what it draws
         render::Renderer r(1280, 768);
         r.render(runtime.stage());
         int kind = kinds.back();

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "GroomFixture.h"
+#include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "runtime/ArtLibrary.h"
 #include "support/Screenshots.h"
@@ -13,6 +14,7 @@ std::string shotDir() { return testsupport::shotFolder().string(); }
 }  // namespace
 
 TEST_F(GroomTest, ScenesInPlayRenderToPictures) {
+    render::PangoTextEngine::measureWith();  // as the desktop measures what it draws
     render::Renderer r(1280, 768);
     const int chars[7] = {1, 2, 3, 1, 1, 2, 3};
     for (int kind = 0; kind < 7; ++kind) {
@@ -71,6 +73,7 @@ TEST_F(GroomTest, ScenesInPlayRenderToPictures) {
 }
 
 TEST_F(GroomTest, HintCardsRenderToPictures) {
+    render::PangoTextEngine::measureWith();  // as the desktop measures what it draws
     render::Renderer r(1280, 768);
     groming->backToMenu();
     auto board = std::make_shared<rt::Sprite>();

@@ -68,7 +68,7 @@ class LabelSizesTest : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
-        rt::setTextEngine(&render::PangoTextEngine::shared());
+        render::PangoTextEngine::measureWith();
         if (const char* dir = std::getenv("PURRWICK_LABEL_SHOTS"); dir && *dir) shots = dir;
     }
 

@@ -367,7 +367,7 @@ int scanCount(rt::TextField& tf, const rt::TextFormat& f) {
 
 TEST(LineCounting, MatchesTheCharacterScanWithTheRealEngine) {
     TestEnvironment env("en");
-    rt::setTextEngine(&render::PangoTextEngine::shared());
+    render::PangoTextEngine::measureWith();
     LocalizationTav tav;
     for (const char* set : {"LocalizationGAMETITLE"}) LocalizationTestAccess::addLanguageTable(tav, set);
     rt::TextFormat f;

@@ -65,7 +65,7 @@ TEST_F(PopupLayout, EveryPopupOfEveryScenarioFitsTheStage) {
     const std::filesystem::path folder = PURRWICK_SOURCE_DIR "/tools/devserver/data/consent";
     int popups = 0;
     for (const char* language : {"en", "de"}) {
-        render::PangoTextEngine::shared().setLanguage(language);
+        render::PangoTextEngine::current().setLanguage(language);
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const std::string description = readText(entry.path());
             testsupport::FreshRun run{*services};
@@ -106,7 +106,7 @@ TEST_F(PopupLayout, EveryPopupOfEveryScenarioFitsTheStage) {
             }
         }
     }
-    render::PangoTextEngine::shared().setLanguage("en");
+    render::PangoTextEngine::current().setLanguage("en");
     EXPECT_GE(popups, 2 * 15);
 }
 

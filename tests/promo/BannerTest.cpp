@@ -13,6 +13,7 @@
 #include "promo/Background.h"
 #include "promo/Frame1.h"
 #include "promo/TavimoBannerHost.h"
+#include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Shape.h"
@@ -105,6 +106,7 @@ protected:
         backdrop->graphics().endFill();
         runtime.stage().addChildAt(backdrop, 0);
         ticks(1);
+        render::PangoTextEngine::measureWith();  // as the desktop measures what it draws
         render::Renderer r(1280, 768);
         r.render(runtime.stage());
         EXPECT_TRUE(r.writePng(shotDir() + "/" + name));

@@ -7,6 +7,7 @@
 #include "PromoFixture.h"
 #include "art/promo/InterstitialArt.h"
 #include "promo/PromoFiles.h"
+#include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "render/StageSnapshot.h"
 #include "runtime/StageDrawer.h"
@@ -425,6 +426,7 @@ TEST_F(InterstitialTest, AgainstTheDevserverTheAuthSetShowsWithItsPictures) {
     EXPECT_EQ(v._frameBmp->bitmapData()->width(), 1200) << "the server's frame, not the built-in";
     EXPECT_TRUE(serverClose());
     for (int i = 0; i < 100 && std::fabs(v._mc->y()) >= 3; ++i) runtime.tick();
+    render::PangoTextEngine::measureWith();  // as the desktop measures what it draws
     render::Renderer picture(1280, 768, 1);
     picture.render(runtime.stage());
     EXPECT_TRUE(picture.writePng(testsupport::shotPath("house-interstitial-devserver.png")));
@@ -446,6 +448,7 @@ TEST_F(InterstitialOverLevelSelect, ShowsOverTheScreenAndTheGameGoesOnAfterClose
     withoutAds();
     bootToLevelSelect();
     ASSERT_TRUE(Tavimo::state().client.interstitialAds) << "the client started after consent";
+    render::PangoTextEngine::measureWith();  // as the desktop: stills and text alike
     render::installStageDrawer();
     json set = setWith({{"bg_alpha", 60}},
                        json::array({{{"type", "txt"},
@@ -469,6 +472,7 @@ TEST_F(InterstitialOverLevelSelect, ShowsOverTheScreenAndTheGameGoesOnAfterClose
     ASSERT_TRUE(tickUntil([&] { return v._mc->stage() && std::fabs(v._mc->y()) < 3; }, 200));
     EXPECT_FALSE(root->visible());
 
+    render::PangoTextEngine::measureWith();  // as the desktop measures what it draws
     render::Renderer picture(1280, 768, 1);
     picture.render(runtime.stage());
     EXPECT_TRUE(picture.writePng(testsupport::shotPath("house-interstitial.png")));

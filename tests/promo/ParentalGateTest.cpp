@@ -305,7 +305,7 @@ TEST_F(GateFixture, OnTopOfEverythingAndNothingUnderneathHearsTaps) {
     st.removeChild(overlay);
     runtime.tick();
     {
-        (void)render::PangoTextEngine::shared();
+        (void)render::PangoTextEngine::measureWith();
         render::Renderer picture(1280, 768);
         picture.render(st);
         EXPECT_TRUE(picture.writePng(testsupport::shotPath("parental-gate.png")));

@@ -12,7 +12,7 @@ namespace {
 
 class PangoTextEngineTest : public ::testing::Test {
 protected:
-    render::PangoTextEngine& engine = render::PangoTextEngine::shared();
+    render::PangoTextEngine& engine = render::PangoTextEngine::measureWith();
     rt::Runtime runtime;
 
     std::shared_ptr<rt::TextField> field(const std::string& text, double size = 20) {

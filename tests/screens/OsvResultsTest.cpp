@@ -10,6 +10,7 @@
 #include "childfirst/ChildFirst.h"
 #include "screens/OsvFaild.h"
 #include "screens/ScreenLinks.h"
+#include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
 #include "support/Screenshots.h"
 
@@ -137,6 +138,7 @@ TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelectio
     EXPECT_EQ(moreGamesOpened(), 1);
     EXPECT_NE(text(*room, "txt"), "");
     // The party as the player sees it, for the record.
+    render::PangoTextEngine::measureWith();  // as the desktop measures what it draws
     render::Renderer picture(1280, 768);
     picture.render(runtime.stage());
     EXPECT_TRUE(picture.writePng(testsupport::shotPath("winroom.png")));

@@ -90,6 +90,14 @@ TEST_F(TouchTargetsTest, EveryTouchableOfTheMainScreensTakesAFingerSizedPress) {
     withoutAds();
     bootToMenu();
     check("menu", {"plyBtn", "btnMus", "btnSfx", "mcComboBox", "btnMainPrivacy"});
+    // The open list of languages: every row, the first and last ones at the grid's rims too.
+    tap(*child(*menu(), "mcComboBox"));
+    ticks(4);
+    auto* picker = child(*menu(), "mcComboBox");
+    ASSERT_TRUE(picker && picker->currentFrame() == 2) << "the list never opened";
+    check("languages", {"btn_cs", "btn_hi", "btn_de", "btn_ja", "btn_en_uk", "btn_en_us", "btn_ar"});
+    tapAt(1200, 400);
+    ticks(4);
 
     tap(*child(*menu(), "plyBtn"));
     ASSERT_TRUE(tickUntil([this] { return game() != nullptr; }, 600));

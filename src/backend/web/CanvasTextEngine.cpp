@@ -102,7 +102,7 @@ struct CanvasTextEngine::Impl {
     }
 };
 
-CanvasTextEngine::CanvasTextEngine() : impl_(std::make_unique<Impl>()) { rt::setTextEngine(this); }
+CanvasTextEngine::CanvasTextEngine() : impl_(std::make_unique<Impl>()) {}
 
 CanvasTextEngine::~CanvasTextEngine() {
     if (&rt::textEngine() == this) rt::setTextEngine(nullptr);

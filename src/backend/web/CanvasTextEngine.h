@@ -10,7 +10,7 @@ namespace backend {
 
 class CanvasTextEngine : public rt::TextEngine {
 public:
-    CanvasTextEngine();  // installs itself with rt::setTextEngine
+    CanvasTextEngine();
     ~CanvasTextEngine() override;
     CanvasTextEngine(const CanvasTextEngine&) = delete;
     CanvasTextEngine& operator=(const CanvasTextEngine&) = delete;
@@ -23,7 +23,7 @@ public:
     // The page's handle of the field's layout (for drawing it), made if need be.
     int layoutOf(const rt::TextField& field);
 
-    static CanvasTextEngine& shared();
+    static CanvasTextEngine& shared();  // the page's; its session measures with it
 
 private:
     struct Impl;

@@ -29,7 +29,7 @@ constexpr double HEADLESS_DRAW_MS = 250;
 SessionPlatform webPlatform() {
     return {
         [] {
-            (void)CanvasTextEngine::shared();
+            rt::setTextEngine(&CanvasTextEngine::shared());
             installCanvasStageDrawer();
         },
         [](const platform::PlatformConfig& config) { return makeWebServices(config); },

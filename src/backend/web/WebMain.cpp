@@ -69,7 +69,7 @@ int main() {
     }
     // Lines are kept for the scripts' wait-log, which may come at any time.
     options.script = "page";
-    rt::seedRandom(options.seed ? *options.seed : rt::freshSeed());
+    if (!options.seed) options.seed = rt::freshSeed();  // the session seeds its random source with it
     app::registerAll();
 
     page = new backend::WebBackend(options, app::createRoot, {art::soundNames(), art::synthesize});
