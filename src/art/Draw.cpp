@@ -39,6 +39,24 @@ rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colou
     };
 }
 
+std::shared_ptr<rt::MovieClip> clipOf(const std::shared_ptr<rt::Timeline>& t, const std::string& artClass, bool stopped,
+                                      bool button) {
+    auto clip = std::make_shared<rt::MovieClip>(t);
+    clip->setArtClass(artClass);
+    if (stopped) clip->stop();
+    if (button) {
+        clip->setButtonMode(true);
+        clip->setMouseChildren(false);
+    }
+    return clip;
+}
+
+rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string artClass, bool stopped, bool button) {
+    return [t = std::move(t), artClass = std::move(artClass), stopped, button] {
+        return std::static_pointer_cast<rt::DisplayObject>(clipOf(t, artClass, stopped, button));
+    };
+}
+
 void panel(rt::Graphics& g, double x, double y, double w, double h, double radius, std::uint32_t fill,
            std::uint32_t rim) {
     raisedBox(g, x, y, w, h, radius * 2, {fill, rim, 4, 6, rim, 1});

@@ -43,6 +43,13 @@ rt::Timeline::Factory shape(Fn fn) {
     };
 }
 
+// A clip of the given frames, named as an art class, stopped or playing; a button takes the
+// pointer as one object.
+std::shared_ptr<rt::MovieClip> clipOf(const std::shared_ptr<rt::Timeline>& t, const std::string& artClass, bool stopped,
+                                      bool button = false);
+rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string artClass, bool stopped,
+                                  bool button = false);
+
 // Registers an art class whose clips show timeline t, stopped on frame 1 unless told otherwise.
 void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped = true);
 

@@ -203,24 +203,6 @@ void confetti(rt::Graphics& g, double w, double h, int count, unsigned seed) {
     }
 }
 
-std::shared_ptr<rt::MovieClip> clipOf(const std::shared_ptr<rt::Timeline>& t, const std::string& artClass, bool stopped,
-                                      bool button) {
-    auto clip = std::make_shared<rt::MovieClip>(t);
-    clip->setArtClass(artClass);
-    if (stopped) clip->stop();
-    if (button) {
-        clip->setButtonMode(true);
-        clip->setMouseChildren(false);
-    }
-    return clip;
-}
-
-rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string artClass, bool stopped, bool button) {
-    return [t = std::move(t), artClass = std::move(artClass), stopped, button] {
-        return std::static_pointer_cast<rt::DisplayObject>(clipOf(t, artClass, stopped, button));
-    };
-}
-
 // The game's badge: a kitten in a rose ring.
 std::shared_ptr<rt::Timeline> logoTimeline() {
     auto t = std::make_shared<rt::Timeline>(1);

@@ -1,6 +1,6 @@
 #pragma once
 // The pet families of the menu and the screens: mothers and babies of the three kinds, party
-// props, and the small clip helpers their timelines share.
+// props.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,13 +34,6 @@ void confetti(rt::Graphics& g, double w, double h, int count, unsigned seed);
 
 // The game's badge, a one-frame clip timeline.
 std::shared_ptr<rt::Timeline> logoTimeline();
-
-// A clip of the given frames, named as an art class, stopped or playing; a button takes the
-// pointer as one object.
-std::shared_ptr<rt::MovieClip> clipOf(const std::shared_ptr<rt::Timeline>& t, const std::string& artClass, bool stopped,
-                                      bool button = false);
-rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string artClass, bool stopped,
-                                  bool button = false);
 
 // Keys an instance on frames first..last from a function of the frame.
 template <class Fn>

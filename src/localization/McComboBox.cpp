@@ -7,6 +7,7 @@
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
 #include "runtime/Shape.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 
 McComboBox::McComboBox(Localization& loc, ChangeLang changeLang, int flagColumnNum, std::string alignment)
@@ -33,6 +34,10 @@ McComboBox::McComboBox(Localization& loc, ChangeLang changeLang, int flagColumnN
 void McComboBox::hndOnStage(rt::Event&) {
     removeEventListener(rt::Event::ENTER_FRAME, this, &McComboBox::upd);
     addEventListener(rt::Event::ENTER_FRAME, this, &McComboBox::upd);
+    closeGrid();
+}
+
+void McComboBox::closeGrid() {
     _selectPopUpShow = false;
     _selectPopUp->setAlpha(0);
     showGrid(false);
@@ -75,16 +80,37 @@ void McComboBox::addLang(const LocLanguagePtr& lang) {
         rt::log("[!!!LOCALISATION ERROR!!!] no flag for \"" + lang->iconLabel + "\"");
     }
 
-    const int n = static_cast<int>(_arrBtn.size());
-    const int row = n / _flagColumnNum;
-    const int column = n - _flagColumnNum * row;
-    const int w = static_cast<int>(btn->width());
-    double x = column * w;
-    if (_alignment == Localization::MENU_ALIGNMENT_CENTER) x += (CENTER_WIDTH - _flagColumnNum * w) / 2.0;
-    btn->setPosition(x, FIRST_ROW_Y - row * ROW_STEP);
     // Beneath the buttons added before it, above the backing.
     _selectPopUp->addChildAt(btn, 1);
     _arrBtn.push_back(btn);
+    layoutGrid();
+}
+
+void McComboBox::setFingerRows(int columns, double rowStep, double rowScale, GrowHit grow) {
+    _fingerColumns = columns;
+    _fingerRowStep = rowStep;
+    _fingerRowScale = rowScale;
+    _growHit = std::move(grow);
+    layoutGrid();
+}
+
+void McComboBox::layoutGrid() {
+    if (_arrBtn.empty()) return;
+    const bool finger = _fingerColumns > 0;
+    const int columns = finger ? std::max(_flagColumnNum, _fingerColumns) : _flagColumnNum;
+    const double step = finger ? _fingerRowStep : ROW_STEP;
+    const double scale = finger ? _fingerRowScale : 1.0;
+    // The first row's cell ends as far above the picker as the art alone did.
+    const double firstY = FIRST_ROW_Y - (step - ROW_STEP) / 2 + (finger ? 22 * (1 - scale) / 2 : 0);
+    const double w = static_cast<int>(_arrBtn.front()->width() / _arrBtn.front()->scaleX()) * scale;
+    for (std::size_t n = 0; n < _arrBtn.size(); ++n) {
+        const int row = static_cast<int>(n) / columns;
+        const int column = static_cast<int>(n) - columns * row;
+        double x = column * w;
+        if (_alignment == Localization::MENU_ALIGNMENT_CENTER) x += (CENTER_WIDTH - columns * w) / 2.0;
+        _arrBtn[n]->setScale(scale);
+        _arrBtn[n]->setPosition(x, firstY - row * step);
+    }
     drawGridBacking();
 }
 
@@ -149,8 +175,26 @@ void McComboBox::hndLangBtn(rt::Event& e) {
 // The hidden grid is kept off the display list so that the picker's bounds are what a press hits.
 void McComboBox::showGrid(bool shown) {
     _selectPopUp->setVisible(shown);
-    if (shown && !_selectPopUp->parent()) addChild(_selectPopUp);
+    const bool adding = shown && !_selectPopUp->parent();
+    if (adding) addChild(_selectPopUp);
     if (!shown && _selectPopUp->parent()) removeChild(_selectPopUp);
+    if (!adding) return;
+    _selectPopUp->setX(0);
+    if (_fingerColumns > 0 && stage()) {
+        const rt::Rect b = _selectPopUp->getBounds(nullptr);
+        double shift = std::min(0.0, rt::Stage::WIDTH - (b.x + b.width));
+        shift = std::max(shift, -b.x);
+        const rt::Matrix m = concatenatedMatrix();
+        if (const double sx = std::hypot(m.a, m.b); sx > 0) _selectPopUp->setX(shift / sx);
+    }
+    for (const auto& btn : _arrBtn) {
+        auto msk = btn->getChild<rt::DisplayObjectContainer>("msk");
+        if (!msk) continue;
+        if (_growHit && _fingerColumns > 0)
+            _growHit(*msk);
+        else if (auto old = msk->getChildByName("hitArea"))
+            msk->removeChild(old);
+    }
 }
 
 void McComboBox::upd(rt::Event&) {

@@ -47,6 +47,15 @@ public:
     [[nodiscard]] const std::shared_ptr<rt::Sprite>& selectPopUp() const { return _selectPopUp; }
     [[nodiscard]] bool selectPopUpShow() const { return _selectPopUpShow; }
 
+    // Shuts the list of languages at once (the picker's own size is then its closed size).
+    void closeGrid();
+    // Rows a finger can take: at least `columns` columns of rows drawn at `rowScale`, `rowStep`
+    // apart, and `grow` given each row's hit sprite whenever the grid shows (so that it reads the
+    // grid's size on the stage); the grid then keeps within the stage's width. Columns 0: the
+    // grid as first laid out, its rows taking presses on their art alone.
+    using GrowHit = std::function<void(rt::DisplayObjectContainer&)>;
+    void setFingerRows(int columns, double rowStep, double rowScale, GrowHit grow);
+
 protected:
     void hndComboBoxOver(rt::Event& e);
     void hndComboBoxOut(rt::Event& e);
@@ -58,6 +67,7 @@ protected:
     // Shows the flag frame of iconLabel; false when the flag clip has none.
     static bool showFlag(const std::shared_ptr<rt::MovieClip>& flag, const std::string& iconLabel);
     void drawGridBacking();
+    void layoutGrid();
     void showGrid(bool shown);
 
     Localization& _loc;
@@ -69,4 +79,8 @@ protected:
     bool _selectPopUpShow = false;
     std::vector<std::shared_ptr<LocBtn>> _arrBtn;
     LocLanguagePtr _chosen;
+    int _fingerColumns = 0;
+    double _fingerRowStep = 0;
+    double _fingerRowScale = 1;
+    GrowHit _growHit;
 };

@@ -7,6 +7,7 @@
 #include "app/SoundManager.h"
 #include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
+#include "localization/McComboBox.h"
 #include "privacy/BootUp.h"
 #include "gate/ParentalGate.h"
 #include "runtime/ArtLibrary.h"
@@ -147,12 +148,25 @@ void MainMenu::switchOut(rt::Event& e) {
         sw->gotoAndStop(3);
 }
 
+namespace {
+void fingerRows(McComboBox& picker, int columns, double scale) {
+    if (childfirst::classic())
+        picker.setFingerRows(0, 0, 1, nullptr);
+    else
+        picker.setFingerRows(columns, 45, scale, [](rt::DisplayObjectContainer& row) { childfirst::growTouchArea(row); });
+}
+}  // namespace
+
 void MainMenu::pickerHome() {
     if (auto picker = LocPWK::INS().mcComboBox()) {
         picker->setPosition(100, 412);
         picker->setScale(1.25);
         addChild(picker);
+        // Grown from its closed size, whatever its list did before.
+        picker->closeGrid();
         childfirst::growTouchArea(*picker);
+        // Kinder rules: rows a finger takes, four across (and a little larger) so that they fit.
+        fingerRows(*picker, 4, 1.3);
     }
 }
 
@@ -193,6 +207,8 @@ void MainMenu::openParents() {
         picker->setPosition(ParentsCorner::PICKER_X, ParentsCorner::PICKER_Y);
         // Its grown area is sized for the menu; among the corner's switches it keeps to its art.
         childfirst::dropTouchArea(*picker);
+        // Lower on the screen: six across, so that the list fits above it.
+        fingerRows(*picker, 6, 1.0);
         corner->addChild(picker);
     }
     rt::log("parents' corner open");

@@ -36,7 +36,6 @@ protected:
     void restart() {
         runtime.stage().removeChildren();
         root.reset();
-        resetShared();
         rerun.emplace(*services);
         bootToMenu();
     }

@@ -16,19 +16,6 @@ using rt::Timeline;
 constexpr double W = 1280;
 constexpr double H = 768;
 
-rt::Timeline::Factory clipOf(const std::shared_ptr<Timeline>& t, const char* artClass, bool button = false) {
-    return [t, artClass, button] {
-        auto clip = std::make_shared<rt::MovieClip>(t);
-        clip->setArtClass(artClass);
-        clip->stop();
-        if (button) {
-            clip->setButtonMode(true);
-            clip->setMouseChildren(false);
-        }
-        return std::static_pointer_cast<rt::DisplayObject>(clip);
-    };
-}
-
 // A balloon on a string, centred at (x, y).
 void balloon(Graphics& g, double x, double y, double r, std::uint32_t fill) {
     g.lineStyle(2, color::cocoa, 0.6);
@@ -78,9 +65,9 @@ std::shared_ptr<Timeline> coverFriendsTimeline() {
 std::shared_ptr<Timeline> loadingTimeline() {
     auto t = std::make_shared<Timeline>(1);
     t->place("bg", shape([](Graphics& g) { coverBackdrop(g); }), 1, 1);
-    t->place("friends", clipOf(coverFriendsTimeline(), "LoadingFriendsMc"), 1, 1, Placement{W / 2, H / 2});
+    t->place("friends", clipFactory(coverFriendsTimeline(), "LoadingFriendsMc", true), 1, 1, Placement{W / 2, H / 2});
     t->place("loading", label(560, 56, 40, color::rose, "LOADING"), 1, 1, Placement{W / 2 - 280, H / 2 + 6});
-    t->place("progress_bar", clipOf(coverBarTimeline(), "LoadingBarMc"), 1, 1, Placement{W / 2 - 280, H / 2 + 70});
+    t->place("progress_bar", clipFactory(coverBarTimeline(), "LoadingBarMc", true), 1, 1, Placement{W / 2 - 280, H / 2 + 70});
     t->place("wait", label(560, 44, 30, color::plum, "Please wait"), 1, 1, Placement{W / 2 - 280, H / 2 + 124});
     return t;
 }
@@ -160,7 +147,7 @@ std::shared_ptr<Timeline> testAdCardTimeline() {
     t->place("headlinePage", label(940, 60, 40, color::plum, "Test ad page"), 3, 3, Placement{170, 548});
     t->place("note", label(940, 40, 24, color::cocoa, "A simulated ad. Press the round button to go back."), 1, 3,
              Placement{170, 616});
-    t->place("closeBtn", clipOf(closeButtonTimeline(), "TestAdCloseBtnMc", true), 1, 3, Placement{1196, 64});
+    t->place("closeBtn", clipFactory(closeButtonTimeline(), "TestAdCloseBtnMc", true, true), 1, 3, Placement{1196, 64});
     return t;
 }
 

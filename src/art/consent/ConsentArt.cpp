@@ -26,15 +26,6 @@ constexpr std::uint32_t honey = 0xFFD27A;  // key faces
 constexpr std::uint32_t honeyRim = 0xE39A3B;
 constexpr std::uint32_t display = 0x4B3A63;  // the age window; light digits show on it
 
-rt::Timeline::Factory clipOf(std::shared_ptr<Timeline> t, const char* artClass) {
-    return [t, artClass] {
-        auto clip = std::make_shared<rt::MovieClip>(t);
-        clip->setArtClass(artClass);
-        clip->stop();
-        return std::static_pointer_cast<rt::DisplayObject>(clip);
-    };
-}
-
 // A round-cornered key with a centred label `txt`; origin at its centre.
 rt::Timeline::Factory key(double w, double h, double size, std::uint32_t fill, std::uint32_t rim,
                           std::uint32_t text = ink, std::string caption = "") {
@@ -43,7 +34,7 @@ rt::Timeline::Factory key(double w, double h, double size, std::uint32_t fill, s
              1);
     t->place("txt", label(w - 8, size + 14, size, text, std::move(caption)), 1, 1,
              Placement{-(w - 8) / 2, -(size + 14) / 2 - 2});
-    return clipOf(t, "PopupKeyMc");
+    return clipFactory(t, "PopupKeyMc", true);
 }
 
 // A text field with a box, for fields the code writes.
@@ -140,8 +131,8 @@ std::shared_ptr<Timeline> scrollTimeline() {
              }),
              1, 1);
     t->place("txt", field(220, 210, 40, 0xF3EAFF), 1, 1, Placement{40, 106});
-    t->place("btnUp", clipOf(arrowTimeline(true), "McScrollArrowMc"), 1, 1, Placement{150, 48});
-    t->place("btnDown", clipOf(arrowTimeline(false), "McScrollArrowMc"), 1, 1, Placement{150, 352});
+    t->place("btnUp", clipFactory(arrowTimeline(true), "McScrollArrowMc", true), 1, 1, Placement{150, 48});
+    t->place("btnDown", clipFactory(arrowTimeline(false), "McScrollArrowMc", true), 1, 1, Placement{150, 352});
     return t;
 }
 
@@ -204,7 +195,7 @@ std::shared_ptr<Timeline> privacyViewTimeline() {
                      closeCross(g, 13, 8, color::white);
                  }),
                  1, 1);
-    t->place("btnClose", clipOf(close, "BtnCloseMc"), 1, 1, Placement{590, -330});
+    t->place("btnClose", clipFactory(close, "BtnCloseMc", true), 1, 1, Placement{590, -330});
     return t;
 }
 
@@ -277,8 +268,8 @@ std::shared_ptr<Timeline> configTimeline() {
                 }),
                 1, 2);
     auto t = std::make_shared<Timeline>(1);
-    t->place("menu", clipOf(menu, "BtnConfigMenuMc"), 1, 1);
-    t->place("btnConfig", clipOf(gear, "BtnConfigGearMc"), 1, 1);
+    t->place("menu", clipFactory(menu, "BtnConfigMenuMc", true), 1, 1);
+    t->place("btnConfig", clipFactory(gear, "BtnConfigGearMc", true), 1, 1);
     return t;
 }
 
@@ -298,8 +289,8 @@ std::shared_ptr<Timeline> bottomBarTimeline() {
     inner->place("txt", field(150, 44, 28, ink), 1, 1, Placement{-75, -22});
     auto ok = std::make_shared<Timeline>(1);
     ok->place("face", shape([](Graphics& g) { panel(g, -85, -30, 170, 60, 24, color::sun, color::orange); }), 1, 1);
-    ok->place("txt", clipOf(inner, "BtnOkLabelMc"), 1, 1);
-    t->place("btnOk", clipOf(ok, "BtnOkMc"), 1, 1, Placement{460, 75});
+    ok->place("txt", clipFactory(inner, "BtnOkLabelMc", true), 1, 1);
+    t->place("btnOk", clipFactory(ok, "BtnOkMc", true), 1, 1, Placement{460, 75});
     t->place("link", shape([](Graphics& g) {
                  g.beginFill(color::white, 0.001);
                  g.drawRect(0, 0, 200, 50);

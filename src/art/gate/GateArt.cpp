@@ -18,15 +18,6 @@ constexpr std::uint32_t shadeColour = 0x3B2B4F;
 constexpr double cardX = 250, cardY = 130, cardW = 780, cardH = 500;
 constexpr double keyW = 124, keyH = 112;
 
-rt::Timeline::Factory clipOf(std::shared_ptr<Timeline> t, const char* artClass) {
-    return [t, artClass] {
-        auto clip = std::make_shared<rt::MovieClip>(t);
-        clip->setArtClass(artClass);
-        clip->stop();
-        return std::static_pointer_cast<rt::DisplayObject>(clip);
-    };
-}
-
 // A number key, origin at its centre; its label is `txt`.
 std::shared_ptr<Timeline> keyTimeline(std::uint32_t fill, std::uint32_t rim, const std::string& digit) {
     auto t = std::make_shared<Timeline>(1);
@@ -144,12 +135,12 @@ std::shared_ptr<Timeline> gateTimeline() {
         const double x = cardX + 80 + (i % 5) * (keyW + 30), y = cardY + 250 + (i / 5) * (keyH + 28);
         const bool warm = (i % 2) == 0;
         t->place("key" + std::to_string(digit),
-                 clipOf(keyTimeline(warm ? color::sun : color::mint, warm ? color::orange : color::leaf,
-                                    std::to_string(digit)),
-                        "McGateKey"),
+                 clipFactory(keyTimeline(warm ? color::sun : color::mint, warm ? color::orange : color::leaf,
+                                         std::to_string(digit)),
+                             "McGateKey", true),
                  1, 1, Placement{x, y});
     }
-    t->place("btnClose", clipOf(closeTimeline(), "McGateClose"), 1, 1, Placement{cardX + cardW - 12, cardY + 12});
+    t->place("btnClose", clipFactory(closeTimeline(), "McGateClose", true), 1, 1, Placement{cardX + cardW - 12, cardY + 12});
     return t;
 }
 
