@@ -1,7 +1,7 @@
 // The page's figures in headless Chromium: what is transferred before the first frame (gzipped),
 // the time to the first frame, the bunnymark's main-thread time per frame against a plain
 // Canvas 2D page drawing the same bunnies, and what a still menu costs.
-// usage: node bench/web_bench.mjs --page build-web --native build
+// usage: node bench/web_bench.mjs --page build-web --native build [--only transfer|first|bunnies|menu]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,6 +17,8 @@ const arg = (name, def) => {
 const pageDir = path.resolve(arg('--page', 'build-web'));
 const nativeDir = path.resolve(arg('--native', 'build'));
 const seconds = Number(arg('--seconds', '5'));
+const only = arg('--only', '');
+const wanted = (part) => !only || only === part;
 
 // The plain page sits beside the game's, so both come from the same server.
 fs.copyFileSync(path.join(here, 'web_bunnies.html'), path.join(pageDir, 'bench_bunnies.html'));
@@ -65,10 +67,10 @@ async function measure(page, cdp, warm) {
 const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(pageDir, f)), { level: 9 }).length;
 const files = ['index.html', 'purrwick.js', 'purrwick.wasm'];
 const transfer = files.reduce((n, f) => n + gz(f), 0);
-console.log(`transfer before the first frame: ${(transfer / 1024).toFixed(0)} KB gzipped (` +
+if (wanted('transfer')) console.log(`transfer before the first frame: ${(transfer / 1024).toFixed(0)} KB gzipped (` +
             files.map((f) => `${f} ${(gz(f) / 1024).toFixed(0)}`).join(', ') + ')');
 
-{
+if (wanted('first')) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
   const page = await context.newPage();
   const times = [];
@@ -80,7 +82,7 @@ console.log(`transfer before the first frame: ${(transfer / 1024).toFixed(0)} KB
   await context.close();
 }
 
-for (const n of [1000, 5000]) {
+for (const n of wanted('bunnies') ? [1000, 5000] : []) {
   const game = await openCounted(`${base}/?scene=bunnymark&set=bunnies=${n}&offline=1`);
   await game.page.evaluate(() => window.purrwick.ready);
   const g = await measure(game.page, game.cdp, 2);
@@ -93,10 +95,12 @@ for (const n of [1000, 5000]) {
               `${(g.msPerFrame / p.msPerFrame).toFixed(2)}x`);
 }
 
-{
+if (wanted('menu')) {
   const menu = await openCounted(`${base}/?seed=7&offline=1`);
   await menu.page.evaluate(() => window.purrwick.ready);
-  const m = await measure(menu.page, menu.cdp, 6);
+  // From a second after the menu is up: the preloader's last frames are not counted.
+  await menu.page.evaluate(() => window.purrwick.script('wait-log APP_ID: 400\nwait-log [Platform] 400\nwait 30\n'));
+  const m = await measure(menu.page, menu.cdp, 1);
   console.log(`still menu: ${(m.core * 100).toFixed(2)} % of a core (main thread)`);
   await menu.context.close();
 }

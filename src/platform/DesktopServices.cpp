@@ -4,19 +4,12 @@
 #include "platform/Images.h"
 #include "platform/Links.h"
 #include "platform/Store.h"
-#include "platform/extensions/AdSdk.h"
-#include "platform/extensions/AdvertisingId.h"
-#include "platform/extensions/AppRater.h"
-#include "platform/extensions/DeviceCapabilities.h"
-#include "platform/extensions/PromoBridge.h"
 
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopFiles.h"
 #include "platform/FileStore.h"
 #include "platform/OfflineHttpClient.h"
 #include "platform/Services.h"
-#include "platform/extensions/SimulatedAdSdk.h"
-#include "platform/extensions/SimulatedAppRater.h"
 
 namespace platform {
 
@@ -36,19 +29,7 @@ std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config) {
         s->links = std::make_unique<ReportedLinks>(config.report);
     else
         s->links = std::make_unique<DesktopLinks>();
-    if (config.ads == AdsMode::Simulated) {
-        s->adSdk = std::make_unique<SimulatedAdSdk>(
-            simulatedAdOptions(config.settings, config.screen.widthPixels, config.screen.heightPixels));
-        s->advertisingId = std::make_unique<SimulatedAdvertisingId>();
-        s->appRater = std::make_unique<SimulatedAppRater>(SimulatedAppRater::Options{}, SimulatedAppRater::Clock{},
-                                                          s->store.get());
-    } else {
-        s->adSdk = std::make_unique<UnsupportedAdSdk>();
-        s->advertisingId = std::make_unique<UnsupportedAdvertisingId>();
-        s->appRater = std::make_unique<UnsupportedAppRater>();
-    }
-    s->promoBridge = std::make_unique<UnsupportedPromoBridge>();
-    s->deviceCapabilities = std::make_unique<DesktopDeviceCapabilities>(config.screen);
+    installExtensions(*s, config);
     return s;
 }
 

@@ -46,6 +46,22 @@ void Services::poll() {
     if (promoBridge) promoBridge->poll();
 }
 
+void installExtensions(Services& s, const PlatformConfig& config) {
+    if (config.ads == AdsMode::Simulated) {
+        s.adSdk = std::make_unique<SimulatedAdSdk>(
+            simulatedAdOptions(config.settings, config.screen.widthPixels, config.screen.heightPixels));
+        s.advertisingId = std::make_unique<SimulatedAdvertisingId>();
+        s.appRater = std::make_unique<SimulatedAppRater>(SimulatedAppRater::Options{}, SimulatedAppRater::Clock{},
+                                                          s.store.get());
+    } else {
+        s.adSdk = std::make_unique<UnsupportedAdSdk>();
+        s.advertisingId = std::make_unique<UnsupportedAdvertisingId>();
+        s.appRater = std::make_unique<UnsupportedAppRater>();
+    }
+    s.promoBridge = std::make_unique<UnsupportedPromoBridge>();
+    s.deviceCapabilities = std::make_unique<DesktopDeviceCapabilities>(config.screen);
+}
+
 std::unique_ptr<Services> makeFakeServices(BuildSettings settings) {
     auto s = std::make_unique<Services>();
     s->settings = std::move(settings);

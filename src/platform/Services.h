@@ -68,6 +68,11 @@ struct Services {
 // simulated ads, advertising id and rater with AdsMode::Simulated.
 std::unique_ptr<Services> makeDesktopServices(const PlatformConfig& config);
 
+// The extensions every program's services share: with AdsMode::Simulated simulated ads,
+// advertising id and rater (its record in s.store, so install the store first), otherwise honest
+// unsupported ones; no promotion bridge; the capabilities of the configured screen.
+void installExtensions(Services& s, const PlatformConfig& config);
+
 // Test services: memory store and files, scripted HTTP, a fake device and links, and the
 // simulated extensions. Reach the fakes with the accessors below.
 std::unique_ptr<Services> makeFakeServices(BuildSettings settings = {});

@@ -10,12 +10,11 @@
 #include <variant>
 
 #include "render/BandPool.h"
-#include "render/ContentHash.h"
-#include "render/DirtyRegion.h"
 #include "render/FilterPainter.h"
 #include "render/PangoTextEngine.h"
 #include "render/VectorPainter.h"
 #include "runtime/Bitmap.h"
+#include "runtime/PictureCache.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -31,7 +30,6 @@ constexpr std::int64_t LARGE_RASTER_PIXELS = 512LL * 512LL;
 // Objects not drawn for this many frames lose their cache entry.
 constexpr std::uint64_t EVICT_AFTER = 8;
 constexpr std::uint64_t SWEEP_EVERY = 32;
-constexpr double SCALE_STEPS = 4096.0;  // scale/rotation precision of the cache key
 // Frames with at least this many pixels to fill and blend are shared out in bands to the worker
 // threads; below it waking them costs more than it saves (a wake-up is some tens of
 // microseconds, a million pixels most of a millisecond). A waiting menu's frames stay below it:
@@ -50,25 +48,9 @@ constexpr int BASE_AFTER = 8;
 // memory fetched ahead; smaller ones are in cache already.
 constexpr std::size_t CROWD = 1024;
 
-enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
-
-std::int64_t quantise(double v) { return std::llround(v * SCALE_STEPS); }
-
-// Identical content at an identical scale and rotation shares one raster (a crowd of equal
-// shapes costs one image).
-struct StoreKey {
-    std::uint64_t content = 0;
-    std::int64_t a = 0, b = 0, c = 0, d = 0;
-    std::int64_t tx = 0, ty = 0;  // only for rasters cut to the output
-    bool operator==(const StoreKey&) const = default;
-};
-struct StoreKeyHash {
-    std::size_t operator()(const StoreKey& k) const {
-        Hasher h;
-        for (std::int64_t v : {k.a, k.b, k.c, k.d, k.tx, k.ty}) h.add(static_cast<std::uint64_t>(v));
-        return static_cast<std::size_t>(h.value() ^ k.content);
-    }
-};
+using rt::Hasher;
+using rt::IRect;
+using namespace rt::pictures;
 
 // A pixman view of an ARGB32 image surface's pixels. Pixman works out an image's properties on
 // first use and caches them in the image: that first use happens here, on one thread, so that
@@ -116,12 +98,7 @@ struct Slot {
     long cutX = 0, cutY = 0;
     rt::FilterList filters;
     RasterPtr raster;
-    // What the last frame drew of it.
-    std::uint64_t drawnFrame = 0;
-    IRect rect;
-    std::uint64_t serial = 0;
-    double alpha = 0;
-    int order = 0;
+    Shown shown;  // what the last frame drew of it
 };
 
 struct Entry {
@@ -221,34 +198,6 @@ void prefetchLines(const void* p, std::size_t bytes) {
     for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
 }
 
-bool finite(const rt::Matrix& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
-// Whole-pixel cover of a rect, with room around it; far-off coordinates are pinned so the
-// arithmetic stays in range (anything that large is cut to the output anyway).
-IRect pixelCover(const rt::Rect& b, int pad) {
-    constexpr double LIMIT = 1 << 28;
-    double l = std::clamp(std::floor(b.x), -LIMIT, LIMIT), t = std::clamp(std::floor(b.y), -LIMIT, LIMIT);
-    double r = std::clamp(std::ceil(b.right()), -LIMIT, LIMIT), bt = std::clamp(std::ceil(b.bottom()), -LIMIT, LIMIT);
-    return {static_cast<int>(l) - pad, static_cast<int>(t) - pad, static_cast<int>(r - l) + 2 * pad,
-            static_cast<int>(bt - t) + 2 * pad};
-}
-
-Kind classify(const rt::DisplayObject& obj) {
-    if (dynamic_cast<const rt::Shape*>(&obj)) return Kind::Shape;
-    if (dynamic_cast<const rt::TextField*>(&obj)) return Kind::Text;
-    if (dynamic_cast<const rt::Bitmap*>(&obj)) return Kind::Bitmap;
-    if (dynamic_cast<const rt::Sprite*>(&obj)) return Kind::Sprite;
-    if (dynamic_cast<const rt::DisplayObjectContainer*>(&obj)) return Kind::Container;
-    return Kind::Other;
-}
-
-bool isContainer(Kind k) { return k == Kind::Container || k == Kind::Sprite; }
-
-rt::Matrix linearPart(const rt::Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
-
 // Own content only (children excluded), in local coordinates.
 void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind, PangoTextEngine& text) {
     switch (kind) {
@@ -274,22 +223,6 @@ void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind, PangoT
     }
 }
 
-bool hasOwnContent(const rt::DisplayObject& obj, Kind kind) {
-    switch (kind) {
-    case Kind::Shape: return !static_cast<const rt::Shape&>(obj).graphics().empty();
-    case Kind::Sprite: return !static_cast<const rt::Sprite&>(obj).graphics().empty();
-    case Kind::Text: {
-        const auto& runs = static_cast<const rt::TextField&>(obj).runs();
-        return std::any_of(runs.begin(), runs.end(), [](const rt::TextRun& r) { return !r.text.empty(); });
-    }
-    case Kind::Bitmap: return static_cast<const rt::Bitmap&>(obj).bitmapData() != nullptr;
-    default: return false;
-    }
-}
-
-// Extra pixels around vector art for antialiasing.
-int antialiasPad(Kind kind) { return kind == Kind::Text ? 0 : 1; }
-
 }  // namespace
 
 struct Renderer::Impl {
@@ -305,7 +238,7 @@ struct Renderer::Impl {
     bool banded = false;                // the last frame was shared out
     std::uint64_t lastRevision = 0;
     bool fullRedraw = true;
-    std::uint64_t frameNo = 1;  // slots start at drawnFrame 0: never "drawn last frame"
+    std::uint64_t frameNo = 1;  // slots start at frame 0: never "drawn last frame"
     std::uint64_t nextSerial = 1;
     FrameStats stats;
     std::vector<rt::Rect> changed;
@@ -313,21 +246,14 @@ struct Renderer::Impl {
     std::unordered_map<StoreKey, RasterPtr, StoreKeyHash> store;
     std::vector<Item> items;      // this frame's draw list, back to front
     std::vector<Item> lastItems;  // the last frame's
-    std::vector<IRect> dirty;
-    int carriedOver = 0;  // items of this frame that were drawn in the last one too
+    FrameDiff diff{BASE_AFTER};
     // Pixels changed in place (BitmapData::touch) reach no stage revision: the bitmaps drawn
     // last frame are checked on their own.
-    std::vector<std::pair<std::shared_ptr<rt::BitmapData>, std::uint64_t>> shownPictures, nextPictures;
-    int maxOrder = -1;
-    // The base: the first `baseCount` items of the draw list composed over the background, the
+    SeenBitmaps shownPictures, nextPictures;
+    // The base: the first `diff.baseCount()` items of the draw list composed over the background, the
     // same in each frame since it was made. One frame's worth of memory, made when first wanted.
     cairo_surface_t* base = nullptr;
-    int baseCount = 0;
-    int leading = 0;  // this frame's first items that are exactly as in the last frame
-    bool leadingOpen = true;
-    int steadyLeading = 0;  // `leading` of the last frame...
-    int steadyFrames = 0;   // ...and for how many frames in a row it has been that
-    bool useBase = false;   // this frame copies from the base
+    bool useBase = false;  // this frame copies from the base
 
     Impl(int w, int h, int threads) : pool(std::make_unique<BandPool>(threads)) { setSize(w, h); }
     ~Impl() {
@@ -346,7 +272,7 @@ struct Renderer::Impl {
         setFrame(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         if (base) cairo_surface_destroy(base);
         base = nullptr;
-        baseCount = 0;
+        diff.reset();
         entries.clear();
         store.clear();
         lastItems.clear();
@@ -383,87 +309,6 @@ struct Renderer::Impl {
         Entry& e = entries.findOrAdd(obj.id(), added);
         if (added) e.kind = classify(obj);
         return e;
-    }
-
-    // Signature of everything a subtree draws; a filtered container is re-rasterised when it
-    // changes.
-    void hashSubtree(Hasher& h, const rt::DisplayObject& obj, bool root) {
-        h.add(obj.id());
-        h.add(obj.contentVersion());
-        h.add(obj.visible());
-        if (!root) {
-            h.add(obj.alpha());
-            h.add(obj.transform());
-            hashFilters(h, obj.filters());
-        }
-        if (const auto* bmp = dynamic_cast<const rt::Bitmap*>(&obj); bmp && bmp->bitmapData()) {
-            h.add(bmp->bitmapData()->version());
-            nextPictures.emplace_back(bmp->bitmapData(), bmp->bitmapData()->version());
-        }
-        if (const auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&obj)) {
-            h.add(std::uint64_t{c->children().size()});
-            for (const auto& ch : c->children()) hashSubtree(h, *ch, false);
-        }
-    }
-
-    std::uint64_t stampOf(const rt::DisplayObject& obj, Kind kind) {
-        if (kind == Kind::Group) {
-            Hasher h;
-            hashSubtree(h, obj, true);
-            return h.value();
-        }
-        if (kind == Kind::Bitmap) {
-            const auto& data = static_cast<const rt::Bitmap&>(obj).bitmapData();
-            Hasher h;
-            h.add(obj.contentVersion());
-            h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data.get())));
-            h.add(data ? data->version() : 0);
-            return h.value();
-        }
-        return obj.contentVersion();
-    }
-
-    std::uint64_t contentHashOf(const rt::DisplayObject& obj, Kind kind, std::uint64_t stamp) {
-        Hasher h;
-        h.add(static_cast<std::uint64_t>(kind));
-        switch (kind) {
-        case Kind::Shape: hashCommands(h, static_cast<const rt::Shape&>(obj).graphics()); break;
-        case Kind::Sprite: hashCommands(h, static_cast<const rt::Sprite&>(obj).graphics()); break;
-        case Kind::Text: {
-            const auto& t = static_cast<const rt::TextField&>(obj);
-            h.add(t.boxWidth());
-            h.add(t.boxHeight());
-            h.add(t.wordWrap());
-            h.add(t.multiline());
-            hashFormat(h, t.defaultTextFormat());
-            for (const auto& run : t.runs()) {
-                h.add(run.text);
-                hashFormat(h, run.format);
-            }
-            break;
-        }
-        case Kind::Bitmap: {
-            const auto& b = static_cast<const rt::Bitmap&>(obj);
-            h.add(stamp);
-            h.add(b.smoothing());
-            break;
-        }
-        default:
-            h.add(obj.id());
-            h.add(stamp);
-            break;
-        }
-        hashFilters(h, obj.filters());
-        return h.value();
-    }
-
-    [[nodiscard]] rt::Rect localBounds(const rt::DisplayObject& obj, Kind kind) const {
-        if (kind == Kind::Group) return obj.getBounds(&obj);
-        if (kind == Kind::Text) {
-            const auto& t = static_cast<const rt::TextField&>(obj);
-            return {0, 0, t.boxWidth(), t.boxHeight()};
-        }
-        return obj.contentBounds();
     }
 
     // Draws a subtree below `m` (already in the raster's pixel space); filtered descendants
@@ -552,7 +397,7 @@ struct Renderer::Impl {
     // Finds or makes the raster for one slot and queues it for this frame.
     void emit(Slot& slot, const rt::DisplayObject& obj, Kind kind, const rt::Matrix& m, double alpha) {
         if (std::abs(m.tx) > 1e8 || std::abs(m.ty) > 1e8) return;
-        std::uint64_t stamp = stampOf(obj, kind);
+        std::uint64_t stamp = stampOf(obj, kind, nextPictures);
         long tx = std::lround(m.tx), ty = std::lround(m.ty);
         bool hit = slot.valid && slot.stamp == stamp && slot.la == m.a && slot.lb == m.b && slot.lc == m.c &&
                    slot.ld == m.d && slot.filters == obj.filters() &&
@@ -609,38 +454,8 @@ struct Renderer::Impl {
         IRect rect{static_cast<int>(tx) + r.ox, static_cast<int>(ty) + r.oy, r.w, r.h};
         IRect visible = rect.intersected(IRect{0, 0, width, height});
         if (visible.empty()) return;
-        note(slot, r.serial, visible, alpha);
+        diff.note(slot.shown, r.serial, visible, alpha, static_cast<int>(items.size()));
         items.push_back({&slot, &r, rect, visible, alpha});
-    }
-
-    // Compares an item with what its slot showed last frame: whatever appeared, moved,
-    // changed or changed place in the order is dirty.
-    void note(Slot& s, std::uint64_t serial, const IRect& now, double alpha) {
-        bool same = false;  // exactly as last frame, in the same place of the order
-        if (s.drawnFrame + 1 == frameNo) {
-            ++carriedOver;
-            if (s.serial != serial || s.rect != now || s.alpha != alpha) {
-                dirty.push_back(s.rect);
-                dirty.push_back(now);
-            } else {
-                same = s.order == static_cast<int>(items.size());
-                if (s.order < maxOrder) dirty.push_back(now);
-            }
-            maxOrder = std::max(maxOrder, s.order);
-        } else {
-            dirty.push_back(now);
-        }
-        if (leadingOpen) {
-            if (same)
-                ++leading;
-            else
-                leadingOpen = false;
-        }
-        s.drawnFrame = frameNo;
-        s.serial = serial;
-        s.rect = now;
-        s.alpha = alpha;
-        s.order = static_cast<int>(items.size());
     }
 
     void walk(const rt::DisplayObject& obj, const rt::Matrix& parent, double alpha) {
@@ -681,13 +496,6 @@ struct Renderer::Impl {
         }
     }
 
-    // Whatever the last frame drew that this one does not.
-    void vanished() {
-        if (carriedOver == static_cast<int>(lastItems.size())) return;
-        for (const Item& li : lastItems)
-            if (li.slot->drawnFrame != frameNo) dirty.push_back(li.visible);
-    }
-
     // Background, then every item that touches the region, back to front, each blended straight
     // by pixman at its whole-pixel place. A large region is cut into bands of rows that the pool
     // composes side by side: each pixel sees the same operations in the same order whatever
@@ -710,7 +518,7 @@ struct Renderer::Impl {
             spread(r);
             work += r.area();
         }
-        for (std::size_t i = useBase ? static_cast<std::size_t>(baseCount) : 0; i < items.size(); ++i) {
+        for (std::size_t i = useBase ? static_cast<std::size_t>(diff.baseCount()) : 0; i < items.size(); ++i) {
             const Item& it = items[i];
             if (!it.visible.intersects(box)) continue;
             bool touches = false;
@@ -790,12 +598,8 @@ struct Renderer::Impl {
     // picture has kept still a while with something moving above it (a menu's backdrop under its
     // ambient loops, a room under its pets).
     void chooseBase() {
-        steadyFrames = leading == steadyLeading ? steadyFrames + 1 : 0;
-        steadyLeading = leading;
-        if (baseCount > 0 && leading < baseCount) baseCount = 0;
-        const bool moving = leading < static_cast<int>(items.size());
-        if (baseCount == 0 && leading > 0 && moving && steadyFrames >= BASE_AFTER) makeBase(leading);
-        useBase = baseCount > 0;
+        if (const int wanted = diff.wantedBase(static_cast<int>(items.size()))) makeBase(wanted);
+        useBase = diff.baseCount() > 0;
     }
 
     // Composes the first `count` items over the background for the whole output, in bands as a
@@ -825,7 +629,7 @@ struct Renderer::Impl {
         });
         pixman_image_unref(target);
         cairo_surface_mark_dirty(base);
-        baseCount = count;
+        diff.setBase(count);
     }
 
     void sweep() {
@@ -849,20 +653,17 @@ struct Renderer::Impl {
         banded = false;
         ++frameNo;
         items.clear();
-        dirty.clear();
         nextPictures.clear();
-        carriedOver = 0;
-        maxOrder = -1;
-        leading = 0;
-        leadingOpen = true;
+        diff.begin(frameNo);
         rt::Matrix stretch{sx, 0, 0, sy, 0, 0};
         walk(stage, stretch, 1.0);
-        vanished();
+        diff.vanished(lastItems, [](const Item& it) -> const Shown& { return it.slot->shown; });
+        std::vector<IRect>& dirty = diff.dirty();
         if (fullRedraw) {
             dirty.clear();
             dirty.push_back({0, 0, width, height});
         }
-        std::vector<IRect> region = simplifyRegion(dirty, width, height);
+        std::vector<IRect> region = rt::simplifyRegion(dirty, width, height);
         chooseBase();
         changed.clear();
         if (!region.empty()) composite(region);

@@ -20,6 +20,8 @@ OsvWin::OsvWin() {
                              screens::familyFrame());
     });
     addFrameScript(WAIT_FRAME, [this] {
+        // At its full size now: the smaller More games still takes a whole finger.
+        if (auto more = getChild<rt::DisplayObjectContainer>("mgBtn")) childfirst::growTouchArea(*more);
         if (_nextPressed)
             _nextPressed = false;
         else

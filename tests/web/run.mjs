@@ -209,6 +209,21 @@ const tests = {
     await context.close();
   },
 
+  // The page's canvas, redrawn only where the menu's loops changed it frame after frame (and
+  // over the kept base), shows what a picture composed whole shows.
+  async partial(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+    const page = await openGame(context, base, 'headless=1&seed=7&offline=1');
+    await runScript(page, TO_MENU);
+    for (let i = 0; i < 16; ++i) await runScript(page, 'wait 2\n');
+    await runScript(page, 'screenshot whole.png\n');
+    const shown = await page.evaluate(() => document.getElementById('stage').toDataURL('image/png'));
+    const d = await difference(browser, await pagePicture(page, 'whole.png'), shown);
+    expect(d.size[0] === d.size[2] && d.size[1] === d.size[3], `sizes differ ${d.size}`);
+    expect(d.mean < 0.5 && d.far === 0, `the canvas is not the whole picture: mean ${d.mean.toFixed(2)}, ${d.far}`);
+    await context.close();
+  },
+
   // After the first visit the page starts without a network, and the services' failed
   // requests leave the game going as natively offline.
   async offline(browser, base) {

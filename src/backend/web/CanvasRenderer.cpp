@@ -11,8 +11,8 @@
 
 #include "backend/web/CanvasTextEngine.h"
 #include "backend/web/PageCalls.h"
-#include "render/ContentHash.h"
 #include "runtime/Bitmap.h"
+#include "runtime/PictureCache.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -23,47 +23,19 @@ namespace backend {
 
 namespace {
 
-using render::Hasher;
+using rt::IRect;
+using namespace rt::pictures;
 
 // Pictures larger than this many pixels are cut to the visible part of the canvas.
 constexpr std::int64_t MAX_RASTER_PIXELS = 4096LL * 4096LL;
 constexpr std::uint64_t EVICT_AFTER = 8;
 constexpr std::uint64_t SWEEP_EVERY = 32;
-constexpr double SCALE_STEPS = 4096.0;
 constexpr double KAPPA = 0.5522847498307936;
 // Blur and distance are capped so that a wild value cannot ask for a giant picture.
 constexpr double MAX_BLUR = 255, MAX_DISTANCE = 1000;
 // The bottom pictures that keep still this many frames in a row, under others that move, are
 // composed once into a page-sized base that later frames start from.
 constexpr int BASE_AFTER = 8;
-
-enum class Kind : std::uint8_t { Container, Shape, Sprite, Text, Bitmap, Other, Group };
-
-std::int64_t quantise(double v) { return std::llround(v * SCALE_STEPS); }
-
-struct StoreKey {
-    std::uint64_t content = 0;
-    std::int64_t a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
-    bool operator==(const StoreKey&) const = default;
-};
-struct StoreKeyHash {
-    std::size_t operator()(const StoreKey& k) const {
-        Hasher h;
-        for (std::int64_t v : {k.a, k.b, k.c, k.d, k.tx, k.ty}) h.add(static_cast<std::uint64_t>(v));
-        return static_cast<std::size_t>(h.value() ^ k.content);
-    }
-};
-
-struct IRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    [[nodiscard]] bool empty() const { return w <= 0 || h <= 0; }
-    [[nodiscard]] std::int64_t area() const { return std::int64_t{w} * h; }
-    [[nodiscard]] IRect intersected(const IRect& o) const {
-        const int l = std::max(x, o.x), t = std::max(y, o.y);
-        const int r = std::min(x + w, o.x + o.w), b = std::min(y + h, o.y + o.h);
-        return {l, t, std::max(0, r - l), std::max(0, b - t)};
-    }
-};
 
 // One picture on the page's side, and where its top-left sits relative to the object's origin.
 struct Raster {
@@ -90,6 +62,7 @@ struct Slot {
     long cutX = 0, cutY = 0;
     rt::FilterList filters;
     RasterPtr raster;
+    Shown shown;  // what the last frame drew of it
 };
 
 struct Entry {
@@ -98,48 +71,6 @@ struct Entry {
     Slot content;
     std::unique_ptr<Slot> group;
 };
-
-bool finite(const rt::Matrix& m) {
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
-IRect pixelCover(const rt::Rect& b, int pad) {
-    constexpr double LIMIT = 1 << 28;
-    const double l = std::clamp(std::floor(b.x), -LIMIT, LIMIT), t = std::clamp(std::floor(b.y), -LIMIT, LIMIT);
-    const double r = std::clamp(std::ceil(b.right()), -LIMIT, LIMIT);
-    const double bt = std::clamp(std::ceil(b.bottom()), -LIMIT, LIMIT);
-    return {static_cast<int>(l) - pad, static_cast<int>(t) - pad, static_cast<int>(r - l) + 2 * pad,
-            static_cast<int>(bt - t) + 2 * pad};
-}
-
-Kind classify(const rt::DisplayObject& obj) {
-    if (dynamic_cast<const rt::Shape*>(&obj)) return Kind::Shape;
-    if (dynamic_cast<const rt::TextField*>(&obj)) return Kind::Text;
-    if (dynamic_cast<const rt::Bitmap*>(&obj)) return Kind::Bitmap;
-    if (dynamic_cast<const rt::Sprite*>(&obj)) return Kind::Sprite;
-    if (dynamic_cast<const rt::DisplayObjectContainer*>(&obj)) return Kind::Container;
-    return Kind::Other;
-}
-
-bool isContainer(Kind k) { return k == Kind::Container || k == Kind::Sprite; }
-
-rt::Matrix linearPart(const rt::Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
-
-bool hasOwnContent(const rt::DisplayObject& obj, Kind kind) {
-    switch (kind) {
-    case Kind::Shape: return !static_cast<const rt::Shape&>(obj).graphics().empty();
-    case Kind::Sprite: return !static_cast<const rt::Sprite&>(obj).graphics().empty();
-    case Kind::Text: {
-        const auto& runs = static_cast<const rt::TextField&>(obj).runs();
-        return std::any_of(runs.begin(), runs.end(), [](const rt::TextRun& r) { return !r.text.empty(); });
-    }
-    case Kind::Bitmap: return static_cast<const rt::Bitmap&>(obj).bitmapData() != nullptr;
-    default: return false;
-    }
-}
-
-int antialiasPad(Kind kind) { return kind == Kind::Text ? 0 : 1; }
 
 // The parameters glow and drop shadow share; a glow is a shadow at distance 0.
 struct Spread {
@@ -353,6 +284,14 @@ double onePixelUnder(const rt::Matrix& m) {
     return std::hypot(m.d / det, -m.b / det);
 }
 
+// One picture of a frame's draw list.
+struct Item {
+    Slot* slot;
+    int id;
+    IRect rect;  // in the canvas, maybe partly outside it
+    double alpha;
+};
+
 }  // namespace
 
 struct CanvasRenderer::Impl {
@@ -365,16 +304,15 @@ struct CanvasRenderer::Impl {
     int rasterised = 0, composited = 0;
     std::unordered_map<std::uint64_t, Entry> entries;
     std::unordered_map<StoreKey, RasterPtr, StoreKeyHash> store;
-    std::vector<double> items;  // [id, x, y, alpha] back to front
-    std::vector<double> shown;  // the same with serials for ids: what each item showed
-    std::vector<double> lastShown;
+    std::vector<Item> items, lastItems;  // back to front
+    FrameDiff diff{BASE_AFTER};
+    std::vector<IRect> region;   // what this frame redraws; empty: nothing
+    std::vector<double> list;    // the pictures for the page: [id, x, y, alpha]*
+    std::vector<double> clip;    // the region for the page: [x, y, w, h]*, none for all of it
+    bool fromBase = false;
     std::uint64_t nextSerial = 1;
-    int baseCount = 0;  // the first items are in the page's base
-    int steadyLeading = 0, steadyFrames = 0;
     std::vector<double> ops;
-    // Pixels changed in place (BitmapData::touch) reach no stage revision: the bitmaps drawn
-    // last frame are checked on their own.
-    std::vector<std::pair<std::shared_ptr<rt::BitmapData>, std::uint64_t>> shownPictures, nextPictures;
+    SeenBitmaps shownPictures, nextPictures;
 
     void setSize(int w, int h) {
         w = std::max(1, w);
@@ -384,31 +322,13 @@ struct CanvasRenderer::Impl {
         height = h;
         sx = width / static_cast<double>(rt::Stage::WIDTH);
         sy = height / static_cast<double>(rt::Stage::HEIGHT);
+        lastItems.clear();
+        items.clear();
         entries.clear();
         store.clear();
         shownPictures.clear();
-        lastShown.clear();
-        baseCount = 0;
+        diff.reset();
         fullRedraw = true;
-    }
-
-    // Keeps the base while its items stay as they were; makes it anew once the bottom of the
-    // picture has kept still a while with something moving above it (a menu's backdrop under its
-    // ambient loops).
-    void chooseBase() {
-        const std::size_t n = std::min(shown.size(), lastShown.size());
-        std::size_t same = 0;
-        while (same + 4 <= n && std::equal(shown.begin() + same, shown.begin() + same + 4, lastShown.begin() + same))
-            same += 4;
-        const int leading = static_cast<int>(same / 4);
-        steadyFrames = leading == steadyLeading ? steadyFrames + 1 : 0;
-        steadyLeading = leading;
-        if (baseCount > 0 && leading < baseCount) baseCount = 0;
-        const bool moving = leading < static_cast<int>(items.size() / 4);
-        if (baseCount == 0 && leading > 0 && moving && steadyFrames >= BASE_AFTER) {
-            pw_base_make(items.data(), leading);
-            baseCount = leading;
-        }
     }
 
     [[nodiscard]] double filterScale() const { return (sx + sy) / 2; }
@@ -417,83 +337,6 @@ struct CanvasRenderer::Impl {
         auto [it, added] = entries.try_emplace(obj.id());
         if (added) it->second.kind = classify(obj);
         return it->second;
-    }
-
-    void hashSubtree(Hasher& h, const rt::DisplayObject& obj, bool root) {
-        h.add(obj.id());
-        h.add(obj.contentVersion());
-        h.add(obj.visible());
-        if (!root) {
-            h.add(obj.alpha());
-            h.add(obj.transform());
-            render::hashFilters(h, obj.filters());
-        }
-        if (const auto* bmp = dynamic_cast<const rt::Bitmap*>(&obj); bmp && bmp->bitmapData()) {
-            h.add(bmp->bitmapData()->version());
-            nextPictures.emplace_back(bmp->bitmapData(), bmp->bitmapData()->version());
-        }
-        if (const auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&obj)) {
-            h.add(std::uint64_t{c->children().size()});
-            for (const auto& ch : c->children()) hashSubtree(h, *ch, false);
-        }
-    }
-
-    std::uint64_t stampOf(const rt::DisplayObject& obj, Kind kind) {
-        if (kind == Kind::Group) {
-            Hasher h;
-            hashSubtree(h, obj, true);
-            return h.value();
-        }
-        if (kind == Kind::Bitmap) {
-            const auto& data = static_cast<const rt::Bitmap&>(obj).bitmapData();
-            Hasher h;
-            h.add(obj.contentVersion());
-            h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data.get())));
-            h.add(data ? data->version() : 0);
-            return h.value();
-        }
-        return obj.contentVersion();
-    }
-
-    static std::uint64_t contentHashOf(const rt::DisplayObject& obj, Kind kind, std::uint64_t stamp) {
-        Hasher h;
-        h.add(static_cast<std::uint64_t>(kind));
-        switch (kind) {
-        case Kind::Shape: render::hashCommands(h, static_cast<const rt::Shape&>(obj).graphics()); break;
-        case Kind::Sprite: render::hashCommands(h, static_cast<const rt::Sprite&>(obj).graphics()); break;
-        case Kind::Text: {
-            const auto& t = static_cast<const rt::TextField&>(obj);
-            h.add(t.boxWidth());
-            h.add(t.boxHeight());
-            h.add(t.wordWrap());
-            h.add(t.multiline());
-            render::hashFormat(h, t.defaultTextFormat());
-            for (const auto& run : t.runs()) {
-                h.add(run.text);
-                render::hashFormat(h, run.format);
-            }
-            break;
-        }
-        case Kind::Bitmap:
-            h.add(stamp);
-            h.add(static_cast<const rt::Bitmap&>(obj).smoothing());
-            break;
-        default:
-            h.add(obj.id());
-            h.add(stamp);
-            break;
-        }
-        render::hashFilters(h, obj.filters());
-        return h.value();
-    }
-
-    [[nodiscard]] static rt::Rect localBounds(const rt::DisplayObject& obj, Kind kind) {
-        if (kind == Kind::Group) return obj.getBounds(&obj);
-        if (kind == Kind::Text) {
-            const auto& t = static_cast<const rt::TextField&>(obj);
-            return {0, 0, t.boxWidth(), t.boxHeight()};
-        }
-        return obj.contentBounds();
     }
 
     // Own content only, in local coordinates under m (the picture's pixel space).
@@ -584,7 +427,7 @@ struct CanvasRenderer::Impl {
 
     void emit(Slot& slot, const rt::DisplayObject& obj, Kind kind, const rt::Matrix& m, double alpha) {
         if (std::abs(m.tx) > 1e8 || std::abs(m.ty) > 1e8) return;
-        const std::uint64_t stamp = stampOf(obj, kind);
+        const std::uint64_t stamp = stampOf(obj, kind, nextPictures);
         const long tx = std::lround(m.tx), ty = std::lround(m.ty);
         const bool hit = slot.valid && slot.stamp == stamp && slot.la == m.a && slot.lb == m.b && slot.lc == m.c &&
                          slot.ld == m.d && slot.filters == obj.filters() &&
@@ -636,9 +479,10 @@ struct CanvasRenderer::Impl {
         Raster& r = *slot.raster;
         r.lastUse = frameNo;
         const IRect rect{static_cast<int>(tx) + r.ox, static_cast<int>(ty) + r.oy, r.w, r.h};
-        if (rect.intersected(IRect{0, 0, width, height}).empty()) return;
-        items.insert(items.end(), {double(r.id), double(rect.x), double(rect.y), alpha});
-        shown.insert(shown.end(), {double(r.serial), double(rect.x), double(rect.y), alpha});
+        const IRect visible = rect.intersected(IRect{0, 0, width, height});
+        if (visible.empty()) return;
+        diff.note(slot.shown, r.serial, visible, alpha, static_cast<int>(items.size()));
+        items.push_back({&slot, r.id, rect, alpha});
     }
 
     void walk(const rt::DisplayObject& obj, const rt::Matrix& parent, double alpha) {
@@ -672,29 +516,59 @@ struct CanvasRenderer::Impl {
         });
     }
 
-    // Brings the draw list up to date; false when nothing changed since the last frame.
+    void put(std::vector<double>& into, const Item& it) {
+        into.insert(into.end(), {double(it.id), double(it.rect.x), double(it.rect.y), it.alpha});
+    }
+
+    // Brings the draw list up to date and works out what to redraw: the parts of the canvas
+    // whose pictures changed, from the base where one is kept. False when nothing changed.
     bool prepare(rt::Stage& stage) {
         const bool touched = std::any_of(shownPictures.begin(), shownPictures.end(),
                                          [](const auto& p) { return p.first->version() != p.second; });
         rasterised = composited = 0;
         if (!fullRedraw && !touched && stage.revision() == lastRevision) return false;
         ++frameNo;
+        lastItems.swap(items);
         items.clear();
-        shown.clear();
         nextPictures.clear();
+        diff.begin(frameNo);
         walk(stage, rt::Matrix{sx, 0, 0, sy, 0, 0}, 1.0);
-        composited = static_cast<int>(items.size() / 4);
-        // The stage was touched but shows the same pictures at the same places: the canvas
-        // holds this frame already.
-        const bool same = !fullRedraw && shown == lastShown;
-        if (same) composited = 0;
-        if (!offscreen) chooseBase();
-        lastShown.swap(shown);
+        diff.vanished(lastItems, [](const Item& it) -> const Shown& { return it.slot->shown; });
+        const IRect all{0, 0, width, height};
+        if (fullRedraw) region.assign(1, all);
+        else region = rt::simplifyRegion(diff.dirty(), width, height);
+        if (!offscreen) {
+            if (const int wanted = diff.wantedBase(static_cast<int>(items.size()))) {
+                list.clear();
+                for (int i = 0; i < wanted; ++i) put(list, items[static_cast<std::size_t>(i)]);
+                pw_base_make(list.data(), wanted);
+                diff.setBase(wanted);
+            }
+        }
+        fromBase = !offscreen && diff.baseCount() > 0;
+        // The pictures that touch the region, above the base.
+        list.clear();
+        clip.clear();
+        const bool whole = region.size() == 1 && region[0] == all;
+        if (!whole)
+            for (const IRect& r : region) clip.insert(clip.end(), {double(r.x), double(r.y), double(r.w), double(r.h)});
+        for (std::size_t i = fromBase ? static_cast<std::size_t>(diff.baseCount()) : 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            if (whole || std::any_of(region.begin(), region.end(), [&](const IRect& r) { return r.intersects(it.rect); }))
+                put(list, it);
+        }
+        composited = region.empty() ? 0 : static_cast<int>(list.size() / 4);
         shownPictures.swap(nextPictures);
         if (frameNo % SWEEP_EVERY == 0) sweep();
         lastRevision = stage.revision();
         fullRedraw = false;
-        return !same;
+        return !region.empty();
+    }
+
+    // Every picture of the frame, for a picture of the whole stage.
+    void listAll() {
+        list.clear();
+        for (const Item& it : items) put(list, it);
     }
 };
 
@@ -716,7 +590,9 @@ bool CanvasRenderer::render(rt::Stage& stage) {
         impl_->setSize(pw_canvas_width(), pw_canvas_height());
     }
     if (!impl_->prepare(stage)) return false;
-    pw_compose(impl_->items.data(), static_cast<int>(impl_->items.size() / 4), impl_->baseCount);
+    Impl& i = *impl_;
+    pw_compose(i.list.data(), static_cast<int>(i.list.size() / 4), i.fromBase ? 1 : 0, i.clip.data(),
+               static_cast<int>(i.clip.size() / 4));
     return true;
 }
 
@@ -725,7 +601,8 @@ bool CanvasRenderer::snapshot(rt::Stage& stage, rt::BitmapData& into) {
     impl_->setSize(into.width(), into.height());
     impl_->fullRedraw = true;
     impl_->prepare(stage);
-    pw_snapshot(impl_->items.data(), static_cast<int>(impl_->items.size() / 4), into.width(), into.height(),
+    impl_->listAll();
+    pw_snapshot(impl_->list.data(), static_cast<int>(impl_->list.size() / 4), into.width(), into.height(),
                 into.mutablePixels().data());
     into.touch();
     return true;
@@ -734,7 +611,8 @@ bool CanvasRenderer::snapshot(rt::Stage& stage, rt::BitmapData& into) {
 bool CanvasRenderer::screenshot(rt::Stage& stage, const std::string& name) {
     impl_->fullRedraw = true;
     impl_->prepare(stage);
-    return pw_file_compose(name.c_str(), impl_->items.data(), static_cast<int>(impl_->items.size() / 4), impl_->width,
+    impl_->listAll();
+    return pw_file_compose(name.c_str(), impl_->list.data(), static_cast<int>(impl_->list.size() / 4), impl_->width,
                            impl_->height) != 0;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Draws a stage with the browser's Canvas 2D: each shape, text field and bitmap becomes a
 // picture of its own (a canvas at its scale and rotation, kept per content version), and a
-// frame is those pictures drawn at whole-pixel places. A frame where nothing changed draws
-// nothing.
+// frame is those pictures drawn at whole-pixel places, again only where they changed.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -23,9 +23,9 @@ void pw_raster_alpha(int id, double alpha);
 void pw_raster_draw(int id, int from, double x, double y, double alpha);
 void pw_raster_filter(int id, int kind, std::uint32_t color, double alpha, double blurX, double blurY,
                       double strength, double dx, double dy, int inner, int knockout);
-// The frame: the base (when `fromBase` > 0, in place of the first `fromBase` items), then the
-// rest of the items over it. The base is made from the first `count` items.
-void pw_compose(const double* items, int count, int fromBase);
+// The frame, inside `rects` rects [x, y, w, h] (none: the whole canvas): the base where
+// `fromBase`, white otherwise, then the items over it. The base is made from `count` items.
+void pw_compose(const double* items, int count, int fromBase, const double* rects, int rects_count);
 void pw_base_make(const double* items, int count);
 void pw_snapshot(const double* items, int count, int w, int h, std::uint32_t* out);
 // The same composed as a PNG file of the page's (window.purrwick.files); 0 when it could not be.

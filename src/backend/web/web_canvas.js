@@ -63,7 +63,9 @@ var LibraryPurrwickCanvas = {
         document.body.appendChild(c);
       }
       PWC.canvas = c;
-      PWC.ctx = c.getContext('2d', {alpha: false});
+      // Not synchronised with the page's own painting: a canvas update then costs the main
+      // thread about half as much (a waiting menu, its loops redrawn a few times a second).
+      PWC.ctx = c.getContext('2d', {alpha: false, desynchronized: true});
       c.style.touchAction = 'none';
       c.style.userSelect = 'none';
       c.style.webkitUserSelect = 'none';
@@ -80,20 +82,23 @@ var LibraryPurrwickCanvas = {
       return [(clientX - b.x) * 1280 / b.w, (clientY - b.y) * 768 / b.h];
     },
 
-    // Draws a list of pictures [id, x, y, alpha]* over white (or, from item `from` on, over the
-    // picture `base`) into ctx.
-    compose: function(ctx, list, n, w, h, from, base) {
+    // Draws a list of pictures [id, x, y, alpha]* over white (or over the picture `base`) into
+    // ctx.
+    compose: function(ctx, list, n, w, h, base) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.globalCompositeOperation = 'source-over';
-      var i = 0;
       if (base) {
         ctx.drawImage(base, 0, 0);
-        i = from;
       } else {
         ctx.fillStyle = '#fff';
         ctx.fillRect(0, 0, w, h);
       }
+      PWC.draw(ctx, list, 0, n);
+    },
+
+    // Pictures [id, x, y, alpha] from..n over what ctx holds.
+    draw: function(ctx, list, i, n) {
       var rasters = PWC.rasters;
       // Most pictures are opaque: the alpha is set only where it changes.
       var alpha = 1;
@@ -294,14 +299,31 @@ var LibraryPurrwickCanvas = {
     PWC.rasters[id] = PWC.filter(r, kind, color, alpha, blurX, blurY, strength, dx, dy, inner, knockout);
   },
 
-  pw_compose: function(list, n, fromBase) {
+  pw_compose: function(list, n, fromBase, rects, nr) {
     if (!PWC.ctx) return;
     var items = HEAPF64.subarray(list >> 3, (list >> 3) + 4 * n);
-    if (fromBase > 0 && PWC.base && PWC.base.width === PWC.width && PWC.base.height === PWC.height) {
-      PWC.compose(PWC.ctx, items, n, PWC.width, PWC.height, fromBase, PWC.base);
-    } else {
-      PWC.compose(PWC.ctx, items, n, PWC.width, PWC.height);
+    var base = fromBase && PWC.base && PWC.base.width === PWC.width && PWC.base.height === PWC.height ? PWC.base : null;
+    if (!nr) {
+      PWC.compose(PWC.ctx, items, n, PWC.width, PWC.height, base);
+      return;
     }
+    // Only the changed parts: clipped to them, the base (or white) and the pictures there again.
+    var ctx = PWC.ctx, r = HEAPF64.subarray(rects >> 3, (rects >> 3) + 4 * nr);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    for (var k = 0; k < nr; ++k) ctx.rect(r[4 * k], r[4 * k + 1], r[4 * k + 2], r[4 * k + 3]);
+    ctx.clip();
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = '#fff';
+    for (k = 0; k < nr; ++k) {
+      var x = r[4 * k], y = r[4 * k + 1], w = r[4 * k + 2], h = r[4 * k + 3];
+      if (base) ctx.drawImage(base, x, y, w, h, x, y, w, h);
+      else ctx.fillRect(x, y, w, h);
+    }
+    PWC.draw(ctx, items, 0, n);
+    ctx.restore();
   },
   pw_base_make: function(list, n) {
     if (!PWC.base || PWC.base.width !== PWC.width || PWC.base.height !== PWC.height) PWC.base = PWC.make(PWC.width, PWC.height);

@@ -3,11 +3,11 @@
 #include <random>
 #include <vector>
 
-#include "render/DirtyRegion.h"
+#include "runtime/DirtyRegion.h"
 
 namespace {
 
-using render::IRect;
+using rt::IRect;
 
 constexpr int W = 1280, H = 768;
 
@@ -49,7 +49,7 @@ TEST(DirtyRegionTest, ResultCoversEveryInputWithFewRectsInsideTheOutput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto result = render::simplifyRegion(c.input, W, H);
+        auto result = rt::simplifyRegion(c.input, W, H);
         EXPECT_LE(result.size(), 16u);
         EXPECT_TRUE(covers(result, c.input));
         for (const IRect& r : result) {
@@ -63,11 +63,11 @@ TEST(DirtyRegionTest, ResultCoversEveryInputWithFewRectsInsideTheOutput) {
 }
 
 TEST(DirtyRegionTest, DistantSmallChangesStaySmall) {
-    auto result = render::simplifyRegion({{0, 0, 10, 10}, {1200, 700, 30, 30}}, W, H);
+    auto result = rt::simplifyRegion({{0, 0, 10, 10}, {1200, 700, 30, 30}}, W, H);
     std::int64_t area = 0;
     for (const IRect& r : result) area += r.area();
     EXPECT_EQ(area, 100 + 900);
-    EXPECT_TRUE(render::simplifyRegion({{-50, 0, 20, 20}}, W, H).empty());
+    EXPECT_TRUE(rt::simplifyRegion({{-50, 0, 20, 20}}, W, H).empty());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace render {
+namespace rt {
 
 struct IRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -35,4 +35,4 @@ struct IRect {
 // rects that cover them all, trading a little overdraw for fewer passes.
 std::vector<IRect> simplifyRegion(const std::vector<IRect>& rects, int width, int height, std::size_t maxRects = 16);
 
-}  // namespace render
+}  // namespace rt

@@ -1,9 +1,9 @@
-#include "render/ContentHash.h"
+#include "runtime/ContentHash.h"
 
 #include <type_traits>
 #include <variant>
 
-namespace render {
+namespace rt {
 
 void hashCommands(Hasher& h, const rt::Graphics& g) {
     namespace gx = rt::gfx;
@@ -80,4 +80,4 @@ void hashFilters(Hasher& h, const rt::FilterList& filters) {
     }
 }
 
-}  // namespace render
+}  // namespace rt

@@ -9,7 +9,7 @@
 #include "runtime/Graphics.h"
 #include "runtime/TextField.h"
 
-namespace render {
+namespace rt {
 
 // FNV-1a over the values fed in.
 class Hasher {
@@ -53,4 +53,4 @@ void hashCommands(Hasher& h, const rt::Graphics& g);
 void hashFormat(Hasher& h, const rt::TextFormat& f);
 void hashFilters(Hasher& h, const rt::FilterList& filters);
 
-}  // namespace render
+}  // namespace rt

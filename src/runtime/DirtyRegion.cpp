@@ -1,8 +1,8 @@
-#include "render/DirtyRegion.h"
+#include "runtime/DirtyRegion.h"
 
 #include <limits>
 
-namespace render {
+namespace rt {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::vector<IRect> simplifyRegion(const std::vector<IRect>& rects, int width, in
     return rs;
 }
 
-}  // namespace render
+}  // namespace rt
