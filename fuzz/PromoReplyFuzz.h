@@ -27,16 +27,16 @@ inline void startOnce() {
     std::atexit([] { platform::setServices(nullptr); });
     static rt::Runtime runtime;
     static auto root = std::make_shared<rt::DisplayObjectContainer>();
-    Tavimo::hostGate = [] { return std::optional<TavimoHostGate>(TavimoHostGate{true, "fuzz-device"}); };
-    Tavimo::consentAge = [] { return 7; };
+    Tavimo::state().client.hostGate = [] { return std::optional<TavimoHostGate>(TavimoHostGate{true, "fuzz-device"}); };
+    Tavimo::state().client.consentAge = [] { return 7; };
     Tavimo::init(root, "5f0c2a9e7d41b38c6a2e90f14d7b3c58");
     Tavimo::initByEvent();
-    if (!Tavimo::inited) std::abort();
+    if (!Tavimo::state().client.inited) std::abort();
     // The client's managers go before the services and the runtime they use.
     std::atexit([] {
-        Tavimo::interstitialAds.reset();
-        Tavimo::moreGamesApp.reset();
-        Tavimo::storageInstalledGames.reset();
+        Tavimo::state().client.interstitialAds.reset();
+        Tavimo::state().client.moreGamesApp.reset();
+        Tavimo::state().client.storageInstalledGames.reset();
     });
 }
 

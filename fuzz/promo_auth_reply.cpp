@@ -5,14 +5,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     promofuzz::startOnce();
-    Tavimo::getAuthLoaded = -1;
+    Tavimo::state().client.getAuthLoaded = -1;
     Tavimo::getAuthReply(promofuzz::reply(data, size));
-    if (Tavimo::getAuthLoaded != 1) std::abort();
+    if (Tavimo::state().client.getAuthLoaded != 1) std::abort();
     // A second reply in the same window is dropped.
-    const auto master = Tavimo::master_id;
+    const auto master = Tavimo::state().client.master_id;
     Tavimo::getAuthReply(promofuzz::reply(data, size));
-    if (Tavimo::master_id != master) std::abort();
-    if (Tavimo::moreGamesEnable && Tavimo::moreGamesApp->isOpen() && Tavimo::moreGamesAppList.size() > size)
+    if (Tavimo::state().client.master_id != master) std::abort();
+    if (Tavimo::state().client.moreGamesEnable && Tavimo::state().client.moreGamesApp->isOpen() && Tavimo::state().client.moreGamesAppList.size() > size)
         std::abort();
     return 0;
 }

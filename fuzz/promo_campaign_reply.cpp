@@ -4,14 +4,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     promofuzz::startOnce();
-    Tavimo::dataNextLoaded.reset();
+    Tavimo::state().client.dataNextLoaded.reset();
     Tavimo::campaignReply(promofuzz::reply(data, size));
-    if (Tavimo::dataNextLoaded && !Tavimo::dataNextLoaded->contains("games")) std::abort();
+    if (Tavimo::state().client.dataNextLoaded && !Tavimo::state().client.dataNextLoaded->contains("games")) std::abort();
     // The strip's impressions read the same shapes.
-    if (Tavimo::dataNextLoaded) {
-        Tavimo::impressionBannerV1(*Tavimo::dataNextLoaded);
-        Tavimo::bannerAlreadySendedImpressions.clear();
-        Tavimo::impressionBannerV2(*Tavimo::dataNextLoaded, 0);
+    if (Tavimo::state().client.dataNextLoaded) {
+        Tavimo::impressionBannerV1(*Tavimo::state().client.dataNextLoaded);
+        Tavimo::state().client.bannerAlreadySendedImpressions.clear();
+        Tavimo::impressionBannerV2(*Tavimo::state().client.dataNextLoaded, 0);
     }
     return 0;
 }

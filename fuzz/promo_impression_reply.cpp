@@ -5,9 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     promofuzz::startOnce();
-    Tavimo::interstitialAds->DATA.reset();
+    Tavimo::state().client.interstitialAds->DATA.reset();
     Tavimo::interstitialImpressionReply(promofuzz::reply(data, size));
     Tavimo::interstitialSendImpressions();
-    Tavimo::interstitialAds->pictureClicked();
+    Tavimo::state().client.interstitialAds->pictureClicked();
     return 0;
 }

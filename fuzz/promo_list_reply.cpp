@@ -5,9 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     promofuzz::startOnce();
-    Tavimo::moreGameListloaded = -1;
-    const bool enabled = Tavimo::moreGamesEnable;
+    Tavimo::state().client.moreGameListloaded = -1;
+    const bool enabled = Tavimo::state().client.moreGamesEnable;
     Tavimo::moreAppsReply(promofuzz::reply(data, size));
-    if (Tavimo::moreGameListloaded != 1 || Tavimo::moreGamesEnable != enabled) std::abort();
+    if (Tavimo::state().client.moreGameListloaded != 1 || Tavimo::state().client.moreGamesEnable != enabled) std::abort();
     return 0;
 }

@@ -105,6 +105,13 @@ void growTouchArea(rt::DisplayObjectContainer& button, std::optional<rt::Rect> a
     button.addChildAt(area, 0);
 }
 
+bool inFingerSquare(const rt::DisplayObject& o, double stageX, double stageY) {
+    const rt::Rect b = o.getBounds(nullptr);
+    const double w = std::max(b.width, MIN_TOUCH_PX), h = std::max(b.height, MIN_TOUCH_PX);
+    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
+    return std::abs(stageX - cx) <= w / 2 && std::abs(stageY - cy) <= h / 2;
+}
+
 void calm(rt::DisplayObjectContainer& screen) {
     if (!reducedMotion()) return;
     for (const char* name : {"rays", "confetti"})

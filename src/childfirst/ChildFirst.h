@@ -64,6 +64,10 @@ inline constexpr double MIN_TOUCH_PX = 88;
 // stage is read now (off the stage: as under the root that fits the design to the stage).
 void growTouchArea(rt::DisplayObjectContainer& button, std::optional<rt::Rect> alsoCover = std::nullopt);
 
+// Whether a stage point falls in the finger-sized square (at least MIN_TOUCH_PX each way) centred
+// on the object's box on the stage: for what takes a finger by testing points, not presses.
+[[nodiscard]] bool inFingerSquare(const rt::DisplayObject& o, double stageX, double stageY);
+
 // Takes the grown area away again: presses fall on the art alone.
 void dropTouchArea(rt::DisplayObjectContainer& button);
 

@@ -703,6 +703,12 @@ void Game::onStageDown(rt::Event& e) {
     for (auto& k : _momKitnArr) consider(k.get(), k->canTake(sx, sy));
     for (auto& it : _itemArr) consider(it.get(), it->canTake(sx, sy));
     for (auto& b : _bumpArr) consider(b.get(), b->canTake(sx, sy));
+    // Kinder rules: a press beside a small thing to carry, on nothing else, still takes it (never
+    // one meant for the toolbar or the hint).
+    if (_pressPick || childfirst::classic()) return;
+    for (auto* d = dynamic_cast<const rt::DisplayObject*>(e.target()); d; d = d->parent())
+        if (d == _gui.get() || d->name() == "hint") return;
+    for (auto& it : _itemArr) consider(it.get(), it->canTake(sx, sy, true));
 }
 
 void Game::holdPet(Imilked& pet, bool fromMom) {

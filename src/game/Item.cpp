@@ -1,5 +1,6 @@
 #include "game/Item.h"
 
+#include "childfirst/ChildFirst.h"
 #include "app/Main.h"
 #include "game/GM.h"
 #include "runtime/ArtLibrary.h"
@@ -17,9 +18,9 @@ void Item::setHome(std::int32_t px, std::int32_t py) {
     setPosition(px, py);
 }
 
-bool Item::canTake(double stageX, double stageY) const {
+bool Item::canTake(double stageX, double stageY, bool near) const {
     if (!stage() || !visible() || _room.pause() || _fly) return false;
-    return hitTestPoint(stageX, stageY, true);
+    return near ? childfirst::inFingerSquare(*this, stageX, stageY) : hitTestPoint(stageX, stageY, true);
 }
 
 void Item::onStageDown(rt::Event&) {

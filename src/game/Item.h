@@ -14,7 +14,9 @@ public:
     void ef() override;
     void actBk(std::int32_t x, std::int32_t y, bool flag = false) override;
     [[nodiscard]] std::int32_t milk() const override { return 0; }
-    [[nodiscard]] bool canTake(double stageX, double stageY) const;
+    // A press there takes it: on its drawn shape, or with `near` anywhere in a finger's square
+    // around it.
+    [[nodiscard]] bool canTake(double stageX, double stageY, bool near = false) const;
     [[nodiscard]] bool fly() const { return _fly; }
     // Lands a flight at once, at home.
     void endFlight();

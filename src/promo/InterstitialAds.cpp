@@ -211,7 +211,7 @@ InterstitialAds::InterstitialAds(std::string tavimoID, SendClick sendClickFun)
     PIC = std::make_unique<PicLoader>(_externalWrite);
 
     double stageW = BootUp::STAGE_WIDTH, stageH = BootUp::STAGE_HEIGHT;
-    if (auto host = Tavimo::STAGE.lock(); host && host->stage()) {
+    if (auto host = Tavimo::state().client.STAGE.lock(); host && host->stage()) {
         stageW = host->stage()->stageWidth();
         stageH = host->stage()->stageHeight();
     }

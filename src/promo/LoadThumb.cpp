@@ -3,7 +3,16 @@
 #include "platform/Images.h"
 #include "platform/Services.h"
 #include "runtime/Bitmap.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
+
+namespace {
+struct IconHookSlot {
+    LoadThumb::IconHook hook;
+};
+}  // namespace
+
+LoadThumb::IconHook& LoadThumb::iconLoadedUpdBanner() { return rt::contextual<IconHookSlot>().hook; }
 
 LoadThumb::~LoadThumb() {
     _alive.reset();
@@ -50,7 +59,7 @@ void LoadThumb::done(const platform::HttpResult& result) {
         rt::log("Error: " + img.error());
         return;
     }
-    if (auto icon = _frame1.lock(); icon && iconLoadedUpdBanner) iconLoadedUpdBanner(icon);
+    if (auto icon = _frame1.lock(); icon && iconLoadedUpdBanner()) iconLoadedUpdBanner()(icon);
     auto clip = _clip.lock();
     if (!clip) return;
     auto bmp =

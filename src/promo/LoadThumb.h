@@ -22,8 +22,9 @@ public:
     void load(const std::string& url, const std::shared_ptr<rt::DisplayObjectContainer>& clip, bool bg = false,
               bool h = false, double size = 192, std::shared_ptr<rt::DisplayObject> icon = nullptr);
 
-    // Told of the icon before its picture is added; the banner strip sets it.
-    static inline std::function<void(const std::shared_ptr<rt::DisplayObject>&)> iconLoadedUpdBanner;
+    // Told of the icon before its picture is added; the banner strip sets it (one per run).
+    using IconHook = std::function<void(const std::shared_ptr<rt::DisplayObject>&)>;
+    [[nodiscard]] static IconHook& iconLoadedUpdBanner();
 
 private:
     void done(const platform::HttpResult& result);

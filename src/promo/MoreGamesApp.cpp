@@ -173,7 +173,7 @@ void MoreGamesApp::loadListFromDisk() {
                 toIconLoaderNeedArr(gl);
         }
     }
-    Tavimo::moreGamesEnable = !_viewList.empty();
+    Tavimo::state().client.moreGamesEnable = !_viewList.empty();
     redraw();
 }
 

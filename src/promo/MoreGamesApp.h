@@ -67,7 +67,7 @@ public:
 
     class View;
 
-    // Reads the cached list at once and sets Tavimo::moreGamesEnable from it.
+    // Reads the cached list at once and sets Tavimo::state().client.moreGamesEnable from it.
     MoreGamesApp(std::string tavimoID, SendClick sendClickFun);
     ~MoreGamesApp();
     MoreGamesApp(const MoreGamesApp&) = delete;

@@ -16,6 +16,7 @@
 #include "promo/PackageManagerEvent.h"
 #include "promo/StorageInstalledGames.h"
 #include "promo/TavimoExtension.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/NumericCast.h"
 #include "runtime/Runtime.h"
@@ -28,7 +29,8 @@ TavimoClientState& client() { return Tavimo::state().client; }
 // A reply is handled only while the state that sent its request is the current one.
 std::function<bool()> sameState() {
     std::weak_ptr<const int> sent = client().alive;
-    return [sent] { return !sent.expired(); };
+    const TavimoState* self = &Tavimo::state();
+    return [sent, self] { return !sent.expired() && rt::Context::current().find<TavimoState>() == self; };
 }
 
 platform::Services* svc() { return platform::services(); }
@@ -120,9 +122,15 @@ std::string Path::icon(const std::string& id) {
 
 // ---------------------------------------------------------------- start-up
 
-TavimoState& Tavimo::state() {
-    static TavimoState s;
-    return s;
+TavimoState& Tavimo::state() { return rt::contextual<TavimoState>(); }
+
+// Reaches only this state: the current run's may already be another.
+TavimoState::~TavimoState() {
+    TavimoBanner::release(banner);
+    // The device is still the installed one unless the program is ending.
+    if (auto* s = svc(); s && s->device.get() == client.networkDevice && client.networkListener)
+        s->device->removeNetworkChangeListener(client.networkListener);
+    if (client.extension) client.extension->leave();
 }
 
 rt::EventDispatcher& Tavimo::DISPACHER() { return *client().dispatcher; }
@@ -161,11 +169,16 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
     auto& o = *client().owner;
     if (rt::Runtime::currentOrNull()) {
         client().moreGameListloadTimer = std::make_unique<rt::Timer>(LIST_GATE_MS);
-        client().moreGameListloadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "list gate"),
-                                                         [](rt::Event&) { canSendRequstAgain(); });
+        client().moreGameListloadTimer->addEventListener(
+            rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "list gate"),
+            [current = sameState()](rt::Event&) {
+                if (current()) canSendRequstAgain();
+            });
         client().getAuthLoadTimer = std::make_unique<rt::Timer>(AUTH_GATE_MS);
         client().getAuthLoadTimer->addEventListener(rt::TimerEvent::TIMER, rt::ListenerKey::named(&o, "auth gate"),
-                                                    [](rt::Event&) { canSendRequstAgainGetAuth(); });
+                                                    [current = sameState()](rt::Event&) {
+                                                        if (current()) canSendRequstAgainGetAuth();
+                                                    });
     }
 
     getAuthHnd();
@@ -174,6 +187,7 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
         client().networkListener = s->device->addNetworkChangeListener([current = sameState()] {
             if (current()) hndNewWork();
         });
+        client().networkDevice = s->device.get();
     } else {
         log("ERROR:: could not instantiate hndNewWork");
     }
@@ -184,7 +198,8 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
     } else if (auto ext = TavimoExtension::service(); ext.ok()) {
         // A removed game of the maker leaves the shared installed-games list.
         (*ext)->addEventListener(PackageManagerEvent::PACKAGE_REMOVED, rt::ListenerKey::named(&o, "package removed"),
-                                 [](rt::Event& e) {
+                                 [current = sameState()](rt::Event& e) {
+                                     if (!current()) return;
                                      if (auto* p = dynamic_cast<PackageManagerEvent*>(&e); p && p->packageName)
                                          hndPackageRemoved(*p->packageName);
                                  });
@@ -193,17 +208,29 @@ void Tavimo::initWithData(const std::string& key, int bannerVersionA, int banner
     client().moreGameListloaded = -1;
     if (client().moreGameListloadTimer) client().moreGameListloadTimer->start();
 
+    // The application and the stage may outlive this run: its listeners there act only while
+    // it is the current one.
     if (auto* r = rt::Runtime::currentOrNull()) {
         auto& app = r->application();
         app.addEventListener(
             rt::Event::DEACTIVATE, rt::ListenerKey::named(&o, "deactivate"),
-            [](rt::Event&) { client().appDeactivatedNow = true; }, false, 100);
+            [current = sameState()](rt::Event&) {
+                if (current()) client().appDeactivatedNow = true;
+            },
+            false, 100);
         app.addEventListener(
             rt::Event::ACTIVATE, rt::ListenerKey::named(&o, "activate"),
-            [](rt::Event&) { client().appDeactivatedNow = false; }, false, 100);
+            [current = sameState()](rt::Event&) {
+                if (current()) client().appDeactivatedNow = false;
+            },
+            false, 100);
         // Keys are sent to the stage.
-        r->stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::ListenerKey::named(&o, "keys"), keyDown, false,
-                                    100);
+        r->stage().addEventListener(
+            rt::KeyboardEvent::KEY_DOWN, rt::ListenerKey::named(&o, "keys"),
+            [current = sameState()](rt::Event& e) {
+                if (current()) keyDown(e);
+            },
+            false, 100);
     }
 }
 
@@ -623,12 +650,3 @@ void Tavimo::log(const std::string& text) {
 }
 
 void Tavimo::debugLog(const std::string& text) { client().testEventText = text; }
-
-void Tavimo::resetForTests() {
-    TavimoBanner::release();
-    if (auto* s = svc(); s && s->device && client().networkListener)
-        s->device->removeNetworkChangeListener(client().networkListener);
-    TavimoExtension::resetForTests();
-    // The old state goes after the fresh one stands, so that nothing it ends sees stale values.
-    TavimoState old = std::exchange(state(), TavimoState{});
-}

@@ -1,7 +1,8 @@
 #pragma once
 // The client of the house cross-promotion service: authorises the device, receives the banner
 // set, the more-games list and the house interstitials, reports what the player sees and taps,
-// and tells the host through six events. Never instantiated: its state is one object, state().
+// and tells the host through six events. Never instantiated: its state is one object of the
+// current run, state().
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,10 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Timer.h"
+
+namespace platform {
+class Device;
+}
 
 class Background;
 class Frame1;
@@ -86,6 +91,7 @@ struct TavimoClientState {
     std::shared_ptr<const int> alive = std::make_shared<const int>(0);
     std::unique_ptr<rt::EventDispatcher> dispatcher = std::make_unique<rt::EventDispatcher>();
     int networkListener = 0;
+    platform::Device* networkDevice = nullptr;  // the device that holds the listener
     // The native extension's one instance, and whether it is being made now.
     std::shared_ptr<TavimoExtension> extension;
     bool extensionMaking = false;
@@ -94,10 +100,17 @@ struct TavimoClientState {
     static int defaultConsentAge();
 };
 
-// The whole state of the promotion client.
+// The whole state of the promotion client in one run. When the run ends it takes back what it
+// put outside itself: the strip on the stage, its pending build, the device's network listener
+// and the native context.
 struct TavimoState {
     TavimoClientState client;
     TavimoBannerState banner;
+
+    TavimoState() = default;
+    TavimoState(const TavimoState&) = delete;
+    TavimoState& operator=(const TavimoState&) = delete;
+    ~TavimoState();
 };
 
 class Tavimo {
@@ -161,8 +174,6 @@ public:
     // other byte percent-encoded.
     [[nodiscard]] static std::string queryValue(std::string_view value);
 
-    static void resetForTests();
-
     // Banner strip: a three-icon strip or a carousel inside a rectangle of the host.
     using BannerParams = TavimoBannerParams;
     static constexpr double BANNER_SHOW_DELAY_MS = 100;
@@ -190,39 +201,8 @@ public:
     // Auth reply: the two banner backgrounds.
     static void buildBannerBackgrounds(const nlohmann::json& reply);
 
-    // The one state of the client; a fresh one replaces it on reset.
+    // The state of the client in the current run.
     static TavimoState& state();
-
-    // Names of the state that callers read and tests set.
-    static inline auto& STAGE = state().client.STAGE;
-    static inline auto& inited = state().client.inited;
-    static inline auto& age = state().client.age;
-    static inline auto& master_id = state().client.master_id;
-    static inline auto& getAuthLoaded = state().client.getAuthLoaded;
-    static inline auto& moreGameListloaded = state().client.moreGameListloaded;
-    static inline auto& moreGamesEnable = state().client.moreGamesEnable;
-    static inline auto& moreGamesAppList = state().client.moreGamesAppList;
-    static inline auto& dataNextLoaded = state().client.dataNextLoaded;
-    static inline auto& banner_id = state().client.banner_id;
-    static inline auto& bannerVersion = state().client.bannerVersion;
-    static inline auto& bannerAlign = state().client.bannerAlign;
-    static inline auto& testEventText = state().client.testEventText;
-    static inline auto& bannerAlreadySendedImpressions = state().client.bannerAlreadySendedImpressions;
-    static inline auto& interstitialAds = state().client.interstitialAds;
-    static inline auto& moreGamesApp = state().client.moreGamesApp;
-    static inline auto& storageInstalledGames = state().client.storageInstalledGames;
-    static inline auto& hostGate = state().client.hostGate;
-    static inline auto& consentAge = state().client.consentAge;
-    static inline auto& params = state().banner.params;
-    static inline auto& back = state().banner.back;
-    static inline auto& _thumbsContainer = state().banner._thumbsContainer;
-    static inline auto& dataLoaded = state().banner.dataLoaded;
-    static inline auto& icons = state().banner.icons;
-    static inline auto& iconsNext = state().banner.iconsNext;
-    static inline auto& bgH = state().banner.bgH;
-    static inline auto& bgV = state().banner.bgV;
-    static inline auto& bannerMc = state().banner.bannerMc;
-    static inline auto& iconInxNow = state().banner.iconInxNow;
 
     // The reply handlers, in the client's own state (public for the fuzz targets).
     static void getAuthReply(const platform::HttpResult& result);

@@ -146,7 +146,7 @@ void TavimoBanner::clean() {
 void Tavimo::loadBannerImages() {
     // The waiting set replaces any earlier one, and so do its icons.
     banner().iconsNext.clear();
-    LoadThumb::iconLoadedUpdBanner = [](const std::shared_ptr<rt::DisplayObject>& icon) {
+    LoadThumb::iconLoadedUpdBanner() = [](const std::shared_ptr<rt::DisplayObject>& icon) {
         if (auto frame = std::dynamic_pointer_cast<Frame1>(icon)) iconLoadedUpdBanner(frame);
     };
     const auto* games = gamesOf(client().dataNextLoaded);
@@ -357,12 +357,10 @@ void Tavimo::iconLoadedUpdBanner(const std::shared_ptr<Frame1>& /*frame*/) {
     if (banner().bannerMc && banner().bannerMc->visible() && banner().bannerMc->parent()) showNextBannerIcon(0, false);
 }
 
-void TavimoBanner::release() {
-    auto& b = banner();
+void TavimoBanner::release(TavimoBannerState& b) {
     if (b.pendingBuild)
         if (auto* r = rt::Runtime::currentOrNull()) r->cancel(b.pendingBuild);
     b.pendingBuild = 0;
     detach(b.back);
     detach(b.bannerMc);
-    LoadThumb::iconLoadedUpdBanner = nullptr;
 }

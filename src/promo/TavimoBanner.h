@@ -58,12 +58,13 @@ public:
 
 private:
     friend class Tavimo;
+    friend struct TavimoState;
     static void cleanIcons();
     static void clean();
     static void constructV1();
     static void constructV2();
     static void setThumbDimentions();
     static void buildBanner();
-    // Undoes what the strip put on the stage and in the runtime before the state is replaced.
-    static void release();
+    // Undoes what the strip put on the stage and in the runtime as its state ends.
+    static void release(TavimoBannerState& b);
 };

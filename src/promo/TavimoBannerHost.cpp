@@ -20,8 +20,6 @@ namespace {
 std::map<std::string, std::weak_ptr<TavimoBannerHost>>& instances() { return Tavimo::state().banner.hosts; }
 }  // namespace
 
-void TavimoBannerHost::resetForTests() { instances().clear(); }
-
 void TavimoBannerHost::onAdded(rt::Event& e) {
     if (e.target() != this) return;
     removeEventListener(rt::Event::ADDED_TO_STAGE, this, &TavimoBannerHost::onAdded);

@@ -26,7 +26,6 @@ public:
     static void hide();
     // The slot registered under mc's name, or none.
     [[nodiscard]] static std::shared_ptr<TavimoBannerHost> getInstance(const rt::DisplayObject& mc);
-    static void resetForTests();
 
     [[nodiscard]] std::string typeName() const override { return "TavimoBannerHost"; }
     [[nodiscard]] bool isRuntimeType() const override { return false; }

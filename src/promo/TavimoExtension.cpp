@@ -77,12 +77,16 @@ void TavimoExtension::addEventListener(const std::string& type, rt::ListenerKey 
     if (type == PackageManagerEvent::PACKAGE_REMOVED && _extContext) (void)_extContext->addEventListener(type);
 }
 
-void TavimoExtension::dispose() {
+void TavimoExtension::closeContext() {
     if (_extContext) {
         _extContext->setStatusListener({});
         _extContext->closeContext();
-        _extContext = nullptr;
     }
+    _extContext = nullptr;
+}
+
+void TavimoExtension::dispose() {
+    closeContext();
     // The last owner may be the singleton slot: keep this object alive to the end of the call.
     std::shared_ptr<TavimoExtension> keep;
     if (instanceSlot().get() == this) keep = std::move(instanceSlot());
@@ -106,8 +110,8 @@ void TavimoExtension::onStatus(const std::string& code, const std::string& level
     }
 }
 
-void TavimoExtension::resetForTests() {
-    if (auto keep = instanceSlot()) keep->dispose();
-    instanceSlot().reset();
-    making() = false;
+void TavimoExtension::leave() {
+    auto* s = platform::services();
+    if (s && s->promoBridge.get() == _extContext) closeContext();
+    _extContext = nullptr;
 }

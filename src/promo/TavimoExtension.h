@@ -46,7 +46,9 @@ public:
 
     [[nodiscard]] const std::string& extensionId() const { return _extensionId; }
 
-    static void resetForTests();
+    // Its run has ended: closes the native context if that platform is still installed (at the
+    // program's end the bridge is gone already). The slot is left alone.
+    void leave();
 
 private:
     struct Token {
@@ -59,6 +61,7 @@ public:
 private:
     static platform::Result<std::shared_ptr<TavimoExtension>> make();
     void onStatus(const std::string& code, const std::string& level);
+    void closeContext();
 
     platform::PromoBridge* _extContext = nullptr;
     std::string _extensionId;

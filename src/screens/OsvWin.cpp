@@ -11,6 +11,7 @@
 OsvWin::OsvWin() {
     // Kinder rules: More games stands apart from the button that goes on, and smaller.
     art::setMoreGamesApart(!childfirst::classic());
+    art::setCalmScreens(childfirst::reducedMotion());
     rt::ArtLibrary::instance().apply(*this, "OsvWinMc");
     childfirst::calm(*this);
     addFrameScript(totalFrames(), [this] { end(); });
@@ -20,6 +21,8 @@ OsvWin::OsvWin() {
                              screens::familyFrame());
     });
     addFrameScript(WAIT_FRAME, [this] {
+        // At its full size now: the smaller More games still takes a whole finger.
+        if (auto more = getChild<rt::DisplayObjectContainer>("mgBtn")) childfirst::growTouchArea(*more);
         if (_nextPressed)
             _nextPressed = false;
         else

@@ -31,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void resetSingletons() { Tavimo::resetForTests(); }
-
 bool hasJapanese(const std::string& s) {
     // Kana and CJK ideographs start with lead bytes E3 to E9 in UTF-8.
     for (unsigned char c : s)
@@ -57,10 +55,8 @@ protected:
         ASSERT_TRUE(mkdtemp(tmpl.data()));
         dir = tmpl;
         fs::create_directories(shots);
-        resetSingletons();
     }
     void TearDown() override {
-        resetSingletons();
         fs::remove_all(dir);
     }
 
@@ -129,7 +125,6 @@ TEST_F(LanguageEndToEnd, ChoosingJapaneseRewritesTheMenuAndLastsToTheNextStart) 
         run->step();
         EXPECT_TRUE(run->screenshot((shots / "menu-japanese.png").string()));
     }
-    resetSingletons();
     {
         auto run = launch();
         AppRoot* app = root(*run);

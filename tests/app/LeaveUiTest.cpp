@@ -318,7 +318,7 @@ TEST_F(LeaveUiTest, PromotionStripShowsInsideThePanelWhileTheAdBannerWaits) {
     root->adMob->showAdBottom();
     ticks(10);
     ASSERT_TRUE(watch->shown);
-    Tavimo::dataNextLoaded = nlohmann::json::parse(
+    Tavimo::state().client.dataNextLoaded = nlohmann::json::parse(
         R"({"total":1,"games":[{"game_id":"4","campaign_id":"9","icon":"i.png","market_url":"https://s/4","name":"Pond"}]})");
     Tavimo::loadBannerImages();
 
@@ -326,22 +326,22 @@ TEST_F(LeaveUiTest, PromotionStripShowsInsideThePanelWhileTheAdBannerWaits) {
     EXPECT_FALSE(watch->shown) << "the ad banner is hidden while the panel is up";
     ticks(4);
     const auto strip = ui->stripPlace();
-    const auto& p = Tavimo::params;
+    const auto& p = Tavimo::state().banner.params;
     EXPECT_EQ(p.type, "horizontal");
     EXPECT_EQ((std::array<double, 9>{p.x, p.y, p.width, p.height, p.cont_x, p.cont_y, p.cont_width, p.cont_height,
                                      p.thumb_size}),
               (std::array<double, 9>{strip.x, strip.y, strip.width, strip.height, strip.innerX, strip.innerY,
                                      strip.innerWidth, strip.innerHeight, strip.thumbSize}));
-    ASSERT_TRUE(Tavimo::back);
-    EXPECT_EQ(Tavimo::back->parent(), ui.get());
-    EXPECT_EQ(Tavimo::back->getChildIndex(Tavimo::bannerMc.get()), Tavimo::back->numChildren() - 1);
-    EXPECT_EQ(ui->getChildIndex(Tavimo::back.get()), ui->numChildren() - 1) << "the strip stands over the views";
-    ASSERT_FALSE(Tavimo::icons.empty());
-    EXPECT_TRUE(ui->contains(Tavimo::icons[0].get()));
+    ASSERT_TRUE(Tavimo::state().banner.back);
+    EXPECT_EQ(Tavimo::state().banner.back->parent(), ui.get());
+    EXPECT_EQ(Tavimo::state().banner.back->getChildIndex(Tavimo::state().banner.bannerMc.get()), Tavimo::state().banner.back->numChildren() - 1);
+    EXPECT_EQ(ui->getChildIndex(Tavimo::state().banner.back.get()), ui->numChildren() - 1) << "the strip stands over the views";
+    ASSERT_FALSE(Tavimo::state().banner.icons.empty());
+    EXPECT_TRUE(ui->contains(Tavimo::state().banner.icons[0].get()));
 
     tap(*ui->leaveView()->getChildByName("leaveui_no"), false);
     EXPECT_FALSE(ui->stage());
-    EXPECT_FALSE(Tavimo::back) << "the strip goes with the panel";
+    EXPECT_FALSE(Tavimo::state().banner.back) << "the strip goes with the panel";
     EXPECT_TRUE(watch->shown) << "the ad banner is back";
 }
 

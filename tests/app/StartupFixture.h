@@ -21,7 +21,6 @@ class StartupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         services->advertisingId = std::make_unique<platform::UnsupportedAdvertisingId>();
-        resetSingletons();
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
     }
@@ -29,11 +28,8 @@ protected:
     void TearDown() override {
         runtime.stage().removeChildren();
         root.reset();
-        resetSingletons();
         rt::removeLogSink(sink);
     }
-
-    static void resetSingletons() { Tavimo::resetForTests(); }
 
     void start() {
         root = std::make_shared<AppRoot>();

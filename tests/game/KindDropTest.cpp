@@ -77,3 +77,25 @@ INSTANTIATE_TEST_SUITE_P(Rules, KindDropTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Classic" : "Kind"; });
 
 }  // namespace
+
+namespace {
+
+// A small thing to carry is taken by a press beside it, within a finger's square around it (the
+// classic game asks for its drawn shape).
+TEST_P(KindDropTest, APressBesideASmallBowlTakesIt) {
+    const bool classic = GetParam();
+    const rt::Rect b = bowl().getBounds(nullptr);
+    ASSERT_LT(b.height, 88) << "the bowl is smaller than a finger";
+    const rt::Point c = centre(bowl());
+    const rt::Point beside{c.x, c.y + 43};
+    ASSERT_FALSE(bowl().hitTestPoint(beside.x, beside.y, true)) << "beside it, not on it";
+    press(beside);
+    EXPECT_EQ(!bowl().visible(), !classic) << "taken up into the finger";
+    runtime.queuePointerUp(beside.x, beside.y);
+    ticks(40);
+    EXPECT_TRUE(bowl().visible());
+    press({c.x, c.y + 60});
+    EXPECT_TRUE(bowl().visible()) << "a press further away takes nothing";
+}
+
+}  // namespace

@@ -195,3 +195,43 @@ TEST_F(GroomTest, WipingAdvancesAPatchAtMostOneFramePerTick) {
     }
     EXPECT_EQ(groming->numActNow(), 4);
 }
+
+// The spot to rub takes a finger near it (a square a finger wide around the small mark), not only
+// on it; the classic game asks for the mark itself.
+struct RubReach {
+    bool classic;
+    double dx, dy;  // stage pixels from the mark's centre
+    bool steps;
+};
+
+class RubReachTest : public GroomTest, public ::testing::WithParamInterface<RubReach> {
+protected:
+    static platform::BuildSettings rules() {
+        platform::BuildSettings s;
+        s.classic = GetParam().classic;
+        return s;
+    }
+    std::unique_ptr<platform::Services> services = platform::makeFakeServices(rules());
+    platform::ScopedServices scope{*services};
+};
+
+TEST_P(RubReachTest, AFingerNearTheMarkRubs) {
+    const RubReach c = GetParam();
+    startStep(1, 1);
+    auto spots = groom::takePieces(cont("contRub").get());
+    ASSERT_FALSE(spots.empty());
+    auto spot = spots[0];
+    const rt::Rect mark = spot->getChildByName("hit")->getBounds(nullptr);
+    ASSERT_LT(mark.width, 88) << "the mark itself is smaller than a finger";
+    const rt::Point at = centre(*spot->getChildByName("hit"));
+    moveTo({at.x + c.dx, at.y + c.dy});
+    ticks(1);
+    EXPECT_EQ(spot->currentFrame() > 1, c.steps) << "frame " << spot->currentFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RubReachTest,
+                         ::testing::Values(RubReach{false, 0, 0, true}, RubReach{false, 42, 0, true},
+                                           RubReach{false, 0, -42, true}, RubReach{false, -42, 42, true},
+                                           RubReach{false, 50, 0, false}, RubReach{false, 0, 50, false},
+                                           RubReach{true, 0, 0, true}, RubReach{true, 42, 0, false},
+                                           RubReach{true, 0, -42, false}));

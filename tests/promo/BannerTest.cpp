@@ -77,25 +77,25 @@ protected:
         for (const auto& u : http().urls()) n += u.find(part) != std::string::npos;
         return n;
     }
-    std::shared_ptr<rt::MovieClip> icoCont() const { return Tavimo::bannerMc->getChild<rt::MovieClip>("icoCont"); }
+    std::shared_ptr<rt::MovieClip> icoCont() const { return Tavimo::state().banner.bannerMc->getChild<rt::MovieClip>("icoCont"); }
     std::shared_ptr<Frame1> shownIcon() const {
         for (const auto& c : icoCont()->children())
             if (auto f = std::dynamic_pointer_cast<Frame1>(c)) return f;
         return nullptr;
     }
-    std::string title() const { return Tavimo::bannerMc->getChild<rt::TextField>("txt")->text(); }
+    std::string title() const { return Tavimo::state().banner.bannerMc->getChild<rt::TextField>("txt")->text(); }
     void press(const char* button) {
-        auto b = Tavimo::bannerMc->getChildByName(button)->getBounds(nullptr);
+        auto b = Tavimo::state().banner.bannerMc->getChildByName(button)->getBounds(nullptr);
         runtime.queuePointerDown(b.x + b.width / 2, b.y + b.height / 2);
         runtime.queuePointerUp(b.x + b.width / 2, b.y + b.height / 2);
         ticks(1);
     }
     // Ticks until the carousel moves on (at most max); the ticks taken, or -1.
     int ticksToNextGame(int max) {
-        const int from = Tavimo::iconInxNow;
+        const int from = Tavimo::state().banner.iconInxNow;
         for (int i = 1; i <= max; ++i) {
             runtime.tick();
-            if (Tavimo::iconInxNow != from) return i;
+            if (Tavimo::state().banner.iconInxNow != from) return i;
         }
         return -1;
     }
@@ -139,27 +139,27 @@ TEST_F(BannerTest, ThreeIconStripStandsEvenlyInItsContainer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.cw) + " x " + std::to_string(c.ch));
         // Each show takes the set the previous one fetched.
-        Tavimo::dataNextLoaded = bannerSet(4);
+        Tavimo::state().client.dataNextLoaded = bannerSet(4);
         http().respond(BASE + "images/uploads/*", pngOf(16, 16));
         Tavimo::loadBannerImages();
         ticks(2);
         showStrip(c.type, c.cw, c.ch, c.t, 600, 250);
         ASSERT_EQ(root->numChildren(), 1);
-        ASSERT_TRUE(Tavimo::_thumbsContainer);
-        EXPECT_DOUBLE_EQ(Tavimo::_thumbsContainer->x(), 20);
-        ASSERT_EQ(Tavimo::_thumbsContainer->numChildren(), 3) << "only three of the four icons";
+        ASSERT_TRUE(Tavimo::state().banner._thumbsContainer);
+        EXPECT_DOUBLE_EQ(Tavimo::state().banner._thumbsContainer->x(), 20);
+        ASSERT_EQ(Tavimo::state().banner._thumbsContainer->numChildren(), 3) << "only three of the four icons";
         for (int i = 0; i < 3; ++i) {
-            const auto& icon = Tavimo::icons[static_cast<std::size_t>(i)];
-            EXPECT_EQ(icon->parent(), Tavimo::_thumbsContainer.get());
+            const auto& icon = Tavimo::state().banner.icons[static_cast<std::size_t>(i)];
+            EXPECT_EQ(icon->parent(), Tavimo::state().banner._thumbsContainer.get());
             EXPECT_NEAR(icon->x(), c.xs[static_cast<std::size_t>(i)], 1e-3);
             EXPECT_NEAR(icon->y(), c.ys[static_cast<std::size_t>(i)], 1e-3);
             EXPECT_NEAR(icon->width(), c.size, 1e-3);
             EXPECT_NEAR(icon->height(), c.size, 1e-3);
         }
         // The background of the strip's orientation, sized to the strip.
-        auto bg = Tavimo::back->getChildAt(0);
-        EXPECT_EQ(bg, std::string(c.type) == "horizontal" ? std::static_pointer_cast<rt::DisplayObject>(Tavimo::bgH)
-                                                          : std::static_pointer_cast<rt::DisplayObject>(Tavimo::bgV));
+        auto bg = Tavimo::state().banner.back->getChildAt(0);
+        EXPECT_EQ(bg, std::string(c.type) == "horizontal" ? std::static_pointer_cast<rt::DisplayObject>(Tavimo::state().banner.bgH)
+                                                          : std::static_pointer_cast<rt::DisplayObject>(Tavimo::state().banner.bgV));
         EXPECT_NEAR(bg->width(), 600, 1e-6);
         EXPECT_NEAR(bg->height(), 250, 1e-6);
     }
@@ -181,7 +181,7 @@ TEST_F(BannerTest, IconTapReportsAndOpensTheStorePage) {
     Tavimo::DISPACHER().addEventListener(Tavimo::BANNER_CLICKED, rt::ListenerKey::named(this, "click"),
                                          [&clicked](rt::Event&) { ++clicked; });
     showStrip("horizontal", 742, 264, 242);
-    auto b = Tavimo::icons[1]->getBounds(nullptr);
+    auto b = Tavimo::state().banner.icons[1]->getBounds(nullptr);
     runtime.queuePointerDown(b.x + b.width / 2, b.y + b.height / 2);
     runtime.queuePointerUp(b.x + b.width / 2, b.y + b.height / 2);
     ticks(1);
@@ -202,22 +202,22 @@ TEST_F(BannerTest, SecondShowRemovesTheFirstStripAndClosesTheList) {
     Tavimo::DISPACHER().addEventListener(Tavimo::MOREAPPS_DISMISSED, rt::ListenerKey::named(this, "dismissed"),
                                          [&events](rt::Event& e) { events.push_back(e.type()); });
     showStrip("horizontal", 742, 264, 242);
-    auto first = Tavimo::back;
+    auto first = Tavimo::state().banner.back;
     ASSERT_TRUE(first && first->parent() == root.get());
     EXPECT_EQ(title(), "GAME 10");
-    Tavimo::moreGamesApp->show(root);
-    ASSERT_TRUE(Tavimo::moreGamesApp->isOpen());
+    Tavimo::state().client.moreGamesApp->show(root);
+    ASSERT_TRUE(Tavimo::state().client.moreGamesApp->isOpen());
 
     Tavimo::show("horizontal", 10, 20, 780, 300, root, 20, 20, 742, 264, 242);
     EXPECT_FALSE(first->parent()) << "the first strip goes before the second is built";
-    EXPECT_FALSE(Tavimo::moreGamesApp->isOpen());
+    EXPECT_FALSE(Tavimo::state().client.moreGamesApp->isOpen());
     EXPECT_EQ(events.size(), 1u);
     ticks(4);
     Tavimo::DISPACHER().removeListenersOf(this);
     ASSERT_EQ(root->numChildren(), 1);
-    EXPECT_NE(Tavimo::back, first);
+    EXPECT_NE(Tavimo::state().banner.back, first);
     // The second strip shows the set that the first show fetched, on the same carousel clip.
-    EXPECT_EQ(Tavimo::back->getChildByName("McTavimoBanner"), Tavimo::bannerMc);
+    EXPECT_EQ(Tavimo::state().banner.back->getChildByName("McTavimoBanner"), Tavimo::state().banner.bannerMc);
     EXPECT_EQ(title(), "GAME 50");
     EXPECT_EQ(count("campaign/view&"), 2u);
 }
@@ -227,16 +227,16 @@ TEST_F(BannerTest, HideAlwaysAnswersFalseAndClearsTheStrip) {
     EXPECT_FALSE(Tavimo::hide()) << "nothing built";
     showStrip("horizontal", 742, 264, 242);
     ASSERT_EQ(root->numChildren(), 1);
-    auto bee = Tavimo::bannerMc->getChild<rt::MovieClip>("bee");
+    auto bee = Tavimo::state().banner.bannerMc->getChild<rt::MovieClip>("bee");
     ASSERT_TRUE(bee && bee->isPlaying());
     EXPECT_FALSE(Tavimo::hide());
     EXPECT_EQ(root->numChildren(), 0);
-    EXPECT_TRUE(Tavimo::icons.empty());
-    EXPECT_FALSE(Tavimo::dataLoaded);
-    EXPECT_FALSE(Tavimo::back);
+    EXPECT_TRUE(Tavimo::state().banner.icons.empty());
+    EXPECT_FALSE(Tavimo::state().banner.dataLoaded);
+    EXPECT_FALSE(Tavimo::state().banner.back);
     EXPECT_FALSE(bee->isPlaying());
     // A hide before the build is due cancels it.
-    Tavimo::dataNextLoaded = bannerSet(2);
+    Tavimo::state().client.dataNextLoaded = bannerSet(2);
     Tavimo::show("horizontal", 10, 20, 780, 300, root, 20, 20, 742, 264, 242);
     EXPECT_FALSE(Tavimo::hide());
     ticks(6);
@@ -247,13 +247,13 @@ TEST_F(BannerTest, ShowWithoutAWaitingSetBuildsNothingButFetchesTheNext) {
     http().respond(BASE + "index.php?r=campaign/view&*", bannerSet(3, 30).dump());
     start();  // the auth request goes unanswered
     ticks(2);
-    ASSERT_FALSE(Tavimo::dataNextLoaded);
+    ASSERT_FALSE(Tavimo::state().client.dataNextLoaded);
     showStrip("horizontal", 742, 264, 242);
     EXPECT_EQ(root->numChildren(), 0);
     EXPECT_EQ(count("campaign/view&"), 1u);
     ticks(2);
-    ASSERT_TRUE(Tavimo::dataNextLoaded);
-    EXPECT_EQ(Tavimo::iconsNext.size(), 3u);
+    ASSERT_TRUE(Tavimo::state().client.dataNextLoaded);
+    EXPECT_EQ(Tavimo::state().banner.iconsNext.size(), 3u);
     showStrip("horizontal", 742, 264, 242);
     EXPECT_EQ(root->numChildren(), 1);
     EXPECT_EQ(title(), "GAME 30");
@@ -262,7 +262,7 @@ TEST_F(BannerTest, ShowWithoutAWaitingSetBuildsNothingButFetchesTheNext) {
 TEST_F(BannerTest, CarouselWrapsBothWaysAndReportsEachGameOnce) {
     startWith(3, 2);
     showStrip("horizontal", 742, 264, 242);
-    EXPECT_EQ(Tavimo::iconInxNow, 0);
+    EXPECT_EQ(Tavimo::state().banner.iconInxNow, 0);
     std::vector<std::string> seen;
     for (const char* b : {"btnRight", "btnRight", "btnRight", "btnLeft"}) {
         press(b);
@@ -293,17 +293,17 @@ TEST_F(BannerTest, CarouselShowsEachGameFiveSecondsAndAPressHoldsTheClock) {
         const int took = ticksToNextGame(200);
         EXPECT_GE(took, 148);
         EXPECT_LE(took, 152);
-        EXPECT_EQ(Tavimo::iconInxNow, expected);
+        EXPECT_EQ(Tavimo::state().banner.iconInxNow, expected);
     }
     // Two seconds into game 0, a right press shows game 1 at once and holds the clock for 5 s;
     // the clock then goes on from 2 s.
     ticks(60);
     press("btnRight");
-    EXPECT_EQ(Tavimo::iconInxNow, 1);
+    EXPECT_EQ(Tavimo::state().banner.iconInxNow, 1);
     const int took = ticksToNextGame(400);
     EXPECT_GE(took, 150 + 88);
     EXPECT_LE(took, 150 + 93);
-    EXPECT_EQ(Tavimo::iconInxNow, 2);
+    EXPECT_EQ(Tavimo::state().banner.iconInxNow, 2);
 }
 
 TEST_F(BannerTest, CarouselStandsStillInTheBackground) {
@@ -321,7 +321,7 @@ TEST_F(BannerTest, ALatePictureFillsTheShownIcon) {
     showStrip("horizontal", 742, 264, 242);
     ASSERT_TRUE(shownIcon());
     EXPECT_EQ(shownIcon()->thumb()->numChildren(), 0);
-    auto bee = Tavimo::bannerMc->getChild<rt::MovieClip>("bee");
+    auto bee = Tavimo::state().banner.bannerMc->getChild<rt::MovieClip>("bee");
     ticks(20);
     const int beeFrame = bee->currentFrame();
     for (const auto& r : http().requests()) {
@@ -359,19 +359,19 @@ TEST_F(BannerTest, CarouselPlacementFollowsTypeAndAlignment) {
     startWith(3, 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.align));
-        Tavimo::bannerAlign = c.align;
-        Tavimo::dataNextLoaded = bannerSet(3);
+        Tavimo::state().client.bannerAlign = c.align;
+        Tavimo::state().client.dataNextLoaded = bannerSet(3);
         Tavimo::loadBannerImages();
         const bool h = std::string(c.type) == "horizontal";
         showStrip(c.type, h ? 742 : 264, h ? 264 : 742, 242, h ? 780 : 300, h ? 300 : 780);
-        ASSERT_TRUE(Tavimo::bannerMc);
-        EXPECT_NEAR(Tavimo::bannerMc->x(), c.x, 1e-6);
-        EXPECT_NEAR(Tavimo::bannerMc->y(), c.y, 1e-6);
-        EXPECT_NEAR(Tavimo::bannerMc->scaleX(), c.scale, 1e-6);
-        EXPECT_NEAR(Tavimo::bannerMc->scaleY(), c.scale, 1e-6);
+        ASSERT_TRUE(Tavimo::state().banner.bannerMc);
+        EXPECT_NEAR(Tavimo::state().banner.bannerMc->x(), c.x, 1e-6);
+        EXPECT_NEAR(Tavimo::state().banner.bannerMc->y(), c.y, 1e-6);
+        EXPECT_NEAR(Tavimo::state().banner.bannerMc->scaleX(), c.scale, 1e-6);
+        EXPECT_NEAR(Tavimo::state().banner.bannerMc->scaleY(), c.scale, 1e-6);
         // The art measures its reference size on every frame.
-        EXPECT_NEAR(Tavimo::bannerMc->height(), 240 * c.scale, 1e-6);
-        EXPECT_NEAR(Tavimo::bannerMc->width(), 290 * c.scale, 1e-6);
+        EXPECT_NEAR(Tavimo::state().banner.bannerMc->height(), 240 * c.scale, 1e-6);
+        EXPECT_NEAR(Tavimo::state().banner.bannerMc->width(), 290 * c.scale, 1e-6);
     }
 }
 
@@ -388,29 +388,28 @@ TEST_F(BannerTest, BannerSlotShowsTheStripInItsScaledRectangle) {
     EXPECT_FALSE(TavimoBannerHost::getInstance(*root));
     EXPECT_DOUBLE_EQ(slot->scaleX(), 1);
     EXPECT_FALSE(slot->getChildByName("tavimo_btn")->visible());
-    const auto& p = Tavimo::params;
+    const auto& p = Tavimo::state().banner.params;
     EXPECT_EQ(p.type, "horizontal");
     const std::array<double, 7> got{p.width, p.height, p.cont_x, p.cont_y, p.cont_width, p.cont_height, p.thumb_size};
     EXPECT_EQ(got, (std::array<double, 7>{390, 150, 10, 10, 371, 132, 121}));
     ticks(4);
-    ASSERT_TRUE(Tavimo::back);
-    EXPECT_EQ(Tavimo::back->parent(), slot.get());
+    ASSERT_TRUE(Tavimo::state().banner.back);
+    EXPECT_EQ(Tavimo::state().banner.back->parent(), slot.get());
 
     screen->removeChild(slot);
-    EXPECT_FALSE(Tavimo::back);
+    EXPECT_FALSE(Tavimo::state().banner.back);
     // Shown again with its screen, it brings the strip back.
-    Tavimo::dataNextLoaded = bannerSet(3);
+    Tavimo::state().client.dataNextLoaded = bannerSet(3);
     Tavimo::loadBannerImages();
     screen->addChild(slot);
     ticks(4);
-    ASSERT_TRUE(Tavimo::back);
-    EXPECT_EQ(Tavimo::back->parent(), slot.get());
+    ASSERT_TRUE(Tavimo::state().banner.back);
+    EXPECT_EQ(Tavimo::state().banner.back->parent(), slot.get());
 
     slot->setVisible(false);
     slot->setVisible(true);
     EXPECT_TRUE(logged("[tavimo] set visible false"));
     EXPECT_TRUE(logged("[tavimo] set visible true"));
-    TavimoBannerHost::resetForTests();
 }
 
 // Against the devserver: the first show finds no set (the auth reply failed) and builds nothing;
@@ -420,19 +419,19 @@ TEST_F(BannerTest, EndToEndTheNextShowBuildsWhatTheFetchBrought) {
     server->addFault("getAuth/index", "500");
     start();
     settle();
-    ASSERT_FALSE(Tavimo::dataNextLoaded);
+    ASSERT_FALSE(Tavimo::state().client.dataNextLoaded);
     Tavimo::show("horizontal", 340, 200, 600, 300, root, 0, 0, 600, 260, 0);
     awaitRequests("campaign/view", 1);
     settle();
     EXPECT_EQ(root->numChildren(), 0);
-    ASSERT_TRUE(Tavimo::dataNextLoaded);
-    const auto first = (*Tavimo::dataNextLoaded)["games"][0];
+    ASSERT_TRUE(Tavimo::state().client.dataNextLoaded);
+    const auto first = (*Tavimo::state().client.dataNextLoaded)["games"][0];
 
     Tavimo::show("horizontal", 340, 200, 600, 300, root, 0, 0, 600, 260, 0);
     ticks(4);
     settle();
     ASSERT_EQ(root->numChildren(), 1);
-    EXPECT_EQ(Tavimo::dataLoaded->at("games")[0], first);
+    EXPECT_EQ(Tavimo::state().banner.dataLoaded->at("games")[0], first);
     std::string name = first["name"];
     for (auto& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(title(), name);
@@ -448,14 +447,14 @@ TEST_F(BannerTest, EndToEndThreeIconStripScreenshot) {
     start();
     awaitRequests("getAuth/index", 1);
     settle();
-    ASSERT_TRUE(Tavimo::dataNextLoaded);
-    ASSERT_EQ(Tavimo::bannerVersion, 1);
+    ASSERT_TRUE(Tavimo::state().client.dataNextLoaded);
+    ASSERT_EQ(Tavimo::state().client.bannerVersion, 1);
     Tavimo::show("horizontal", 250, 234, 780, 300, root, 20, 20, 742, 264, 242);
     ticks(4);
     settle();
     ASSERT_EQ(root->numChildren(), 1);
-    ASSERT_EQ(Tavimo::_thumbsContainer->numChildren(), 3);
-    for (const auto& icon : Tavimo::icons) {
+    ASSERT_EQ(Tavimo::state().banner._thumbsContainer->numChildren(), 3);
+    for (const auto& icon : Tavimo::state().banner.icons) {
         if (!icon->parent()) continue;
         EXPECT_EQ(icon->thumb()->numChildren(), 1);
     }

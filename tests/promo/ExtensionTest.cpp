@@ -35,7 +35,7 @@ TEST_F(PromoFixture, BridgeWithoutNativeSideFailsAndTriesAgainNextTime) {
     EXPECT_FALSE(TavimoExtension::isSupported().has_value());
     start();
     EXPECT_TRUE(logged(std::string("[Tavimo] ERROR::") + TavimoExtension::ERR_CONTEXT));
-    EXPECT_TRUE(Tavimo::inited);
+    EXPECT_TRUE(Tavimo::state().client.inited);
 }
 
 TEST_F(PromoFixture, PackageRemovalsAskTheNativeSideOncePerListener) {
@@ -70,9 +70,9 @@ TEST_F(PromoFixture, ARemovedPackageTakesItsKeysOffTheInstalledList) {
                    R"({"result":"ok","keys":["aaa","bbb"]})");
     services->store->set("tavimoinstalledList", "list", "aaa,bbb,ccc");
     start();
-    ASSERT_TRUE(Tavimo::storageInstalledGames);
+    ASSERT_TRUE(Tavimo::state().client.storageInstalledGames);
     platform::fakePromoBridge(*services).simulatePackageRemoved("com.example.kit");
     ticks(3);
     EXPECT_NE(http().urls().back().find("r=sendData/packageRemove&package_id=com.example.kit"), std::string::npos);
-    EXPECT_EQ(Tavimo::storageInstalledGames->istalledGames(), std::string("ccc,") + KEY);
+    EXPECT_EQ(Tavimo::state().client.storageInstalledGames->istalledGames(), std::string("ccc,") + KEY);
 }

@@ -42,9 +42,9 @@ TEST_F(PromoFixture, DeeplyNestedAuthReplyIsRefusedWithOneLine) {
     http().respond(AUTH, deepReply(140000));
     start();
     ticks(3);
-    EXPECT_EQ(Tavimo::getAuthLoaded, 1);
-    EXPECT_FALSE(Tavimo::banner_id.has_value());
-    EXPECT_FALSE(Tavimo::dataNextLoaded.has_value());
+    EXPECT_EQ(Tavimo::state().client.getAuthLoaded, 1);
+    EXPECT_FALSE(Tavimo::state().client.banner_id.has_value());
+    EXPECT_FALSE(Tavimo::state().client.dataNextLoaded.has_value());
     const std::string line = "[Tavimo] getAuth: the reply is nested deeper than 256 levels";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1);
 }
@@ -65,6 +65,6 @@ TEST_F(PromoFixture, DeeplyNestedRepliesOfEveryRouteAreRefused) {
         handler(okReply(deepReply(140000, "{\"result\":\"ok\",\"games\":[],\"interstitials\":")));
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "[Tavimo] the reply is nested deeper than 256 levels"), 1);
     }
-    EXPECT_FALSE(Tavimo::dataNextLoaded.has_value());
-    EXPECT_FALSE(Tavimo::interstitialAds->DATA.has_value());
+    EXPECT_FALSE(Tavimo::state().client.dataNextLoaded.has_value());
+    EXPECT_FALSE(Tavimo::state().client.interstitialAds->DATA.has_value());
 }

@@ -280,16 +280,20 @@ TEST_F(InterstitialTest, TheCachedSetShowsOfflineAndABadCacheIsIgnored) {
     ads.reset();
     ASSERT_FALSE(promo::readTextFile(files, platform::FileRoot::Documents, path).empty());
 
-    // Offline (no reply is scripted): the client starts from the disk.
-    start();
-    ASSERT_TRUE(Tavimo::interstitialAds->DATA);
-    Tavimo::showInterstitialAds(root);
-    ticks(5);
-    auto& v = Tavimo::interstitialAds->view();
-    ASSERT_NE(v._mc->stage(), nullptr);
-    EXPECT_TRUE(v._frameBmp->bitmapData());
-    EXPECT_TRUE(v._closeBmp->bitmapData());
-    Tavimo::resetForTests();
+    {
+        // Offline (no reply is scripted): the client starts from the disk. Its panel goes with
+        // its run.
+        testsupport::FreshRun run{*services};
+        hostAnswers();
+        start();
+        ASSERT_TRUE(Tavimo::state().client.interstitialAds->DATA);
+        Tavimo::showInterstitialAds(root);
+        ticks(5);
+        auto& v = Tavimo::state().client.interstitialAds->view();
+        ASSERT_NE(v._mc->stage(), nullptr);
+        EXPECT_TRUE(v._frameBmp->bitmapData());
+        EXPECT_TRUE(v._closeBmp->bitmapData());
+    }
 
     for (const std::string& bad :
          {std::string("\x01"), std::string("\x00\x05{\"gam", 7), std::string("\x00\x02[]", 4)}) {
@@ -400,7 +404,7 @@ TEST_F(InterstitialTest, AgainstTheDevserverTheAuthSetShowsWithItsPictures) {
     start();
     awaitRequests("getAuth/index", 1);
     settle();
-    auto& a = *Tavimo::interstitialAds;
+    auto& a = *Tavimo::state().client.interstitialAds;
     ASSERT_TRUE(a.redrawed());
     Tavimo::showInterstitialAds(root);
     auto& v = a.view();
@@ -443,7 +447,7 @@ class InterstitialOverLevelSelect : public ScreensFixture {};
 TEST_F(InterstitialOverLevelSelect, ShowsOverTheScreenAndTheGameGoesOnAfterClose) {
     withoutAds();
     bootToLevelSelect();
-    ASSERT_TRUE(Tavimo::interstitialAds) << "the client started after consent";
+    ASSERT_TRUE(Tavimo::state().client.interstitialAds) << "the client started after consent";
     render::PangoTextEngine::measureWith();  // as the desktop: stills and text alike
     render::installStageDrawer();
     json set = setWith({{"bg_alpha", 60}},
@@ -459,12 +463,12 @@ TEST_F(InterstitialOverLevelSelect, ShowsOverTheScreenAndTheGameGoesOnAfterClose
                                      {"bold", true},
                                      {"filtersArr", json::array({{{"type", "shadow"}, {"color", 0x6B4A3A}}})}}}));
     set["games"][0]["creative_set"] = json::array({{{"ratio", 133}, {"creative_url", "ads_default"}}});
-    Tavimo::interstitialAds->newGamesListFromServer(set);
+    Tavimo::state().client.interstitialAds->newGamesListFromServer(set);
     int dismissed = 0;
     Tavimo::DISPACHER().addEventListener(Tavimo::INTERSTITIAL_DISMISSED, rt::ListenerKey::named(this, "d"),
                                          [&](rt::Event&) { ++dismissed; });
     Tavimo::showInterstitialAds(root);
-    auto& v = Tavimo::interstitialAds->view();
+    auto& v = Tavimo::state().client.interstitialAds->view();
     ASSERT_TRUE(tickUntil([&] { return v._mc->stage() && std::fabs(v._mc->y()) < 3; }, 200));
     EXPECT_FALSE(root->visible());
 

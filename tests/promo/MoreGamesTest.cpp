@@ -142,7 +142,7 @@ TEST_F(MoreGames, TheKthQueuedIconIsFirstAskedForAfterFifteenTimesOnePlusKFrames
 
 TEST_F(MoreGames, DownloadedIconsAndRecordsAreCachedAndTheSameListAgainChangesNothing) {
     make();
-    EXPECT_FALSE(Tavimo::moreGamesEnable);
+    EXPECT_FALSE(Tavimo::state().client.moreGamesEnable);
     feedAndLoad(games(3));
     EXPECT_EQ(downloads(), 3u);
     EXPECT_EQ(listText(), "1_10,2_11,3_12");
@@ -152,7 +152,7 @@ TEST_F(MoreGames, DownloadedIconsAndRecordsAreCachedAndTheSameListAgainChangesNo
 
     // Next start: the list is there at once, with its icons after the decode.
     make();
-    EXPECT_TRUE(Tavimo::moreGamesEnable);
+    EXPECT_TRUE(Tavimo::state().client.moreGamesEnable);
     EXPECT_THAT(app->viewList(), ::testing::ElementsAre("1_10", "2_11", "3_12"));
     ticks(2);
     EXPECT_TRUE(showsIcon(0) && showsIcon(2));

@@ -326,12 +326,12 @@ TEST_F(GateFixture, MoreGamesRowReportsToTheServerOnlyAfterTheAnswer) {
     start();
     awaitRequests("getAuth/index", 1);
     settle();
-    ASSERT_TRUE(Tavimo::moreGamesEnable);
+    ASSERT_TRUE(Tavimo::state().client.moreGamesEnable);
     gateOn(true);
     Tavimo::showMoreGamesApp(root);
     ticks(2);
     const auto tapRow = [this] {
-        for (const auto& row : Tavimo::moreGamesApp->view().rows()) {
+        for (const auto& row : Tavimo::state().client.moreGamesApp->view().rows()) {
             if (row.inx != 0) continue;
             const auto b = row.clip->getChildByName("btnInstall")->getBounds(nullptr);
             runtime.queuePointerDown(b.x + b.width / 2, b.y + b.height / 2);

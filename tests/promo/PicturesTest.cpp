@@ -81,14 +81,14 @@ TEST_F(PromoFixture, LoadThumbAddsItsPictureOnceAndLogsFailures) {
     auto clip = std::make_shared<rt::DisplayObjectContainer>();
     http().respond("http://x/icon.png", pngOf(8, 8));
     std::shared_ptr<rt::DisplayObject> told;
-    LoadThumb::iconLoadedUpdBanner = [&](const std::shared_ptr<rt::DisplayObject>& i) { told = i; };
+    LoadThumb::iconLoadedUpdBanner() = [&](const std::shared_ptr<rt::DisplayObject>& i) { told = i; };
     auto icon = std::make_shared<rt::DisplayObjectContainer>();
     LoadThumb thumb, bg, broken;
     thumb.load("http://x/icon.png", clip, false, false, 64, icon);
     bg.load("http://x/icon.png", clip, true, true);
     broken.load("http://x/missing.png", clip);
     ticks(2);
-    LoadThumb::iconLoadedUpdBanner = nullptr;
+    LoadThumb::iconLoadedUpdBanner() = nullptr;
     ASSERT_EQ(clip->numChildren(), 2);
     EXPECT_EQ(told, icon);
     EXPECT_DOUBLE_EQ(clip->getChildAt(0)->width(), 64);

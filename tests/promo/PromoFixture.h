@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,33 +24,37 @@
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "support/DevServer.h"
+#include "support/FreshRun.h"
 
 class PromoFixture : public ::testing::Test {
 protected:
     static constexpr const char* KEY = "5f0c2a9e7d41b38c6a2e90f14d7b3c58";
 
     void SetUp() override {
-        Tavimo::resetForTests();
         // The grown-ups' question has tests of its own; here taps act at once.
         services->settings.parentalGate = false;
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
-        setGate(true, "ad-7f3e-91");
-        Tavimo::consentAge = [] { return 34; };
+        hostAnswers();
     }
     void TearDown() override {
-        Tavimo::resetForTests();
         // Close the client's kept-alive connections first, so the server stops at once.
         if (server) services->http = std::make_unique<platform::FakeHttpClient>();
         server.reset();
         rt::removeLogSink(sink);
     }
 
+    // What the host tells the client in every run here: a boot gate with interest-based ads, and
+    // the consent age. A fresh run (testsupport::FreshRun) starts without them.
+    void hostAnswers() {
+        setGate(true, "ad-7f3e-91");
+        Tavimo::state().client.consentAge = [] { return 34; };
+    }
     void setGate(bool iba, std::optional<std::string> id) {
-        Tavimo::hostGate = [iba, id] { return std::optional<TavimoHostGate>(TavimoHostGate{iba, id}); };
+        Tavimo::state().client.hostGate = [iba, id] { return std::optional<TavimoHostGate>(TavimoHostGate{iba, id}); };
     }
     void noGate() {
-        Tavimo::hostGate = [] { return std::optional<TavimoHostGate>(); };
+        Tavimo::state().client.hostGate = [] { return std::optional<TavimoHostGate>(); };
     }
 
     // Real HTTP to a devserver for this test.

@@ -38,17 +38,17 @@ TEST_F(PromoFixture, EveryReportReachesTheServerWithItsKeysInOrder) {
     d.addEventListener(Tavimo::BANNER_CLICKED, rt::ListenerKey::named(this, "b"), [&](rt::Event&) { ++banner; });
     awaitRequests("getAuth/index", 1);
     settle();
-    ASSERT_TRUE(Tavimo::moreGamesEnable);
-    ASSERT_TRUE(Tavimo::interstitialAds->DATA);
-    const std::string master = std::to_string(Tavimo::master_id);
+    ASSERT_TRUE(Tavimo::state().client.moreGamesEnable);
+    ASSERT_TRUE(Tavimo::state().client.interstitialAds->DATA);
+    const std::string master = std::to_string(Tavimo::state().client.master_id);
 
     for (int i = 0; i < 3; ++i) Tavimo::showMoreGamesApp(root);
-    Tavimo::moreGamesApp->rowClicked(0);
+    Tavimo::state().client.moreGamesApp->rowClicked(0);
     Tavimo::showInterstitialAds(root);
     settle();
-    Tavimo::interstitialAds->pictureClicked();
+    Tavimo::state().client.interstitialAds->pictureClicked();
     Tavimo::impressionBannerV1(bannerSet());
-    Tavimo::bannerAlreadySendedImpressions.clear();
+    Tavimo::state().client.bannerAlreadySendedImpressions.clear();
     for (int a : {0, 1, 0, 1}) Tavimo::impressionBannerV2(bannerSet(), a);
     Tavimo::sendBannerClick("31", "ad-7f3e-91", "7", master, "https://s/a");
     settle();
@@ -57,7 +57,7 @@ TEST_F(PromoFixture, EveryReportReachesTheServerWithItsKeysInOrder) {
     ASSERT_EQ(impressions.size(), 3u);
     for (const auto& r : impressions) {
         EXPECT_THAT(r.keys(), ElementsAre("r", "id_campaigns", "master_id", "device_id"));
-        EXPECT_EQ(r.param("id_campaigns"), Tavimo::moreGamesAppList);
+        EXPECT_EQ(r.param("id_campaigns"), Tavimo::state().client.moreGamesAppList);
         EXPECT_EQ(r.param("master_id"), master);
     }
     auto click = server->requests("sendData/moreappsClick");
@@ -97,7 +97,7 @@ TEST_F(PromoFixture, EveryReportReachesTheServerWithItsKeysInOrder) {
 TEST_F(PromoFixture, InterstitialImpressionReplyReplacesTheSetWithoutRedraw) {
     const std::string route = "http://127.0.0.1:47100/promo/index.php?r=sendData/interstitialImpression*";
     start();
-    Tavimo::interstitialAds->newGamesListFromServer(nlohmann::json::parse(R"({"games":[{"campaign_id":1}]})"));
+    Tavimo::state().client.interstitialAds->newGamesListFromServer(nlohmann::json::parse(R"({"games":[{"campaign_id":1}]})"));
     for (const auto& [reply, replaced] : std::vector<std::pair<std::string, bool>>{
              {R"({"result":"fail","interstitials":{"games":[]}})", false},
              {"<html>", false},
@@ -105,9 +105,9 @@ TEST_F(PromoFixture, InterstitialImpressionReplyReplacesTheSetWithoutRedraw) {
         http().respond(route, reply);
         Tavimo::interstitialSendImpressions();
         ticks(1);
-        EXPECT_EQ(Tavimo::interstitialAds->DATA->at("games").at(0).at("campaign_id") == 2, replaced) << reply;
+        EXPECT_EQ(Tavimo::state().client.interstitialAds->DATA->at("games").at(0).at("campaign_id") == 2, replaced) << reply;
     }
-    EXPECT_FALSE(Tavimo::interstitialAds->redrawed());
+    EXPECT_FALSE(Tavimo::state().client.interstitialAds->redrawed());
 }
 
 TEST_F(PromoFixture, InterstitialClickWithoutAGameOnlyFiresTheEvent) {

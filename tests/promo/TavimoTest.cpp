@@ -37,24 +37,24 @@ std::size_t countUrls(platform::FakeHttpClient& http, const std::string& part) {
 
 TEST_F(PromoFixture, InitByEventRunsStartUpOnceAndOnlyAfterInit) {
     Tavimo::initByEvent();
-    EXPECT_FALSE(Tavimo::inited);
+    EXPECT_FALSE(Tavimo::state().client.inited);
     root = std::make_shared<rt::DisplayObjectContainer>();
     Tavimo::init(root, KEY);
     for (int i = 0; i < 5; ++i) {
         Tavimo::initByEvent();
         runtime.tick();
     }
-    EXPECT_TRUE(Tavimo::inited);
+    EXPECT_TRUE(Tavimo::state().client.inited);
     EXPECT_EQ(countUrls(http(), "getAuth/index"), 1u);
     EXPECT_TRUE(logged("[Tavimo] \t\t+++INIT [v3.7]"));
     // Without a native side the bridge fails and start-up goes on.
-    EXPECT_TRUE(Tavimo::interstitialAds && Tavimo::moreGamesApp);
+    EXPECT_TRUE(Tavimo::state().client.interstitialAds && Tavimo::state().client.moreGamesApp);
 
     Tavimo::initWithData(KEY, 1, -1);
-    EXPECT_EQ(Tavimo::testEventText, "[Tavimo] already initiated");
-    EXPECT_EQ(Tavimo::bannerVersion, 1);
-    EXPECT_EQ(Tavimo::bannerAlign, -1);
-    EXPECT_EQ(Tavimo::age, 34);
+    EXPECT_EQ(Tavimo::state().client.testEventText, "[Tavimo] already initiated");
+    EXPECT_EQ(Tavimo::state().client.bannerVersion, 1);
+    EXPECT_EQ(Tavimo::state().client.bannerAlign, -1);
+    EXPECT_EQ(Tavimo::state().client.age, 34);
     EXPECT_EQ(countUrls(http(), "getAuth/index"), 1u);
 }
 
@@ -62,41 +62,41 @@ TEST_F(PromoFixture, AuthReplySwitchesTheListAndKeepsZeroVersions) {
     http().respond(AUTH, authReply(2, 0, 0));
     start();
     ticks(2);
-    EXPECT_EQ(Tavimo::getAuthLoaded, 1);
-    EXPECT_EQ(Tavimo::master_id, 77);
-    EXPECT_TRUE(Tavimo::moreGamesEnable);
-    EXPECT_EQ(Tavimo::moreGamesAppList, "10_20,11_21");
-    EXPECT_EQ(Tavimo::bannerVersion, 2);
-    EXPECT_EQ(Tavimo::bannerAlign, 0);
-    EXPECT_EQ(Tavimo::moreGameListloaded, 1);
-    ASSERT_TRUE(Tavimo::interstitialAds->DATA);
+    EXPECT_EQ(Tavimo::state().client.getAuthLoaded, 1);
+    EXPECT_EQ(Tavimo::state().client.master_id, 77);
+    EXPECT_TRUE(Tavimo::state().client.moreGamesEnable);
+    EXPECT_EQ(Tavimo::state().client.moreGamesAppList, "10_20,11_21");
+    EXPECT_EQ(Tavimo::state().client.bannerVersion, 2);
+    EXPECT_EQ(Tavimo::state().client.bannerAlign, 0);
+    EXPECT_EQ(Tavimo::state().client.moreGameListloaded, 1);
+    ASSERT_TRUE(Tavimo::state().client.interstitialAds->DATA);
 
     // A later reply with an empty list switches it off and closes it, firing the dismissal.
     int dismissed = 0;
     Tavimo::DISPACHER().addEventListener(Tavimo::MOREAPPS_DISMISSED, rt::ListenerKey::named(this, "d"),
                                          [&](rt::Event&) { ++dismissed; });
     Tavimo::showMoreGamesApp(root);
-    EXPECT_TRUE(Tavimo::moreGamesApp->isOpen());
+    EXPECT_TRUE(Tavimo::state().client.moreGamesApp->isOpen());
     http().respond(AUTH, authReply(0, 1, -1));
     ticks(181);  // the auth gate reopens
     platform::fakeDevice(*services).simulateNetworkChange();
     ticks(2);
-    EXPECT_FALSE(Tavimo::moreGamesEnable);
-    EXPECT_FALSE(Tavimo::moreGamesApp->isOpen());
+    EXPECT_FALSE(Tavimo::state().client.moreGamesEnable);
+    EXPECT_FALSE(Tavimo::state().client.moreGamesApp->isOpen());
     EXPECT_EQ(dismissed, 1);
-    EXPECT_EQ(Tavimo::bannerVersion, 1);
-    EXPECT_EQ(Tavimo::bannerAlign, -1);
+    EXPECT_EQ(Tavimo::state().client.bannerVersion, 1);
+    EXPECT_EQ(Tavimo::state().client.bannerAlign, -1);
     Tavimo::showMoreGamesApp(root);
-    EXPECT_FALSE(Tavimo::moreGamesApp->isOpen());
+    EXPECT_FALSE(Tavimo::state().client.moreGamesApp->isOpen());
 }
 
 TEST_F(PromoFixture, LateAuthReplyClosesTheGateForTheRun) {
     http().holdUnscripted(true);
     start();
     ASSERT_EQ(http().heldIds().size(), 1u);
-    EXPECT_EQ(Tavimo::getAuthLoaded, -1);
+    EXPECT_EQ(Tavimo::state().client.getAuthLoaded, -1);
     ticks(181);  // 6000 ms at 30 ticks a second
-    EXPECT_EQ(Tavimo::getAuthLoaded, 0);
+    EXPECT_EQ(Tavimo::state().client.getAuthLoaded, 0);
     auto id = http().heldIds().front();
     platform::HttpResult late;
     late.ok = true;
@@ -104,7 +104,7 @@ TEST_F(PromoFixture, LateAuthReplyClosesTheGateForTheRun) {
     late.body = authReply(1);
     http().complete(id, late);
     ticks(1);
-    EXPECT_EQ(Tavimo::getAuthLoaded, 1);
+    EXPECT_EQ(Tavimo::state().client.getAuthLoaded, 1);
     platform::fakeDevice(*services).simulateNetworkChange();
     EXPECT_EQ(countUrls(http(), "getAuth/index"), 1u);
     // Nothing reopens the gate: no further auth request in this run.
@@ -114,17 +114,18 @@ TEST_F(PromoFixture, LateAuthReplyClosesTheGateForTheRun) {
 }
 
 TEST_F(PromoFixture, RefusedRepliesChangeNothingButTheGate) {
+    std::optional<testsupport::FreshRun> run;
     for (const char* body : {"{\"success\":false,\"master_id\":3}", "not json {", "[1,2]"}) {
-        Tavimo::resetForTests();
+        run.emplace(*services);  // each reply in a run of its own
         setGate(true, "ad-1");
         http().respond(AUTH, body);
         start();
         ticks(2);
-        EXPECT_EQ(Tavimo::getAuthLoaded, 1) << body;
-        EXPECT_FALSE(Tavimo::moreGamesEnable) << body;
-        EXPECT_EQ(Tavimo::moreGameListloaded, -1) << body;
+        EXPECT_EQ(Tavimo::state().client.getAuthLoaded, 1) << body;
+        EXPECT_FALSE(Tavimo::state().client.moreGamesEnable) << body;
+        EXPECT_EQ(Tavimo::state().client.moreGameListloaded, -1) << body;
     }
-    EXPECT_EQ(Tavimo::master_id, 0);
+    EXPECT_EQ(Tavimo::state().client.master_id, 0);
 }
 
 TEST_F(PromoFixture, ListFetchWaitsForItsGateAndNeverSwitchesTheListOn) {
@@ -134,14 +135,14 @@ TEST_F(PromoFixture, ListFetchWaitsForItsGateAndNeverSwitchesTheListOn) {
     Tavimo::showMoreGamesApp(root);
     EXPECT_EQ(countUrls(http(), "campaign/viewMoreapps"), 0u);
     ticks(46);  // 1500 ms
-    EXPECT_EQ(Tavimo::moreGameListloaded, 0);
+    EXPECT_EQ(Tavimo::state().client.moreGameListloaded, 0);
     Tavimo::showMoreGamesApp(root);
     Tavimo::showMoreGamesApp(root);
     EXPECT_EQ(countUrls(http(), "campaign/viewMoreapps"), 1u);
     ticks(1);
-    EXPECT_EQ(Tavimo::moreGameListloaded, 1);
-    EXPECT_EQ(Tavimo::moreGamesAppList, "4_8");
-    EXPECT_FALSE(Tavimo::moreGamesEnable);
+    EXPECT_EQ(Tavimo::state().client.moreGameListloaded, 1);
+    EXPECT_EQ(Tavimo::state().client.moreGamesAppList, "4_8");
+    EXPECT_FALSE(Tavimo::state().client.moreGamesEnable);
     ticks(100);
     Tavimo::showMoreGamesApp(root);
     EXPECT_EQ(countUrls(http(), "campaign/viewMoreapps"), 1u);
@@ -161,7 +162,7 @@ TEST_F(PromoFixture, BackAndMenuCloseTheListAndBackIsAlwaysCancelled) {
         Tavimo::showMoreGamesApp(root);
         rt::KeyboardEvent e(rt::KeyboardEvent::KEY_DOWN, key);
         runtime.stage().dispatchEvent(e);
-        EXPECT_FALSE(Tavimo::moreGamesApp->isOpen());
+        EXPECT_FALSE(Tavimo::state().client.moreGamesApp->isOpen());
         EXPECT_EQ(e.isDefaultPrevented(), key == rt::Keys::BACK);
     }
     EXPECT_EQ(hostHeard, 1);
@@ -191,6 +192,8 @@ TEST_F(PromoFixture, QueryValuesAndStoreLinks) {
 
 TEST_F(PromoFixture, FirstAuthRequestByteForByteThenSecondRunInstallFalse) {
     useServer();
+    auto first = std::make_unique<testsupport::FreshRun>(*services);
+    hostAnswers();
     start();
     auto auth = awaitRequests("getAuth/index", 1);
     ASSERT_EQ(auth.size(), 1u);
@@ -199,19 +202,19 @@ TEST_F(PromoFixture, FirstAuthRequestByteForByteThenSecondRunInstallFalse) {
                                   "&install=true&udid=ad-7f3e-91&instantiate=true&installed_games=null&age=34");
     // Until the reply is taken; the pictures of its interstitial may still be loading, past the
     // gate's 6000 ms.
-    for (int i = 0; i < 5000 && Tavimo::master_id == 0; ++i) {
+    for (int i = 0; i < 5000 && Tavimo::state().client.master_id == 0; ++i) {
         runtime.tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(Tavimo::getAuthLoaded, 1);
-    EXPECT_NE(Tavimo::master_id, 0);
-    ASSERT_TRUE(Tavimo::storageInstalledGames);
-    EXPECT_EQ(Tavimo::storageInstalledGames->istalledGames(), KEY);
+    EXPECT_EQ(Tavimo::state().client.getAuthLoaded, 1);
+    EXPECT_NE(Tavimo::state().client.master_id, 0);
+    ASSERT_TRUE(Tavimo::state().client.storageInstalledGames);
+    EXPECT_EQ(Tavimo::state().client.storageInstalledGames->istalledGames(), KEY);
 
     // The next run on the same device: registered already, and its first request still says null.
-    Tavimo::resetForTests();
-    setGate(true, "ad-7f3e-91");
-    Tavimo::consentAge = [] { return 34; };
+    first.reset();
+    testsupport::FreshRun next{*services};
+    hostAnswers();
     server->clearRequests();
     start();
     auth = awaitRequests("getAuth/index", 1);
@@ -241,5 +244,5 @@ TEST_F(PromoFixture, WithoutInterestBasedAdsNoDeviceIdNoAgeNoStore) {
     ASSERT_TRUE(stored.has_value());  // present, holding null: the device is registered
     EXPECT_TRUE(stored->is_null());
     settle();
-    EXPECT_FALSE(Tavimo::storageInstalledGames);
+    EXPECT_FALSE(Tavimo::state().client.storageInstalledGames);
 }

@@ -46,7 +46,6 @@ protected:
     }
 
     static void resetShared() {
-        Tavimo::resetForTests();
         OsvLoading::_admobCounter = 1;
         OsvLoading::_admobCounter2 = 1;
         OsvFaild::loseNumber = 0;

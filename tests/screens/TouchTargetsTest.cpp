@@ -122,7 +122,7 @@ TEST_F(TouchTargetsTest, EveryTouchableOfTheMainScreensTakesAFingerSizedPress) {
     auto win = std::make_shared<OsvWin>();
     game()->addChild(win);
     win->gotoAndStop(16);
-    check("win", {"nxBtn"});
+    check("win", {"nxBtn", "mgBtn"});
     game()->removeChild(win);
 
     std::ostringstream report;
@@ -143,6 +143,31 @@ TEST_F(TouchTargetsTest, TheClassicToolbarKeepsItsOwnSizes) {
         auto* o = named(runtime.stage(), n);
         ASSERT_TRUE(o) << n;
         EXPECT_LT(reach(*o).side(), FINGER - 2) << n << " takes presses only on its art";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The fail screen's again arrow replays for a press anywhere in a finger-sized square around it.
+TEST_F(TouchTargetsTest, TheAgainArrowTakesAFingerSizedPress) {
+    withoutAds();
+    services->settings.TEST_FAST_FAIL = true;
+    bootToLevelSelect();
+    tap(*child(*osvLoading(), "b1"));
+    ASSERT_TRUE(tickUntil([this] { return !osvLoading()->visible(); }, 60));
+    auto* fail = osvFaild();
+    ASSERT_TRUE(tickUntil([fail] { return fail->currentFrame() >= OsvFaild::AGAIN_FRAME + 12; }, 600));
+    const double half = FINGER / 2 - 1;
+    const std::pair<double, double> offsets[] = {{-half, 0}, {half, 0}, {0, -half}, {0, half}, {half, half}};
+    int losses = OsvFaild::loseNumber;
+    for (const auto& [dx, dy] : offsets) {
+        fail->gotoAndStop(OsvFaild::AGAIN_FRAME + 12);
+        ASSERT_TRUE(fail->stage()) << "the fail screen is off the stage";
+        const rt::Rect b = fail->getChildByName("again")->getBounds(nullptr);
+        tapAt(b.x + b.width / 2 + dx, b.y + b.height / 2 + dy);
+        EXPECT_EQ(OsvFaild::loseNumber, ++losses) << "a press " << dx << "," << dy << " from the arrow's centre";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/grooming/MgRub.h"
 
+#include "childfirst/ChildFirst.h"
 #include "game/grooming/Groming.h"
 
 void MgRub::start(Groming& mc, std::int32_t ch) {
@@ -21,7 +22,10 @@ void MgRub::upd() {
         // The `hit` of the frame shown: a spot steps on while each new frame's area stays under the finger.
         while (true) {
             auto area = spot->getChildByName("hit");
-            if (!area || !groom::hit(*area, p)) break;
+            // Kinder rules: the finger need not cover the small mark itself, only come near it.
+            const bool under = area && (childfirst::classic() ? groom::hit(*area, p)
+                                                              : childfirst::inFingerSquare(*area, p.x, p.y));
+            if (!under) break;
             groom::sfx(groom::random() < 0.5 ? Sfx::Polish1 : Sfx::Polish2, 5);
             if (_mc->proPlus(_proStep)) return;
             spot->nextFrame();
