@@ -28,9 +28,10 @@ rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colou
         tf->setSelectable(false);
         tf->setMouseEnabled(false);
         if (!text.empty()) tf->setText(text);
-        if (colour == color::white) {
+        // Light letters carry a thin deeper rim that stands out from a pale face too.
+        if (colour == color::white || colour == color::rose) {
             rt::GlowFilter rim;
-            rim.color = color::cocoaDeep;
+            rim.color = colour == color::white ? color::cocoaDeep : color::roseDeep;
             rim.blurX = rim.blurY = 2.5;
             rim.strength = 8;
             tf->setFilters({rim});

@@ -27,6 +27,7 @@ constexpr std::uint32_t lilac = 0xC9B5F2;
 constexpr std::uint32_t plum = 0x7C5AC2;
 constexpr std::uint32_t cocoa = 0x6B4A3A;  // outlines and text
 constexpr std::uint32_t cocoaDeep = 0x4A2E22;  // the rim of white letters
+constexpr std::uint32_t roseDeep = 0xC23F6A;   // the rim of rose letters
 constexpr std::uint32_t white = 0xFFFFFF;
 }  // namespace color
 
@@ -54,7 +55,8 @@ rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string a
 void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped = true);
 
 // A centred, bold, rounded-looking label box of the given size (local origin top left). White
-// letters carry a thin deep cocoa rim, so that they stand out from any pastel face.
+// letters carry a thin deep cocoa rim and rose ones a deep rose rim, so that they stand out from
+// any pastel face.
 rt::Timeline::Factory label(double w, double h, double size, std::uint32_t colour, std::string text = "",
                             rt::TextAlign align = rt::TextAlign::Center);
 

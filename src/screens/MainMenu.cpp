@@ -53,6 +53,7 @@ MainMenu::MainMenu() {
         addChild(parents);
     }
     showSwitches();
+    showMotion();
     auto& loc = LocPWK::INS();
     if (play) loc.lcTxt(play->getChild<rt::TextField>("txt"), LocPWK::IDS_TR_PLAY, 2, LocPWK::CASE_UP);
     loc.lcTxt(getChild<rt::TextField>("txtTitle"), LocPWK::IDS_TR_GAMENAME, 2, LocPWK::CASE_NO);
@@ -170,6 +171,15 @@ void MainMenu::pickerHome() {
     }
 }
 
+void MainMenu::showMotion() {
+    if (auto family = getChild<rt::MovieClip>("family")) {
+        if (childfirst::reducedMotion())
+            family->gotoAndStop(1);
+        else if (!family->isPlaying())
+            family->play();
+    }
+}
+
 void MainMenu::showSwitches() {
     SoundManager* sm = SoundManager::INS;
     if (!sm) return;
@@ -199,6 +209,7 @@ void MainMenu::openParents() {
         auto menu = std::dynamic_pointer_cast<MainMenu>(life.lock());
         if (!menu) return;
         menu->showSwitches();
+        menu->showMotion();
         menu->pickerHome();
     });
     addChild(corner);

@@ -29,6 +29,8 @@ private:
     void openParents();
     // Shows the switches as the sound stands.
     void showSwitches();
+    // The family on the menu holds still on calm screens.
+    void showMotion();
     void pickerHome();
 
     // Between Play and the ad wrapper's first answer: further presses do nothing.

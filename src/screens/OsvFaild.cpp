@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/SoundManager.h"
+#include "art/screens/ScreensArt.h"
 #include "childfirst/ChildFirst.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
@@ -11,6 +12,7 @@
 #include "screens/ScreenLinks.h"
 
 OsvFaild::OsvFaild() {
+    art::setCalmScreens(childfirst::reducedMotion());
     rt::ArtLibrary::instance().apply(*this, "OsvFaildMc");
     addFrameScript(totalFrames(), [this] { end(); });
     addFrameScript(2, [this] {

@@ -11,6 +11,7 @@
 OsvWin::OsvWin() {
     // Kinder rules: More games stands apart from the button that goes on, and smaller.
     art::setMoreGamesApart(!childfirst::classic());
+    art::setCalmScreens(childfirst::reducedMotion());
     rt::ArtLibrary::instance().apply(*this, "OsvWinMc");
     childfirst::calm(*this);
     addFrameScript(totalFrames(), [this] { end(); });

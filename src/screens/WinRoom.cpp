@@ -13,6 +13,7 @@
 WinRoom::WinRoom() {
     // Kinder rules: More games stands apart from the button that goes on, and smaller.
     art::setMoreGamesApart(!childfirst::classic());
+    art::setCalmScreens(childfirst::reducedMotion());
     rt::ArtLibrary::instance().apply(*this, "WinRoomMc");
     childfirst::calm(*this);
     addFrameScript(10, [this] { hookButtons(); });

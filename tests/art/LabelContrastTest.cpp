@@ -1,5 +1,5 @@
-// White labels sit on coloured button faces: each must stand out from the face under it by the
-// contrast that small readers need (relative luminance, as for text on the web).
+// Labels sit on coloured button faces, white or coloured letters: each must stand out from the face
+// under it by the contrast that small readers need (relative luminance, as for text on the web).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr double MIN_CONTRAST = 3.0;
-constexpr std::uint32_t WHITE = 0xFFFFFF;
 
 double channel(std::uint32_t c, int shift) {
     const double v = ((c >> shift) & 0xFF) / 255.0;
@@ -75,14 +74,14 @@ struct Walk {
     }
 };
 
-void whiteLabels(const rt::DisplayObject& o, std::vector<const rt::TextField*>& out) {
+void labelsOf(const rt::DisplayObject& o, std::vector<const rt::TextField*>& out) {
     if (!o.visible()) return;
     if (const auto* tf = dynamic_cast<const rt::TextField*>(&o)) {
-        if (tf->defaultTextFormat().color.value_or(0) == WHITE) out.push_back(tf);
+        if (!tf->text().empty() || tf->defaultTextFormat().color) out.push_back(tf);
         return;
     }
     if (const auto* c = o.asContainer())
-        for (const auto& ch : c->children()) whiteLabels(*ch, out);
+        for (const auto& ch : c->children()) labelsOf(*ch, out);
 }
 
 std::string pathOf(const rt::DisplayObject& o, const rt::DisplayObject& root) {
@@ -94,7 +93,8 @@ std::string pathOf(const rt::DisplayObject& o, const rt::DisplayObject& root) {
 
 }  // namespace
 
-TEST(LabelContrast, EveryWhiteLabelStandsOutFromTheFaceUnderIt) {
+// White labels and coloured ones alike.
+TEST(LabelContrast, EveryLabelStandsOutFromTheFaceUnderIt) {
     rt::Runtime runtime;
     const auto& library = rt::ArtLibrary::instance();
     std::ostringstream weak;
@@ -102,7 +102,7 @@ TEST(LabelContrast, EveryWhiteLabelStandsOutFromTheFaceUnderIt) {
     for (const std::string& name : library.names()) {
         auto clip = library.create(name);
         std::vector<const rt::TextField*> labels;
-        whiteLabels(*clip, labels);
+        labelsOf(*clip, labels);
         for (const auto* tf : labels) {
             const rt::Rect b = tf->getBounds(clip.get());
             Walk walk{clip.get(), {b.x + b.width / 2, b.y + b.height / 2}, std::nullopt};
@@ -111,15 +111,16 @@ TEST(LabelContrast, EveryWhiteLabelStandsOutFromTheFaceUnderIt) {
             if (!walk.face) continue;  // not on a face of its own
             ++measured;
             // The letters' rim, where they carry one, is what meets the face.
-            double best = contrast(WHITE, *walk.face);
+            const std::uint32_t ink = tf->defaultTextFormat().color.value_or(0);
+            double best = contrast(ink, *walk.face);
             for (const auto& f : tf->filters())
                 if (const auto* glow = std::get_if<rt::GlowFilter>(&f); glow && glow->alpha >= 1 && !glow->inner)
                     best = std::max(best, contrast(glow->color, *walk.face));
             if (best < MIN_CONTRAST)
-                weak << "\n  " << name << " " << pathOf(*tf, *clip) << " on #" << std::hex << *walk.face << std::dec
+                weak << "\n  " << name << " " << pathOf(*tf, *clip) << " #" << std::hex << ink << " on #" << *walk.face << std::dec
                      << ": " << best;
         }
     }
-    EXPECT_GT(measured, 5) << "no white label found on a face";
+    EXPECT_GT(measured, 5) << "no label found on a face";
     EXPECT_TRUE(weak.str().empty()) << "labels below " << MIN_CONTRAST << ":1 against their face:" << weak.str();
 }

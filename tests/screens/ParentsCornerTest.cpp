@@ -1,6 +1,9 @@
 // The parents' corner: behind the grown-ups' question, its switches say what they do and are
 // kept for the next start; the classic game has no corner.
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <optional>
 
 #include "ScreensFixture.h"
@@ -40,7 +43,6 @@ protected:
     void restart() {
         runtime.stage().removeChildren();
         root.reset();
-        resetShared();
         run.emplace(*services);  // the earlier run ends first
         bootToMenu();
     }
@@ -163,6 +165,67 @@ TEST_F(ParentsCornerTest, CalmScreensShowNoRaysOrConfetti) {
         EXPECT_EQ(win->getChildByName("rays") == nullptr, c.calm) << c.what;
         EXPECT_EQ(win->getChildByName("confetti") == nullptr, c.calm) << c.what;
         EXPECT_EQ(room->getChildByName("confetti") == nullptr, c.calm) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What moves on a clip as it runs through its frames: the names of the pieces that turn, and of
+// the pets that hop (move up or down within the clip).
+struct Motion {
+    std::set<std::string> turning, hopping;
+};
+Motion motionOf(rt::MovieClip& clip) {
+    std::map<std::string, std::pair<double, double>> first;
+    Motion m;
+    for (int f = 1; f <= clip.totalFrames(); ++f) {
+        clip.gotoAndStop(f);
+        for (const auto& ch : clip.children()) {
+            const std::string& n = ch->name();
+            auto [it, fresh] = first.emplace(n, std::pair{ch->rotation(), ch->y()});
+            if (fresh || !ch->visible()) continue;
+            if (std::abs(ch->rotation() - it->second.first) > 0.01) m.turning.insert(n);
+            const bool pet = n.rfind("baby", 0) == 0 || n.rfind("mom", 0) == 0;
+            if (pet && std::abs(ch->y() - it->second.second) > 0.01) m.hopping.insert(n);
+        }
+    }
+    return m;
+}
+
+// Calm screens: no star spins, no arrow turns, no pet hops on the result screens and the party.
+TEST_F(ParentsCornerTest, CalmResultScreensHoldStill) {
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "lively");
+        services->settings.reducedMotion = calm;
+        auto win = std::make_shared<OsvWin>();
+        auto family = std::dynamic_pointer_cast<rt::MovieClip>(win->getChildByName("family"));
+        auto fail = std::make_shared<OsvFaild>();
+        auto room = std::make_shared<WinRoom>();
+        const Motion w = motionOf(*win), f = motionOf(*fail), r = motionOf(*room);
+        if (calm) {
+            // The menu's family, as the menu shows it.
+            withoutAds();
+            bootToMenu();
+            auto family = child(*menu(), "family");
+            ASSERT_TRUE(family);
+            const int frame = family->currentFrame();
+            ticks(10);
+            EXPECT_EQ(family->currentFrame(), frame) << "the menu's kittens hop";
+        }
+        ASSERT_TRUE(family);
+        const Motion fam = motionOf(*family);
+        EXPECT_EQ(w.turning.count("star2") > 0, !calm) << "the win screen's stars";
+        EXPECT_EQ(f.turning.count("again") > 0, !calm) << "the fail screen's arrow";
+        EXPECT_EQ(f.turning.count("clock") > 0, !calm) << "the fail screen's clock";
+        EXPECT_EQ(fam.hopping.empty(), calm) << "the win screen's family";
+        EXPECT_EQ(r.hopping.empty(), calm) << "the party's pets";
+        if (calm) {
+            EXPECT_TRUE(w.turning.empty()) << *w.turning.begin();
+            EXPECT_TRUE(r.turning.empty()) << *r.turning.begin();
+            EXPECT_TRUE(fam.turning.empty()) << *fam.turning.begin();
+        }
     }
 }
 

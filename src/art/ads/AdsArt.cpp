@@ -5,6 +5,7 @@
 
 #include "art/Art.h"
 #include "art/Draw.h"
+#include "art/Family.h"
 
 namespace art {
 namespace {
@@ -15,21 +16,6 @@ using rt::Timeline;
 
 constexpr double W = 1280;
 constexpr double H = 768;
-
-// A balloon on a string, centred at (x, y).
-void balloon(Graphics& g, double x, double y, double r, std::uint32_t fill) {
-    g.lineStyle(2, color::cocoa, 0.6);
-    g.moveTo(x, y + r * 1.2);
-    g.curveTo(x - r * 0.3, y + r * 2, x + r * 0.1, y + r * 2.8);
-    g.lineStyle(3, color::cocoa);
-    g.beginFill(fill);
-    g.drawEllipse(x - r, y - r * 1.2, r * 2, r * 2.4);
-    g.endFill();
-    g.lineStyle();
-    g.beginFill(color::white, 0.5);
-    g.drawEllipse(x - r * 0.6, y - r * 0.8, r * 0.5, r * 0.7);
-    g.endFill();
-}
 
 // The cover's warm backdrop: it stays alone on screen while the ad is open.
 void coverBackdrop(Graphics& g) {

@@ -1,5 +1,6 @@
 // Art of the result screens: the happy family of a won level, the gentle "try again" of a lost one
 // and the party room after the last level. Frame 1 of the win and fail screens shows nothing.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -136,7 +137,7 @@ rt::Timeline::Factory kindClip(const KindDraw& draw, const std::string& artClass
 std::uint32_t babyFur(Kind kind) { return pet::look(static_cast<int>(kind)).fur; }
 
 // Mother cat with the nursery's babies, hopping for joy.
-std::shared_ptr<Timeline> happyFamilyTimeline() {
+std::shared_ptr<Timeline> happyFamilyTimeline(bool calm = false) {
     constexpr int frames = 24;
     auto t = std::make_shared<Timeline>(frames);
     t->place("cushion", shape([](Graphics& g) { cushion(g, 0, 70, 360, 64, color::lilac); }), 1, frames);
@@ -149,8 +150,8 @@ std::shared_ptr<Timeline> happyFamilyTimeline() {
                                   },
                                   "FamilyMomMc"),
                        1, frames, Placement{10, 40});
-    animate(*t, mom, 1, frames, [](int f) {
-        double k = 1 + 0.03 * std::sin(f * 2 * M_PI / frames);
+    animate(*t, mom, 1, frames, [calm](int f) {
+        double k = calm ? 1 : 1 + 0.03 * std::sin(f * 2 * M_PI / frames);
         return Placement{10, 40, k, 2 - k};
     });
     struct Baby {
@@ -173,7 +174,8 @@ std::shared_ptr<Timeline> happyFamilyTimeline() {
                                                          },
                                                          "FamilyBabyMc"),
                          1, frames, Placement{b.x, 40});
-        animate(*t, i, 1, frames, [b](int f) {
+        animate(*t, i, 1, frames, [b, calm](int f) {
+            if (calm) return Placement{b.x, 40};
             double hop = std::abs(std::sin((f + b.phase) * M_PI / 12));
             return Placement{b.x, 40 - 30 * hop, 1, 1, 8 * std::sin((f + b.phase) * M_PI / 12)};
         });
@@ -185,8 +187,10 @@ std::shared_ptr<Timeline> happyFamilyTimeline() {
 constexpr double APART_SHIFT = 90;
 constexpr double APART_SCALE = 0.72;
 bool moreGamesApart = true;
+// Calm screens: nothing spins, hops or swings.
+bool calmScreens = false;
 
-std::shared_ptr<Timeline> winTimeline(bool apart) {
+std::shared_ptr<Timeline> winTimeline(bool apart, bool calm) {
     const int last = WIN_FRAMES;
     auto t = std::make_shared<Timeline>(last);
     int dim = t->place("dim", clipFactory(dimTimeline(0.45), "OsvDimMc", true), 1, last, hidden());
@@ -206,7 +210,7 @@ std::shared_ptr<Timeline> winTimeline(bool apart) {
         t->place("panel", shape([](Graphics& g) { panel(g, -260, -150, 520, 300, 40, color::cream, color::orange); }),
                  1, last, hidden());
     animate(*t, panelI, 2, last, [panelY](int f) { return Placement{400, 225 + panelY(f)}; });
-    int fam = t->place("family", clipFactory(happyFamilyTimeline(), "WinFamilyMc", false), 1, last, hidden());
+    int fam = t->place("family", clipFactory(happyFamilyTimeline(calm), "WinFamilyMc", false), 1, last, hidden());
     animate(*t, fam, 2, last, [panelY](int f) { return Placement{400, 240 + panelY(f)}; });
     for (int s = 0; s < 3; ++s) {
         int i = t->place("star" + std::to_string(s + 1), shape([s](Graphics& g) {
@@ -218,10 +222,10 @@ std::shared_ptr<Timeline> winTimeline(bool apart) {
                              star(g, 0, 0, r, r * 0.45, color::sun);
                          }),
                          1, last, hidden());
-        animate(*t, i, 2, last, [s, panelY](int f) {
+        animate(*t, i, 2, last, [s, panelY, calm](int f) {
             double x = 320 + s * 80, y = (s == 1 ? 58 : 72) + panelY(f);
             double p = easeOutBack(progress(f, 8 + s * 2, 13 + s * 2));
-            double spin = f > 16 ? (f - 16) * 6.0 : 0;
+            double spin = f > 16 && !calm ? (f - 16) * 6.0 : 0;
             return Placement{x, y, p < 0.02 ? 0.02 : p, p < 0.02 ? 0.02 : p, spin, 1.0, f >= 8 + s * 2};
         });
     }
@@ -261,7 +265,7 @@ std::shared_ptr<Timeline> winTimeline(bool apart) {
 }
 
 // A baby who ran out of time, and her mother coming to cuddle her: next time!
-std::shared_ptr<Timeline> failTimeline() {
+std::shared_ptr<Timeline> failTimeline(bool calm) {
     const int last = FAIL_FRAMES;
     auto t = std::make_shared<Timeline>(last);
     int dim = t->place("dim", clipFactory(dimTimeline(0.4), "OsvDimMc", true), 1, last, hidden());
@@ -295,8 +299,8 @@ std::shared_ptr<Timeline> failTimeline() {
                              g.endFill();
                          }),
                          1, last, hidden());
-    animate(*t, clock, 2, last, [panelY](int f) {
-        double wobble = f >= 12 && f <= 40 ? 12 * std::sin((f - 12) * M_PI / 4) : 0;
+    animate(*t, clock, 2, last, [panelY, calm](int f) {
+        double wobble = f >= 12 && f <= 40 && !calm ? 12 * std::sin((f - 12) * M_PI / 4) : 0;
         double p = easeOutBack(progress(f, 8, 16));
         p = p < 0.02 ? 0.02 : p;
         return Placement{560, 230 + panelY(f), p, p, wobble, 1 - progress(f, 44, 54)};
@@ -311,8 +315,8 @@ std::shared_ptr<Timeline> failTimeline() {
                                       },
                                       "FamilyBabyMc"),
                         1, last, hidden());
-    animate(*t, baby, 2, last, [panelY](int f) {
-        double hop = f >= 76 && f <= 100 ? std::abs(std::sin((f - 76) * M_PI / 8)) * 16 : 0;
+    animate(*t, baby, 2, last, [panelY, calm](int f) {
+        double hop = f >= 76 && f <= 100 && !calm ? std::abs(std::sin((f - 76) * M_PI / 8)) * 16 : 0;
         return Placement{330, 240 - hop + panelY(f)};
     });
     int mom = t->place("mom", kindClip(
@@ -324,9 +328,9 @@ std::shared_ptr<Timeline> failTimeline() {
                                   },
                                   "FamilyMomMc"),
                        1, last, hidden());
-    animate(*t, mom, 2, last, [panelY](int f) {
+    animate(*t, mom, 2, last, [panelY, calm](int f) {
         double x = 700 - 240 * easeInOut(progress(f, 40, 62));
-        double hop = f >= 76 && f <= 100 ? std::abs(std::sin((f - 72) * M_PI / 8)) * 10 : 0;
+        double hop = f >= 76 && f <= 100 && !calm ? std::abs(std::sin((f - 72) * M_PI / 8)) * 10 : 0;
         return Placement{x + 10, 290 - hop + panelY(f), 1, 1, 0, progress(f, 38, 46)};
     });
     int love = t->place("heart", shape([](Graphics& g) {
@@ -363,10 +367,10 @@ std::shared_ptr<Timeline> failTimeline() {
                              g.endFill();
                          }),
                          1, last, hidden());
-    animate(*t, again, 2, last, [panelY](int f) {
+    animate(*t, again, 2, last, [panelY, calm](int f) {
         double p = easeOutBack(progress(f, 80, 90));
         p = p < 0.02 ? 0.02 : p;
-        return Placement{240, 330 + panelY(f), p, p, (f - 80) * 9.0, 1, f >= 80};
+        return Placement{240, 330 + panelY(f), p, p, calm ? 0.0 : (f - 80) * 9.0, 1, f >= 80};
     });
     return t;
 }
@@ -391,7 +395,7 @@ void bunting(Graphics& g, double w) {
 }
 
 // The party after the last level: every mother and her babies, balloons, cake and confetti.
-std::shared_ptr<Timeline> winRoomTimeline(bool apart) {
+std::shared_ptr<Timeline> winRoomTimeline(bool apart, bool calm) {
     const int last = ROOM_FRAMES;
     auto t = std::make_shared<Timeline>(last);
     int room = t->place("room", shape([](Graphics& g) {
@@ -428,7 +432,8 @@ std::shared_ptr<Timeline> winRoomTimeline(bool apart) {
         int i =
             t->place("balloon" + std::to_string(b + 1),
                      shape([b, colours](Graphics& g) { balloon(g, 0, 0, 22 + (b % 3) * 4, colours[b % 6]); }), 1, last);
-        animate(*t, i, 1, last, [b](int f) {
+        animate(*t, i, 1, last, [b, calm](int f) {
+            if (calm) f = 1 + b * 23;  // each balloon rests where it would float
             double speed = 2.0 + (b % 4) * 0.5;
             double y = 560 - std::fmod((f + b * 37) * speed, 760.0);
             double x = 60 + b * 97 + 18 * std::sin((f + b * 11) * M_PI / 30);
@@ -445,8 +450,8 @@ std::shared_ptr<Timeline> winRoomTimeline(bool apart) {
         int i = t->place("mom" + std::to_string(static_cast<int>(m.kind)),
                          shape([m](Graphics& g) { motherPet(g, 0, 0, m.s, m.kind, furOf(m.kind)); }), 1, last,
                          Placement{m.x, m.y});
-        animate(*t, i, 1, last, [m](int f) {
-            double hop = std::abs(std::sin((f + m.phase) * M_PI / 20));
+        animate(*t, i, 1, last, [m, calm](int f) {
+            double hop = calm ? 0 : std::abs(std::sin((f + m.phase) * M_PI / 20));
             return Placement{m.x, m.y - 8 * hop};
         });
         for (int b = 0; b < 2; ++b) {
@@ -455,7 +460,8 @@ std::shared_ptr<Timeline> winRoomTimeline(bool apart) {
             int k = t->place("baby" + std::to_string(static_cast<int>(m.kind)) + std::to_string(b + 1),
                              shape([m, fur](Graphics& g) { babyPet(g, 0, 0, 20, m.kind, fur); }), 1, last,
                              Placement{bx, by});
-            animate(*t, k, 1, last, [bx, by, b, m](int f) {
+            animate(*t, k, 1, last, [bx, by, b, m, calm](int f) {
+                if (calm) return Placement{bx, by};
                 double hop = std::abs(std::sin((f + m.phase + b * 6) * M_PI / 10));
                 return Placement{bx, by - 22 * hop, 1, 1, 10 * std::sin((f + b * 5) * M_PI / 10)};
             });
@@ -479,8 +485,8 @@ std::shared_ptr<Timeline> winRoomTimeline(bool apart) {
                               star(g, 0, -14, 16, 7, color::white);
                           }),
                           1, last, Placement{400, 196});
-    animate(*t, trophy, 1, last, [](int f) {
-        double s = 1 + 0.08 * std::sin(f * M_PI / 15);
+    animate(*t, trophy, 1, last, [calm](int f) {
+        double s = calm ? 1 : 1 + 0.08 * std::sin(f * M_PI / 15);
         return Placement{400, 196, s, s};
     });
     // Full size when they appear (their labels are fitted then), with a springy wobble after.
@@ -507,17 +513,25 @@ std::shared_ptr<Timeline> winRoomTimeline(bool apart) {
 }  // namespace
 
 void setMoreGamesApart(bool apart) { moreGamesApart = apart; }
+void setCalmScreens(bool calm) { calmScreens = calm; }
 
 void registerResultArt(rt::ArtLibrary& lib) {
     // The win screen waits for Next at 16.
-    lib.registerClass("OsvWinMc", [t = winTimeline(false), apart = winTimeline(true)](rt::MovieClip& c) {
-        c.setTimeline(moreGamesApart ? apart : t);
+    // Each screen as first drawn, set apart, calm, or both.
+    using Four = std::array<std::shared_ptr<Timeline>, 4>;
+    const auto four = [](auto make) { return Four{make(false, false), make(true, false), make(false, true), make(true, true)}; };
+    const auto pick = [](const Four& v) { return v[(moreGamesApart ? 1 : 0) + (calmScreens ? 2 : 0)]; };
+    lib.registerClass("OsvWinMc", [v = four(winTimeline), pick](rt::MovieClip& c) {
+        c.setTimeline(pick(v));
         c.stop();
         c.addFrameScript(16, [&c] { c.stop(); });
     });
-    useTimeline(lib, "OsvFaildMc", failTimeline());
-    lib.registerClass("WinRoomMc", [t = winRoomTimeline(false), apart = winRoomTimeline(true)](rt::MovieClip& c) {
-        c.setTimeline(moreGamesApart ? apart : t);
+    lib.registerClass("OsvFaildMc", [t = failTimeline(false), calm = failTimeline(true)](rt::MovieClip& c) {
+        c.setTimeline(calmScreens ? calm : t);
+        c.stop();
+    });
+    lib.registerClass("WinRoomMc", [v = four(winRoomTimeline), pick](rt::MovieClip& c) {
+        c.setTimeline(pick(v));
         c.stop();
     });
     useTimeline(lib, "OsvDimMc", dimTimeline(0.45));

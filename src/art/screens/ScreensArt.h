@@ -12,5 +12,7 @@ void registerResultArt(rt::ArtLibrary& lib);
 // Whether the result screens built from now on set More games apart from Next and Replay
 // (further off and smaller), or side by side as first drawn.
 void setMoreGamesApart(bool apart);
+// The result screens made next are calm: nothing on them spins, hops or swings.
+void setCalmScreens(bool calm);
 
 }  // namespace art
