@@ -39,7 +39,6 @@ protected:
     void restart() {
         runtime.stage().removeChildren();
         root.reset();
-        resetShared();
         rerun.emplace(*services);
         bootToMenu();
     }

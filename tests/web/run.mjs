@@ -209,6 +209,38 @@ const tests = {
     await context.close();
   },
 
+  // A cached file is kept as base64 (not hex, twice its size); a full storage quota keeps the
+  // progress for the session with one log line, and the game goes on.
+  async storage(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+    let page = await openGame(context, base, 'headless=1&seed=7&consent-url=/consent/&promo-url=/promo/');
+    await runScript(page, 'wait-log APP_ID: 400\nwait 60\n');
+    const kept = await page.evaluate(() => {
+      const key = Object.keys(localStorage).find((k) => k.startsWith('purrwick.files.') && k !== 'purrwick.files.index');
+      const text = key ? localStorage.getItem(key) : '';
+      return { key, text: text.slice(0, 4), size: text.length, bytes: text.startsWith('b64:') ? atob(text.slice(4)).length : -1 };
+    });
+    expect(kept.key && kept.text === 'b64:' && kept.bytes > 0 && kept.size <= 4 + Math.ceil(kept.bytes / 3) * 4,
+           'the cached file is not kept as base64: ' + JSON.stringify(kept));
+    await page.close();
+
+    await context.addInitScript(() => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function(k, v) {
+        if (k !== 'purrwick.probe') throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return setItem.call(this, k, v);
+      };
+    });
+    page = await openGame(context, base, 'headless=1&seed=7&offline=1&set=TEST_FAST_WIN=1');
+    await runScript(page, TO_LEVEL1 + 'wait 150\ntap nxBtn\nwait-log [SAVE]:2 200\nwait 30\n');
+    const log = await pageLog(page);
+    const refusals = log.filter((l) => l.startsWith('[Store] cannot save'));
+    expect(refusals.length === 1, 'not one line for the refused store: ' + JSON.stringify(refusals));
+    expect(refusals[0].includes('QuotaExceededError'), 'the line does not say why: ' + refusals[0]);
+    expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    await context.close();
+  },
+
   // The page's canvas, redrawn only where the menu's loops changed it frame after frame (and
   // over the kept base), shows what a picture composed whole shows.
   async partial(browser, base) {
