@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "app/SoundManager.h"
 #include "game/Bump.h"
+#include "art/Art.h"
 #include "childfirst/ChildFirst.h"
 #include "game/GM.h"
 #include "game/Gui.h"
@@ -99,6 +100,8 @@ std::vector<int> drawPath(const rt::DisplayObject* o) {
 
 Game::Game() {
     takeBuildSwitches();
+    // Kinder rules: what colour tells, shape tells too (the room's art is made below).
+    art::setShapeCues(!childfirst::classic(), childfirst::reducedMotion());
     coverRoom();
     INS = this;
     buildRoom();

@@ -14,6 +14,8 @@ public:
     static constexpr int LEVEL_COUNT = 21;
     // How long the loading screen shows, in seconds.
     static constexpr int LOADING_TIME = 5;
+    // Where the kinder level selection keeps its logo (design units) and how small.
+    static constexpr double LOGO_SCALE = 0.72, LOGO_X = 40, LOGO_Y = 450;
     // Counters of a run (its context's), from 1.
     struct FromOne {
         static constexpr std::int32_t initial = 1;
