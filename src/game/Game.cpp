@@ -111,7 +111,7 @@ Game::Game() {
     addShadowAndCursor();
     buildScreens();
     addHighlights();
-    _groming = std::make_shared<Groming>(_osvWin);
+    _groming = std::make_shared<Groming>(_osvWin, this);
     readLevelMax();
     _osvLoading->stateChooseLevel();
     _pause = true;
@@ -264,7 +264,7 @@ std::int32_t Game::shownNumber(std::int32_t level) {
 
 Gui& Game::gui() {
     if (!_gui) {
-        _gui = std::make_shared<Gui>();
+        _gui = std::make_shared<Gui>(*this);
         _gui->setName("gui");
         _gui->setY(395);
     }

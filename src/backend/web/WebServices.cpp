@@ -195,12 +195,19 @@ private:
     bool refusedTold_ = false;
 };
 
+// A new tab; a headless page, whose log is compared with the headless program's, also reports
+// the link as that program does.
 class WebLinks : public platform::Links {
 public:
+    explicit WebLinks(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
     bool open(std::string_view url) override {
         if (!platform::isBrowserUrl(url)) return false;
+        if (report_) report_("open link " + std::string(url));
         return pw_open_link(std::string(url).c_str()) != 0;
     }
+
+private:
+    std::function<void(const std::string&)> report_;
 };
 
 }  // namespace
@@ -294,10 +301,7 @@ std::unique_ptr<platform::Services> makeWebServices(const platform::PlatformConf
         s->http = std::make_unique<FetchHttpClient>();
     s->images = std::make_unique<ImageDecoder>();
     s->device = std::make_unique<DesktopDevice>(config.screen, config.languageOverride);
-    if (config.headless)
-        s->links = std::make_unique<ReportedLinks>(config.report);
-    else
-        s->links = std::make_unique<WebLinks>();
+    s->links = std::make_unique<WebLinks>(config.headless ? config.report : nullptr);
     installExtensions(*s, config);
     return s;
 }
