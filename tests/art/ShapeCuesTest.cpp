@@ -15,6 +15,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -92,6 +93,35 @@ TEST_P(ShapeCuesTest, AMistakesMarkShakesItsHeadUnlessScreensAreCalm) {
         }
         EXPECT_EQ(most - least > 4, cues && !calm) << (calm ? "calm" : "lively");
     }
+}
+
+// The cues side by side, for the record: pads clean and soiled, the milk bar red, orange and green,
+// a mistake's mark.
+TEST_P(ShapeCuesTest, APictureOfTheCues) {
+    auto& lib = rt::ArtLibrary::instance();
+    auto backdrop = std::make_shared<rt::Shape>();
+    backdrop->graphics().beginFill(0xF6E3C8);
+    backdrop->graphics().drawRect(0, 0, rt::Stage::WIDTH, rt::Stage::HEIGHT);
+    backdrop->graphics().endFill();
+    runtime.stage().addChild(backdrop);
+    auto put = [this](const std::shared_ptr<rt::MovieClip>& c, int frame, double x, double y, double s) {
+        c->gotoAndStop(frame);
+        c->setScale(s);
+        c->setPosition(x, y);
+        runtime.stage().addChild(c);
+    };
+    put(lib.create("bumpMc"), 1, 200, 250, 3);
+    put(lib.create("bumpMc"), 2, 520, 250, 3);
+    put(lib.create("ErrMc"), 3, 900, 250, 4);
+    int x = 260;
+    for (int frame : {28, 45, 80}) {
+        auto pet = lib.create("kitnAnim");
+        put(std::dynamic_pointer_cast<rt::MovieClip>(pet->getChildByName("proM")), frame, x, 600, 6);
+        x += 360;
+    }
+    render::Renderer picture(rt::Stage::WIDTH, rt::Stage::HEIGHT, 1);
+    picture.render(runtime.stage());
+    EXPECT_TRUE(picture.writePng(testsupport::shotPath(GetParam() ? "shape-cues.png" : "shape-cues-classic.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, ShapeCuesTest, ::testing::Bool(),
