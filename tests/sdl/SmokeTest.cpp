@@ -17,11 +17,11 @@
 
 namespace {
 
-// A virtual X server of the test program's own. The server picks a free display and names it
-// once it takes connections (-displayfd), so nothing guesses a number or waits a set time, and
-// it stays as it is when a program leaves (-noreset). The test's own exit code is then the
-// program's: a wrapper script that also starts and stops the server can lose it to the signal
-// the server sends it after each reset.
+// A virtual X server of the test program's own. It picks a free display and names it once it
+// takes connections (-displayfd), so nothing guesses a number or waits a set time, and it stays
+// as it is when a program leaves (-noreset). No wrapper script stands between the test and the
+// program's exit code: one that starts and stops the server can lose that code to the signal the
+// server sends it after each reset, and leave the server running.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
@@ -30,13 +30,17 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test program that dies takes its server along
-            const int ready = ::dup(fds[1]);  // without close-on-exec: the server writes to it
-            const int quiet = ::open("/dev/null", O_WRONLY);
+            // The server keeps nothing the test runner holds open (a lock, for one): only the
+            // standard descriptors and the one it names its display on.
+            const int quiet = ::open("/dev/null", O_RDWR);
+            ::dup2(quiet, 0);
             ::dup2(quiet, 1);
             ::dup2(quiet, 2);
-            const std::string fd = std::to_string(ready);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                     "-noreset", static_cast<char*>(nullptr));
+            ::dup2(fds[1], 3);
+            ::fcntl(3, F_SETFD, 0);
+            ::close_range(4, ~0U, 0);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset",
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
