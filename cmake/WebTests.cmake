@@ -36,3 +36,10 @@ foreach(leaf runtime game grooming screens privacy localization art app ads)
   add_test(NAME web_${leaf} COMMAND ${PURRWICK_NODE} --no-experimental-fetch $<TARGET_FILE:web_test_${leaf}>
     --gtest_filter=-${native_cases})
 endforeach()
+
+# The layers of the browser build: its backend includes nothing above it, nothing below includes
+# it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME web_layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/layers/check_layers.py
+         ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR} --web)
+set_tests_properties(web_layers PROPERTIES ENVIRONMENT "NODE_PATH=/usr/share/nodejs")

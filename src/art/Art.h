@@ -25,4 +25,8 @@ void registerOverlaysArt(rt::ArtLibrary& lib);
 // ads/: the loading cover of the ad break, and the simulated ad network's test cards and banner.
 void registerAdsArt(rt::ArtLibrary& lib);
 
+// Cues told by colour (hunger, soiled pads, mistakes) also differ by shape on the clips made next;
+// a mistake's mark also shakes its head unless screens are calm.
+void setShapeCues(bool on, bool calm = false);
+
 }  // namespace art

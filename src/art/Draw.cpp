@@ -2,9 +2,21 @@
 
 #include <cmath>
 
+#include "art/Art.h"
 #include "runtime/Filters.h"
 
 namespace art {
+
+namespace {
+bool cuesOn = false, cuesCalm = false;
+}  // namespace
+
+void setShapeCues(bool on, bool calm) {
+    cuesOn = on;
+    cuesCalm = calm;
+}
+bool shapeCues() { return cuesOn; }
+bool calmCues() { return cuesCalm; }
 
 void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped) {
     lib.registerClass(name, [t, stopped](rt::MovieClip& clip) {

@@ -51,6 +51,10 @@ std::shared_ptr<rt::MovieClip> clipOf(const std::shared_ptr<rt::Timeline>& t, co
 rt::Timeline::Factory clipFactory(std::shared_ptr<rt::Timeline> t, std::string artClass, bool stopped,
                                   bool button = false);
 
+// What setShapeCues last said (art/Art.h).
+[[nodiscard]] bool shapeCues();
+[[nodiscard]] bool calmCues();
+
 // Registers an art class whose clips show timeline t, stopped on frame 1 unless told otherwise.
 void useTimeline(rt::ArtLibrary& lib, const char* name, std::shared_ptr<rt::Timeline> t, bool stopped = true);
 

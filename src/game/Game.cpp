@@ -8,6 +8,7 @@
 #include "app/Main.h"
 #include "app/SoundManager.h"
 #include "game/Bump.h"
+#include "art/Art.h"
 #include "childfirst/ChildFirst.h"
 #include "game/GM.h"
 #include "game/Gui.h"
@@ -99,6 +100,8 @@ std::vector<int> drawPath(const rt::DisplayObject* o) {
 
 Game::Game() {
     takeBuildSwitches();
+    // Kinder rules: what colour tells, shape tells too (the room's art is made below).
+    art::setShapeCues(!childfirst::classic(), childfirst::reducedMotion());
     coverRoom();
     INS = this;
     buildRoom();
@@ -108,7 +111,7 @@ Game::Game() {
     addShadowAndCursor();
     buildScreens();
     addHighlights();
-    _groming = std::make_shared<Groming>(_osvWin);
+    _groming = std::make_shared<Groming>(_osvWin, this);
     readLevelMax();
     _osvLoading->stateChooseLevel();
     _pause = true;
@@ -261,7 +264,7 @@ std::int32_t Game::shownNumber(std::int32_t level) {
 
 Gui& Game::gui() {
     if (!_gui) {
-        _gui = std::make_shared<Gui>();
+        _gui = std::make_shared<Gui>(*this);
         _gui->setName("gui");
         _gui->setY(395);
     }

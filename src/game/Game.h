@@ -9,6 +9,7 @@
 #include "app/Sfx.h"
 #include "game/Iefbl.h"
 #include "game/RoomHost.h"
+#include "game/grooming/GroomHost.h"
 #include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
@@ -28,7 +29,7 @@ class OsvFaild;
 class WinRoom;
 class Groming;
 
-class Game : public rt::Sprite, public LevelHost, public RoomHost {
+class Game : public rt::Sprite, public LevelHost, public RoomHost, public GroomHost {
 public:
     static constexpr const char* GAME_TITLE = "Purrwick";
     // Build switches, taken from the build settings when the controller is built.
@@ -66,12 +67,12 @@ public:
     void chooseLevel() override;
     bool winRoom();
     void save();
-    void pauseGui(bool v);
+    void pauseGui(bool v) override;
     [[nodiscard]] bool pause() const override { return _pause; }
     void setPause(bool v) override;
     // An overlay over the app holds play while it is up, whatever the player's pause says.
     void holdPlay(bool v);
-    [[nodiscard]] bool playHeld() const { return _held; }
+    [[nodiscard]] bool playHeld() const override { return _held; }
     void moreGamesLink(rt::Event* e = nullptr) override;
 
     // The number the level banner shows for a level (nursery levels 1 to 18).
@@ -90,7 +91,7 @@ public:
     [[nodiscard]] rt::MovieClip& osvPause();
     // A press on the open pause panel: the game goes on.
     void onPausePanel(rt::Event& e);
-    [[nodiscard]] Hint& hint() const { return *_hint; }
+    [[nodiscard]] Hint& hint() const override { return *_hint; }
 
     // Room loop.
     void addToUpdList(const std::shared_ptr<Iefbl>& obj);

@@ -5,16 +5,15 @@
 
 #include "app/SoundManager.h"
 #include "childfirst/ChildFirst.h"
-#include "game/Game.h"
 #include "localization/LocPWK.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 
-Gui::Gui() : Gui(1) {}
+Gui::Gui(GuiHost& game) : Gui(&game, 1) {}
 
-Gui::Gui(int frame) {
+Gui::Gui(GuiHost* game, int frame) : _game(game) {
     rt::ArtLibrary::instance().apply(*this, "GuiMc");
     gotoAndStop(frame);
     wire(frame);
@@ -89,12 +88,12 @@ void Gui::onOut(rt::Event& e) {
 
 void Gui::pasTrig(rt::Event*) {
     auto b = getChild<rt::MovieClip>("btnPas");
-    if (!b || !Game::INS) return;
+    if (!b || !_game) return;
     if (b->currentFrame() < 3) {
-        Game::INS->pauseGui(true);
+        _game->pauseGui(true);
         b->gotoAndStop(4);
     } else {
-        Game::INS->pauseGui(false);
+        _game->pauseGui(false);
         b->gotoAndStop(2);
     }
 }
@@ -124,9 +123,9 @@ void Gui::onDown(rt::Event& e) {
             return;
         }
         if (sm) sm->sfx(Sfx::Click);
-        if (Game::INS) Game::INS->chooseLevel();
+        if (_game) _game->chooseLevel();
     } else if (is("btnMg") || is("btnLogo")) {
-        if (Game::INS) Game::INS->moreGamesLink(&e);
+        if (_game) _game->moreGamesLink(&e);
     }
 }
 
@@ -178,7 +177,7 @@ void Gui::holdTick(rt::Event&) {
     if (_holdTicks < holdTicksNeeded()) return;
     endHold();
     if (SoundManager::INS) SoundManager::INS->sfx(Sfx::Click);
-    if (Game::INS) Game::INS->chooseLevel();
+    if (_game) _game->chooseLevel();
 }
 
 void Gui::holdUp(rt::Event&) {

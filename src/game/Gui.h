@@ -2,6 +2,7 @@
 // The toolbar along the bottom of the room: progress, time left, music, effects, pause, levels.
 #include <memory>
 
+#include "game/GuiHost.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
@@ -11,7 +12,7 @@ class Shape;
 
 class Gui : public rt::MovieClip {
 public:
-    Gui();
+    explicit Gui(GuiHost& game);
     ~Gui() override;
 
     // Operates the pause toggle once.
@@ -28,8 +29,8 @@ public:
     [[nodiscard]] bool isRuntimeType() const override { return false; }
 
 protected:
-    // The grooming toolbar shares the art on another frame.
-    explicit Gui(int frame);
+    // The grooming toolbar shares the art on another frame; it may be shown without a game.
+    Gui(GuiHost* game, int frame);
 
 private:
     void wire(int frame);
@@ -46,6 +47,7 @@ private:
     void drawRing();
     [[nodiscard]] int holdTicksNeeded() const;
 
+    GuiHost* _game;
     int _holdTicks = -1;  // -1: no hold
     double _ringRadius = 0;
     std::shared_ptr<rt::Shape> _ring;

@@ -16,7 +16,7 @@ int TavScroll::currentYear() {
 TavScroll::TavScroll() { addEventListener(rt::Event::ADDED_TO_STAGE, this, &TavScroll::onAdded); }
 
 TavScroll::~TavScroll() {
-    if (_stageListened) _stageListened->removeListenersOf(this);
+    if (auto st = _stageListened.lock()) st->removeListenersOf(this);
     if (mc) {
         for (const char* n : {"btnUp", "btnDown"})
             if (auto b = mc->getChildByName(n)) b->removeListenersOf(this);
@@ -34,7 +34,7 @@ void TavScroll::onAdded(rt::Event&) {
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TavScroll::hndDownWheel);
     if (auto* st = stage()) {
         st->addEventListener(rt::MouseEvent::MOUSE_UP, this, &TavScroll::hndUpStage);
-        _stageListened = st;
+        _stageListened = st->shared_from_this();
     }
     if (auto b = mc->getChildByName("btnUp"))
         b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TavScroll::hndArrowUp);
@@ -116,8 +116,8 @@ void TavScroll::onFrame(rt::Event&) {
 void TavScroll::dispose() {
     TavEf::dispose();
     removeListenersOf(this);
-    if (_stageListened) _stageListened->removeListenersOf(this);
-    _stageListened = nullptr;
+    if (auto st = _stageListened.lock()) st->removeListenersOf(this);
+    _stageListened.reset();
     if (mc) {
         for (const char* n : {"btnUp", "btnDown"})
             if (auto b = mc->getChildByName(n)) b->removeListenersOf(this);

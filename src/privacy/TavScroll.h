@@ -47,5 +47,5 @@ private:
     int _press = IDLE;
     double _move = 0;
     double _anchor = 0;
-    rt::DisplayObject* _stageListened = nullptr;
+    std::weak_ptr<rt::DisplayObject> _stageListened;  // the stage may end first, with the run
 };

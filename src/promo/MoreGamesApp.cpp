@@ -586,6 +586,9 @@ void MoreGamesApp::View::hndArrowDown(rt::Event& e) {
     auto up = _skin->getChildByName("btnUp");
     _scrollSpeedEnterFrame =
         up && target == static_cast<rt::EventDispatcher*>(up.get()) ? -BTN_SCROLL_SPD : BTN_SCROLL_SPD;
+    // Kinder rules: a quick tap, let go before the list moved, still sends it gliding.
+    const auto* s = platform::services();
+    if (!(s && s->settings.classic)) _speedY = _scrollSpeedEnterFrame;
     e.stopPropagation();
 }
 

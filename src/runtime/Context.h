@@ -82,8 +82,9 @@ private:
     };
 };
 
-// A value kept in the current context that reads like a plain variable (a flag, a callback), for
-// the same long-standing names; a context that never set it reads T's default.
+// A value kept in the current context that reads like a plain variable (a flag, a counter, a
+// callback), for the same long-standing names. A context that never set it reads Tag::initial
+// when Tag has one, else T's default.
 template <class T, class Tag>
 class ContextValue {
 public:
@@ -94,8 +95,13 @@ public:
         contextual<Slot>().value = std::move(v);
         return *this;
     }
+    ContextValue& operator+=(const T& v) {
+        contextual<Slot>().value += v;
+        return *this;
+    }
+    ContextValue& operator++() { return *this += T(1); }
     [[nodiscard]] const T& get() const {
-        static const T unset{};
+        static const T unset = initial();
         const Slot* s = Context::current().find<Slot>();
         return s ? s->value : unset;
     }
@@ -111,8 +117,14 @@ public:
     }
 
 private:
+    static T initial() {
+        if constexpr (requires { T(Tag::initial); })
+            return T(Tag::initial);
+        else
+            return T{};
+    }
     struct Slot {
-        T value{};
+        T value = initial();
     };
 };
 

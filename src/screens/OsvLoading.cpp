@@ -92,6 +92,13 @@ void OsvLoading::stateChooseLevel() {
             b->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &OsvLoading::hndMoreGames);
             childfirst::showMoreGamesState(*b);
         }
+    // Kinder rules: the logo (it leads out of the game) is smaller than a level and keeps to the
+    // corner, well away from the levels, still a finger's size.
+    if (auto logo = getChild<rt::DisplayObjectContainer>("btnLogo"); logo && !childfirst::classic()) {
+        logo->setScale(LOGO_SCALE);
+        logo->setPosition(LOGO_X, LOGO_Y);
+        childfirst::growTouchArea(*logo);
+    }
     auto& loc = LocPWK::INS();
     loc.lcTxt(screens::textOf(*this, "btnMg"), LocPWK::IDS_TR_MORE_GAMES, 1, LocPWK::CASE_UP);
     loc.lcTxt(getChild<rt::TextField>("txtLvl"), LocPWK::IDS_TR_LEVEL, 1, LocPWK::CASE_UP);

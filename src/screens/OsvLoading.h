@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/Context.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
 
@@ -13,11 +14,18 @@ public:
     static constexpr int LEVEL_COUNT = 21;
     // How long the loading screen shows, in seconds.
     static constexpr int LOADING_TIME = 5;
+    // Where the kinder level selection keeps its logo (design units) and how small.
+    static constexpr double LOGO_SCALE = 0.72, LOGO_X = 40, LOGO_Y = 450;
+    // Counters of a run (its context's), from 1.
+    struct FromOne {
+        static constexpr std::int32_t initial = 1;
+    };
+    struct FromOneToo : FromOne {};
     // Ad occasions; the loading view comes only on a multiple of _admobShowEvery.
-    static inline std::int32_t _admobCounter = 1;
+    static inline rt::ContextValue<std::int32_t, FromOne> _admobCounter;
     static inline std::int32_t _admobShowEvery = 3;
     // Raised each time the loading view starts its bar; its parity picks the ad source.
-    static inline std::int32_t _admobCounter2 = 1;
+    static inline rt::ContextValue<std::int32_t, FromOneToo> _admobCounter2;
 
     // Starts in the loading state (which, at first, starts nothing).
     OsvLoading();

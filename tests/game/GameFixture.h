@@ -18,6 +18,7 @@
 #include "game/KitnSuck.h"
 #include "game/Props.h"
 #include "platform/FakeServices.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
@@ -41,7 +42,6 @@ protected:
         runtime.setAudioSink(&sink);
         rt::seedRandom(7);
         logSink = rt::addLogSink([this](std::string_view l) { lines.emplace_back(l); });
-        OsvLoading::_admobCounter = 1;
         main = std::make_shared<Main>();
         runtime.stage().addChild(main);
         main->toGame();
@@ -124,6 +124,7 @@ protected:
         return txt ? txt->text() : "";
     }
 
+    rt::Context context;  // first: a fresh run that outlives everything the test makes
     std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;

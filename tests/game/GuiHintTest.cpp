@@ -4,7 +4,7 @@
 
 TEST_F(GameTest, MusicOffAtCreationStartsTheToggleOffAndOnePressTurnsItOn) {
     SoundManager::INS->setMusEnabled(false);
-    auto gui = std::make_shared<Gui>();
+    auto gui = std::make_shared<Gui>(*game);
     auto mus = gui->getChild<rt::MovieClip>("btnMus");
     EXPECT_EQ(mus->currentFrame(), 3);
     runtime.stage().addChild(gui);

@@ -11,6 +11,7 @@
 #include "game/grooming/Groming.h"
 #include "game/grooming/GuiGroom.h"
 #include "platform/FakeServices.h"
+#include "runtime/Context.h"
 #include "runtime/Runtime.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -28,7 +29,7 @@ protected:
     void TearDown() override {
         groming.reset();
         runtime.stage().removeChildren();
-        Main::STAGE = nullptr;
+        Main::STAGE = nullptr;  // the stage goes before the context
     }
 
     // Starts step n of character ch.
@@ -64,6 +65,7 @@ protected:
         return groming->getChild<rt::DisplayObjectContainer>(name);
     }
 
+    rt::Context context;  // first: a fresh run that outlives everything the test makes
     rt::Runtime runtime;
     std::shared_ptr<rt::Sprite> root = std::make_shared<rt::Sprite>();
     ScreenSizer sizer{*root};

@@ -115,11 +115,6 @@ protected:
     void SetUp() override {
         StartupFixture::SetUp();
         services->settings.TEST_UNLOCK_ALL_LEVELS = true;
-        OsvLoading::_admobCounter = 1;
-    }
-    void TearDown() override {
-        StartupFixture::TearDown();
-        Game::TEST_UNLOCK_ALL_LEVELS = false;
     }
 
     // Launch, leave the menu for the game and wait on level selection.

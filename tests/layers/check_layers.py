@@ -13,6 +13,7 @@ import sys
 import tempfile
 
 build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+web = "--web" in sys.argv[3:]  # the browser build: its backend and the layers it has
 
 # folder of the probe, header it includes, whether that must compile
 CASES = [
@@ -45,6 +46,24 @@ CASES = [
     ("app", "backend/Session.h", False),
 ]
 
+# The browser build has no desktop renderer: its backend stands on the shared backend, the
+# runtime and the platform only.
+WEB_CASES = [
+    ("backend/web", "backend/Session.h", True),
+    ("backend/web", "runtime/PictureCache.h", True),
+    ("backend/web", "platform/Store.h", True),
+    ("backend/web", "render/Renderer.h", False),
+    ("backend/web", "app/Root.h", False),
+    ("backend/web", "screens/MainMenu.h", False),
+    ("backend/web", "backend/headless/HeadlessBackend.h", False),
+    ("backend/web", "backend/sdl/SdlBackend.h", False),
+    ("backend", "backend/web/WebBackend.h", False),
+    ("runtime", "backend/web/CanvasRenderer.h", False),
+    ("platform", "backend/web/WebServices.h", False),
+]
+if web:
+    CASES = WEB_CASES
+
 with open(os.path.join(build, "compile_commands.json")) as f:
     commands = json.load(f)
 
@@ -53,7 +72,8 @@ def command_for(folder):
     """The compile command of a source file directly in src/<folder>."""
     want = os.path.join(source, "src", folder)
     for c in commands:
-        if os.path.dirname(c["file"]) == want:
+        # The page's program sits beside the web backend but stands on the whole game.
+        if os.path.dirname(c["file"]) == want and os.path.basename(c["file"]) != "WebMain.cpp":
             return c
     return None
 

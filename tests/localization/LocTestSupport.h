@@ -9,14 +9,18 @@
 
 #include "localization/LocalizationBase.h"
 #include "platform/FakeServices.h"
+#include "runtime/Context.h"
 #include "runtime/Log.h"
 #include "runtime/TextField.h"
 
-// Every character is 0.6 x size wide, every line 1.25 x size high; lines end at "\n".
+// Every character is 0.6 x size wide, every line 1.25 x size high; lines end at "\n". The
+// current context (a TestEnvironment's, made before it) measures with it while it lives.
 class FixedTextEngine : public rt::TextEngine {
 public:
     FixedTextEngine() { rt::setTextEngine(this); }
-    ~FixedTextEngine() override { rt::setTextEngine(nullptr); }
+    ~FixedTextEngine() override {
+        if (&rt::textEngine() == this) rt::setTextEngine(nullptr);
+    }
     FixedTextEngine(const FixedTextEngine&) = delete;
     FixedTextEngine& operator=(const FixedTextEngine&) = delete;
 
@@ -59,7 +63,7 @@ private:
     int id_;
 };
 
-// Fake services with a settable device language and saved choice, installed for the scope.
+// A fresh run on fake services with a settable device language and saved choice, for the scope.
 class TestEnvironment {
 public:
     explicit TestEnvironment(std::string deviceLanguage = "en", std::optional<std::string> saved = std::nullopt)
@@ -78,6 +82,7 @@ public:
     }
 
 private:
+    rt::Context context_;  // first: the run's state, ended last
     std::unique_ptr<platform::Services> services_;
     platform::ScopedServices scope_;
 

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, StartLanguageTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartLanguage, EveryChosenRowComesBackAtTheNextStart) {
-    FixedTextEngine engine;
     TestEnvironment env("ru");
+    FixedTextEngine engine;
     for (const auto& row : LOC_LANGUAGE_TABLE) {
         {
             TableLoc chooser;
@@ -97,8 +97,8 @@ public:
 
 class LocTextTest : public ::testing::Test {
 protected:
-    FixedTextEngine engine;
     TestEnvironment env{"en"};
+    FixedTextEngine engine;
     TwoLangLoc loc;
     LogCapture log;
 };
@@ -305,8 +305,8 @@ TEST(LocalizationPicker, ServiceFeedsThePickerAndTavHasNone) {
 }
 
 TEST(LocalizationTavRedraw, RemovedFieldIsNoLongerRefitButKeepsItsRecord) {
-    FixedTextEngine engine;
     TestEnvironment env("en");
+    FixedTextEngine engine;
     LocalizationTav tav;
     LocalizationTestAccess::addLanguage(tav, "IDS_TR_NEW=New\r\n", "en_us", "EN", "english");
     tav.loadCookiesOrUseOSlangOrSetDefault();
@@ -394,7 +394,6 @@ TEST(LineCounting, MatchesTheCharacterScanWithTheRealEngine) {
             }
         }
     }
-    rt::setTextEngine(nullptr);
     EXPECT_EQ(compared, 7 * 6 * 3);
 }
 
@@ -423,8 +422,8 @@ TEST(LocalizationButtons, McToBtnShowsFrameTwoWhileHoveredAndIsAppliedOnce) {
 }
 
 TEST(LocalizationPicker, PuttingThePickerOnStageRefitsFreeTexts) {
-    FixedTextEngine engine;
     TestEnvironment env("en");
+    FixedTextEngine engine;
     rt::Runtime runtime;
     TableLoc loc;
     auto picker = loc.mcComboBox();  // rewrites once itself

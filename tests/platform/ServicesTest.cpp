@@ -4,6 +4,7 @@
 
 #include "TempDir.h"
 #include "platform/extensions/AdvertisingId.h"
+#include "runtime/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,17 @@ TEST(Services, ScopedServicesRestoresThePrevious) {
         EXPECT_EQ(platform::services(), inner.get());
     }
     EXPECT_EQ(platform::services(), outer.get());
+}
+
+TEST(Services, EachRunHasItsOwn) {
+    auto services = platform::makeFakeServices();
+    rt::Context run;
+    platform::ScopedServices installed(*services);
+    {
+        rt::Context next;  // a fresh run starts with none
+        EXPECT_EQ(platform::services(), nullptr);
+    }
+    EXPECT_EQ(platform::services(), services.get());
 }
 
 TEST(Services, DesktopBundleKeepsEverythingUnderTheDataFolder) {

@@ -351,3 +351,19 @@ TEST_F(Policy, HeadingsKeepTheirLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture's stage ends before its run, as a session's does: a popup with the year wheel and
+// the privacy view, both listening to the stage, are still standing when the run ends.
+TEST_F(Policy, WhatStandsWhenTheRunEndsLeavesTheEndedStageAlone) {
+    start();
+    auto& policy = PrivacyPolicy::INS();
+    policy.ctrl()->parse("popup_group:{ p:{ scroll_1:{ ageAdult:'16' } } }");
+    auto wheel = policy.ctrl()->element("scroll_1");
+    ASSERT_TRUE(wheel && wheel->stage());
+    policy.show(root.get());
+    ASSERT_TRUE(policy.stage());
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "platform/Images.h"
 #include "promo/PromoFiles.h"
 #include "runtime/TextField.h"
+#include "support/PressAndSee.h"
 #include "support/Screenshots.h"
 
 namespace {
@@ -336,6 +337,40 @@ TEST_F(MoreGames, TheCloseButtonAndHideFireDismissedOnlyWhenOpen) {
     EXPECT_FALSE(app->hide());
     EXPECT_EQ(dismissed, 1);
     EXPECT_TRUE(clicked.empty());
+}
+
+// Every button of the list answers a press: something changes on the screen, in the log, or the
+// game asked for opens (a quick tap on an arrow too, unless classic).
+TEST_F(MoreGames, EveryButtonOfTheListAnswersAPress) {
+    for (const char* name : {"btnInstall", "btnDown", "btnClose"}) {
+        SCOPED_TRACE(name);
+        make();
+        clicked.clear();
+        app->newGamesListFromServer(listOf(games(9)));
+        app->show(root);
+        ticks(2);
+        auto head = app->view().skin()->getChild<rt::DisplayObjectContainer>("mcHead");
+        std::shared_ptr<rt::DisplayObject> button =
+            name == std::string("btnInstall") ? row(1).clip->getChildByName(name)
+            : name == std::string("btnClose") ? head->getChildByName(name)
+                                               : app->view().skin()->getChildByName(name);
+        ASSERT_TRUE(button && button->visible());
+        const auto answer = testsupport::pressAndSee(runtime, centre(*button), lines);
+        EXPECT_TRUE(answer.any() || !clicked.empty()) << "a press changes nothing";
+        app->hide();
+    }
+    // The classic arrows move the list only while held.
+    services->settings.classic = true;
+    make();
+    app->newGamesListFromServer(listOf(games(9)));
+    app->show(root);
+    ticks(2);
+    const auto y = app->view().cont()->y();
+    const auto down = centre(*app->view().skin()->getChildByName("btnDown"));
+    runtime.queuePointerDown(down.x, down.y);
+    runtime.queuePointerUp(down.x, down.y);
+    ticks(10);
+    EXPECT_EQ(app->view().cont()->y(), y);
 }
 
 // ---------------------------------------------------------------- the real program

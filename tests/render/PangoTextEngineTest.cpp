@@ -4,6 +4,7 @@
 
 #include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
+#include "runtime/Context.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -12,6 +13,7 @@ namespace {
 
 class PangoTextEngineTest : public ::testing::Test {
 protected:
+    rt::Context context;  // first: the engine is this run's
     render::PangoTextEngine& engine = render::PangoTextEngine::measureWith();
     rt::Runtime runtime;
 
@@ -141,3 +143,49 @@ TEST_F(PangoTextEngineTest, HanCharactersTakeTheLettersOfTheTextLanguage) {
     EXPECT_NE(japanese, chinese);
     EXPECT_EQ(japanese, again);
 }
+
+namespace {
+
+TEST(PangoTextEngineOfARun, ARendererDrawsWithItsRunsEngineAndChangesNoMeasurement) {
+    rt::Context run;
+    rt::Runtime runtime;
+    auto f = std::make_shared<rt::TextField>();
+    f->setText("Purrwick");
+    const double rough = f->textWidth();
+    render::Renderer r(64, 64);
+    EXPECT_EQ(dynamic_cast<render::PangoTextEngine*>(&rt::textEngine()), nullptr);
+    EXPECT_EQ(f->textWidth(), rough);
+    render::PangoTextEngine& pango = render::PangoTextEngine::measureWith();
+    EXPECT_EQ(&pango, &rt::textEngine());
+    EXPECT_NE(f->textWidth(), rough);
+    {
+        rt::Context next;  // a later run starts from nothing again
+        EXPECT_EQ(dynamic_cast<render::PangoTextEngine*>(&rt::textEngine()), nullptr);
+        EXPECT_EQ(f->textWidth(), rough);
+        EXPECT_NE(&render::PangoTextEngine::current(), &pango);
+    }
+    EXPECT_NE(f->textWidth(), rough);
+}
+
+TEST(PangoTextEngineOfARun, ARendererMadeBeforeItsRunDrawsInTheRunsLanguage) {
+    render::Renderer early(256, 154);  // as a window opens before its session starts
+    rt::Context run;
+    rt::Runtime runtime;
+    render::PangoTextEngine::measureWith();
+    rt::setTextLanguage("zh-cn");
+    auto f = std::make_shared<rt::TextField>();
+    rt::TextFormat fmt;
+    fmt.size = 60;
+    f->setDefaultTextFormat(fmt);
+    f->setBoxSize(400, 200);
+    f->setText("直角");
+    const auto chinese = pictureOf(runtime, f);
+    early.render(runtime.stage());
+    const auto* p = early.pixels();
+    EXPECT_EQ(std::vector<std::uint32_t>(p, p + early.stride() / 4 * early.height()), chinese);
+    rt::setTextLanguage("ja");
+    EXPECT_NE(pictureOf(runtime, f), chinese);
+}
+
+}  // namespace
+

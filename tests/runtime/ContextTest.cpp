@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,37 @@ TEST(Context, APointerNameHasItsOwnValueInEachContext) {
     }
     Widget* plain = current;
     EXPECT_EQ(plain, &w);
+}
+
+}  // namespace
+
+namespace {
+
+struct FromSeven {
+    static constexpr int initial = 7;
+};
+struct Plain {};
+
+TEST(Context, AValueNameStartsFromItsInitialInEachContextAndCounts) {
+    static rt::ContextValue<int, FromSeven> counter;
+    static rt::ContextValue<bool, Plain> flag;
+    static rt::ContextValue<std::function<int()>, Plain> call;
+    rt::Context outer;
+    EXPECT_EQ(counter, 7);
+    ++counter;
+    counter += 2;
+    flag = true;
+    call = [] { return 4; };
+    {
+        rt::Context inner;
+        EXPECT_EQ(counter, 7);
+        EXPECT_FALSE(flag);
+        EXPECT_FALSE(call);
+    }
+    EXPECT_EQ(counter, 10);
+    EXPECT_TRUE(flag);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call(), 4);
 }
 
 }  // namespace

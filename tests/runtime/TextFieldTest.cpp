@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "runtime/Context.h"
 #include "runtime/TextField.h"
 
 using rt::TextField;
@@ -155,3 +159,37 @@ TEST(TextFieldTest, SetTextFormatOverUtf16Ranges) {
     tf.setTextFormat(red);
     EXPECT_EQ(tf.runs().size(), 1u);
 }
+
+namespace {
+
+// Every text is 500 wide, whatever it says.
+class WideEngine : public rt::TextEngine {
+public:
+    rt::TextMetrics measure(const TextField&) override { return {500, 20, 1}; }
+    std::optional<rt::Rect> charBoundaries(const TextField&, int) override { return std::nullopt; }
+    int charIndexAtPoint(const TextField&, rt::Point) override { return -1; }
+    void setLanguage(const std::string& tag) override { language = tag; }
+    std::string language;
+};
+
+TEST(TextFieldTest, EachContextMeasuresWithTheEngineItWasGivenAndItsOwnLanguage) {
+    WideEngine wide;
+    rt::Context outer;
+    rt::setTextLanguage("ja");
+    rt::setTextEngine(&wide);
+    EXPECT_EQ(wide.language, "ja");
+    TextField tf;
+    tf.setText("abc");
+    EXPECT_EQ(tf.textWidth(), 500);
+    {
+        rt::Context inner;  // given no engine: the rough estimate, and no language
+        EXPECT_NE(&rt::textEngine(), &wide);
+        EXPECT_EQ(rt::textLanguage(), "");
+        EXPECT_LT(tf.textWidth(), 500);
+        rt::setTextLanguage("de");
+    }
+    EXPECT_EQ(wide.language, "ja");
+    EXPECT_EQ(tf.textWidth(), 500) << "measured again with the outer context's engine";
+}
+
+}  // namespace

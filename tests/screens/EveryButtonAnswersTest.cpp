@@ -13,7 +13,8 @@
 
 namespace {
 
-enum class Screen { Menu, Languages, Gate, Corner, LevelSelect, Toolbar, Pause, Win, Fail, FinalRoom, Grooming, Leave };
+enum class Screen { Menu, Languages, Gate, Corner, LevelSelect, Loading, Toolbar, Pause, Win, Fail, FinalRoom, Grooming, Leave,
+                    Resume, Privacy };
 
 struct ScreenRow {
     Screen screen;
@@ -34,6 +35,7 @@ const std::vector<ScreenRow>& screens() {
         {Screen::Gate, "gate", {"key1", "key7", "btnClose"}, {"key*"}},
         {Screen::Corner, "corner", {"tglMusic", "tglSfx", "tglMotion", "tglLeave", "btnPrivacy", "btnRules", "closeBtn", "mcComboBox"}, {"msk"}},
         {Screen::LevelSelect, "levelSelect", {"b1", "b2", "b7", "b8", "b15", "btnLogo", "btnMg", "btnMainPrivacy"}, {"b*"}},
+        {Screen::Loading, "loading", {"plyBtn"}},
         {Screen::Toolbar, "toolbar", {"btnRes", "btnPas", "btnMus", "btnSfx", "btnMg", "btnLogo", "btn"}, {"gui"}},
         {Screen::Pause, "pause", {"osvPause", "btnPas"}, TOOLBAR},
         {Screen::Win, "win", {"nxBtn", "mgBtn"}},
@@ -41,6 +43,8 @@ const std::vector<ScreenRow>& screens() {
         {Screen::FinalRoom, "finalRoom", {"plyBtn", "mrgBtn", "btnLogo"}},
         {Screen::Grooming, "grooming", {"btnRes", "btnPas", "btnMus", "btnSfx", "btnMg", "btnLogo"}, {"GuiGroom"}},
         {Screen::Leave, "leave", {"leaveui_yes", "leaveui_no"}, {"leaveui"}},
+        {Screen::Resume, "resume", {"resume_ui", "leaveui_yes"}, {"leaveui"}},
+        {Screen::Privacy, "privacy", {"btnClose"}},
     };
     return rows;
 }
@@ -114,6 +118,19 @@ protected:
             ticks(2);
             break;
         case Screen::LevelSelect: bootToLevelSelect(); break;
+        case Screen::Loading: {
+            bootToLevelSelect();
+            // The third occasion shows the loading view, whose Play waits once the bar is full.
+            OsvLoading::_admobCounter = 2;
+            tap(*child(*osvLoading(), "b1"));
+            ASSERT_TRUE(tickUntil(
+                [this] {
+                    auto* ld = child(*osvLoading(), "ldMc");
+                    return ld && ld->currentFrame() >= 14 && !ld->isPlaying();
+                },
+                400));
+            break;
+        }
         case Screen::Toolbar: startLevel(1); break;
         case Screen::Pause:
             startLevel(1);
@@ -147,6 +164,18 @@ protected:
             bootToMenu();
             runtime.queueKeyDown(rt::Keys::BACK);
             ticks(3);
+            break;
+        case Screen::Resume:
+            bootToMenu();
+            runtime.queueDeactivate();
+            ticks(1);
+            runtime.queueActivate();
+            ticks(3);
+            break;
+        case Screen::Privacy:
+            bootToMenu();
+            tap(*backend::findByPath(runtime.stage(), "btnMainPrivacy"));
+            ticks(5);
             break;
         }
     }

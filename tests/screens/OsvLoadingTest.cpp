@@ -1,8 +1,11 @@
 // Level selection and the loading view: open and locked buttons, the shared counters, the skip
 // rule, both ad paths and the Play button of the loading view.
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "ScreensFixture.h"
+#include "app/ScreenSizer.h"
 #include "childfirst/ChildFirst.h"
 #include "ads/AdMobAsV3.h"
 #include "app/LeaveUi.h"
@@ -247,6 +250,54 @@ TEST_F(OsvLoadingTest, AStoredLevelMaxBeyondTheTableOpensEveryButtonWithoutHarm)
     bootToLevelSelect();
     for (int level = 1; level <= 21; ++level) EXPECT_EQ(button(level)->currentFrame(), 1) << level;
     EXPECT_EQ(child(*osvLoading(), "ch3")->currentFrame(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The gap between two boxes (0 when they overlap), in stage pixels.
+double gapBetween(const rt::Rect& a, const rt::Rect& b) {
+    const double dx = std::max({0.0, b.x - (a.x + a.width), a.x - (b.x + b.width)});
+    const double dy = std::max({0.0, b.y - (a.y + a.height), a.y - (b.y + b.height)});
+    return std::hypot(dx, dy);
+}
+
+// The logo leads out of the game: on kinder level selection it keeps 80 px from every level and is
+// clearly smaller than one; the classic screen keeps its first place and size.
+TEST_F(OsvLoadingTest, TheLogoStandsApartFromTheLevelsAndIsSmaller) {
+    for (bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic" : "kinder");
+        services->settings.classic = classic;
+        // On the stage, under a root that fits the design to it as the game's does.
+        auto fit = std::make_shared<rt::Sprite>();
+        fit->setScale(double(rt::Stage::HEIGHT) / ScreenSizer::DESIGN_HEIGHT);
+        runtime.stage().addChild(fit);
+        auto holder = std::make_shared<OsvLoading>();
+        OsvLoading& view = *holder;
+        fit->addChild(holder);
+        view.stateChooseLevel();
+        auto logo = view.getChild<rt::DisplayObjectContainer>("btnLogo");
+        ASSERT_TRUE(logo);
+        // What a finger reaches (a grown area included), and the drawing alone.
+        const rt::Rect reach = logo->getBounds(nullptr);
+        if (auto area = logo->getChildByName("hitArea")) logo->removeChild(area);
+        const rt::Rect art = logo->getBounds(nullptr);
+        double nearest = 1e9, levelArea = 1e9;
+        for (int i = 1; i <= OsvLoading::LEVEL_COUNT; ++i) {
+            const rt::Rect b = view.getChildByName("b" + std::to_string(i))->getBounds(nullptr);
+            nearest = std::min(nearest, gapBetween(b, reach));
+            levelArea = std::min(levelArea, b.width * b.height);
+        }
+        if (classic) {
+            EXPECT_LT(nearest, 80);
+        } else {
+            EXPECT_GE(nearest, 80);
+            EXPECT_LT(art.width * art.height, 0.7 * levelArea);
+            EXPECT_GE(std::min(reach.width, reach.height), childfirst::MIN_TOUCH_PX - 1);
+        }
+        runtime.stage().removeChild(fit);
+    }
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST_F(OsvResultsTest, TheWinRoomWiresItsButtonsAtFrameTenAndEndsInLevelSelectio
     int before = clicks();
     tap(*child(*room, "plyBtn"));
     EXPECT_EQ(clicks(), before + 1);
+    EXPECT_TRUE(room->parent()) << "the classic party plays on to its end";
     tap(*child(*room, "mrgBtn"));
     EXPECT_EQ(moreGamesOpened(), 1) << "unhooked by Replay";
     tap(*child(*room, "btnLogo"));

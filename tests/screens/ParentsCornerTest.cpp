@@ -19,6 +19,10 @@ namespace {
 
 class ParentsCornerTest : public ScreensFixture {
 protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        run.emplace(*services);
+    }
     [[nodiscard]] ParentsCorner* corner() const { return find<ParentsCorner>(runtime.stage()); }
     void answerGate(bool right) {
         auto gate = ParentalGate::current();
@@ -39,11 +43,11 @@ protected:
     void restart() {
         runtime.stage().removeChildren();
         root.reset();
-        resetShared();
-        rerun.emplace(*services);
+        run.emplace(*services);  // the earlier run ends first
         bootToMenu();
     }
-    std::optional<testsupport::FreshRun> rerun;  // the run after a restart
+    // This start of the app; a restart makes a fresh one.
+    std::optional<testsupport::FreshRun> run;
 };
 
 TEST_F(ParentsCornerTest, OpensOnlyWhenTheGrownUpsQuestionIsAnswered) {

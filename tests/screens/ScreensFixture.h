@@ -32,7 +32,6 @@
 class ScreensFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetShared();
         sink = rt::addLogSink([this](std::string_view line) { lines.emplace_back(line); });
         runtime.addPollHook([this] { services->poll(); });
         runtime.setAudioSink(&audio);
@@ -41,14 +40,7 @@ protected:
     void TearDown() override {
         runtime.stage().removeChildren();
         root.reset();
-        resetShared();
         rt::removeLogSink(sink);
-    }
-
-    static void resetShared() {
-        OsvLoading::_admobCounter = 1;
-        OsvLoading::_admobCounter2 = 1;
-        OsvFaild::loseNumber = 0;
     }
 
     // Ads as on a desktop (none) or through the simulated ad SDK.

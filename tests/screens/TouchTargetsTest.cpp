@@ -146,6 +146,19 @@ TEST_F(TouchTargetsTest, TheClassicToolbarKeepsItsOwnSizes) {
     }
 }
 
+TEST_F(TouchTargetsTest, TheClassicListOfLanguagesKeepsItsCloseRows) {
+    services->settings.classic = true;
+    withoutAds();
+    bootToMenu();
+    tap(*child(*menu(), "mcComboBox"));
+    ticks(4);
+    for (const char* n : {"btn_de", "btn_ja"}) {
+        auto* o = named(runtime.stage(), n);
+        ASSERT_TRUE(o) << n;
+        EXPECT_LT(reach(*o).side(), FINGER - 2) << n << " keeps its first height";
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -23,8 +23,8 @@ const TO_SELECT = TO_MENU + 'tap plyBtn\nwait 5\n';
 const TO_LEVEL1 = TO_SELECT + 'tap b1\nwait-log _toLevel != -1 60\nwait 10\n';
 
 // The devserver answers consent and promotion requests and serves the page under /play/.
-async function startServer() {
-  const proc = spawn(path.join(nativeDir, 'purrwick-devserver'), ['--port', '0', '--quiet', '--page', pageDir],
+async function startServer(more = []) {
+  const proc = spawn(path.join(nativeDir, 'purrwick-devserver'), ['--port', '0', '--quiet', '--page', pageDir, ...more],
                      { stdio: ['ignore', 'pipe', 'inherit'] });
   const address = await new Promise((resolve, reject) => {
     let text = '';
@@ -206,6 +206,98 @@ const tests = {
     const page = await openGame(context, base, 'headless=1&seed=7&offline=1&lang=ar');
     await runScript(page, script);
     await expectClose(browser, 'picker-ar.png', native.picture('picker-ar.png'), await pagePicture(page, 'picker-ar.png'));
+    await context.close();
+  },
+
+  // A more-games row opens its page in a new tab, and only once the grown-ups' question is
+  // answered right.
+  async link(browser) {
+    const server = await startServer(['--scenario', 'returning']);
+    const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+    try {
+      // The new tab goes nowhere: only the devserver is reached.
+      await context.route((url) => !url.href.startsWith(server.base), (route) => route.abort());
+      const page = await openGame(context, server.base, 'headless=1&seed=3&consent-url=/consent/&promo-url=/promo/');
+      const tabs = [];
+      context.on('page', (p) => tabs.push(p));
+      const question = async () => {
+        const m = /"question".*text="(\d+) \u00D7 (\d+) =/.exec(await page.evaluate(() => window.purrwick.dump()));
+        return m ? Number(m[1]) * Number(m[2]) : -1;
+      };
+      const type = (n) => runScript(page, [...String(n)].map((d) => `tap ParentalGate.key${d}\nwait 1\n`).join(''));
+      await runScript(page, 'wait-log +++INIT 3000\nwait 300\ntap plyBtn\nwait 20\ntap btnMg\nwait 5\ntap btnInstall\nwait 2\n');
+      let answer = await question();
+      expect(answer >= 10, 'the row\'s tap did not ask the grown-ups\' question');
+      await type(answer + 1);
+      await runScript(page, 'wait-idle 3000\nwait 5\n');
+      expect(tabs.length === 0, 'a tab opened after a wrong answer');
+      await runScript(page, 'tap btnInstall\nwait 2\n');
+      answer = await question();
+      expect(answer >= 10, 'the second tap did not ask again');
+      await type(answer);
+      await runScript(page, 'wait-idle 3000\nwait 5\n');
+      expect(tabs.length === 1, `${tabs.length} tabs opened after the right answer`);
+      expect((await pageLog(page)).some((l) => l.startsWith('open link http')), 'the link was not reported');
+      expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    } finally {
+      await context.close();
+      server.proc.kill();
+    }
+  },
+
+  // Escape and the browser's back are the back key: on the menu each asks whether to leave.
+  async back(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+    const page = await openGame(context, base, 'headless=1&seed=7&offline=1');
+    await runScript(page, TO_MENU);
+    const asking = async () => /"leaveui" frame=\d+\/\d+ visible=1/.test(await page.evaluate(() => window.purrwick.dump()));
+    expect(!(await asking()), 'the leave question is up before any back key');
+    await page.keyboard.press('Escape');
+    await runScript(page, 'wait 2\n');
+    expect(await asking(), 'Escape did not ask whether to leave');
+    await runScript(page, 'tap leaveui_no\nwait 2\n');
+    expect(!(await asking()), 'the leave question stayed up after "no"');
+    await page.evaluate(() => history.back());
+    // The history step arrives on its own; each look gives it a tick.
+    let asked = false;
+    for (let i = 0; i < 50 && !asked; ++i) {
+      await runScript(page, 'wait 1\n');
+      asked = await asking();
+    }
+    expect(asked, 'the browser\'s back did not ask whether to leave');
+    expect(await page.evaluate(() => history.state && history.state.purrwick === 'play'), 'the page left its history entry');
+    await context.close();
+  },
+
+  // A cached file is kept as base64 (not hex, twice its size); a full storage quota keeps the
+  // progress for the session with one log line, and the game goes on.
+  async storage(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+    let page = await openGame(context, base, 'headless=1&seed=7&consent-url=/consent/&promo-url=/promo/');
+    await runScript(page, 'wait-log APP_ID: 400\nwait 60\n');
+    const kept = await page.evaluate(() => {
+      const key = Object.keys(localStorage).find((k) => k.startsWith('purrwick.files.') && k !== 'purrwick.files.index');
+      const text = key ? localStorage.getItem(key) : '';
+      return { key, text: text.slice(0, 4), size: text.length, bytes: text.startsWith('b64:') ? atob(text.slice(4)).length : -1 };
+    });
+    expect(kept.key && kept.text === 'b64:' && kept.bytes > 0 && kept.size <= 4 + Math.ceil(kept.bytes / 3) * 4,
+           'the cached file is not kept as base64: ' + JSON.stringify(kept));
+    await page.close();
+
+    await context.addInitScript(() => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function(k, v) {
+        if (k !== 'purrwick.probe') throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return setItem.call(this, k, v);
+      };
+    });
+    page = await openGame(context, base, 'headless=1&seed=7&offline=1&set=TEST_FAST_WIN=1');
+    await runScript(page, TO_LEVEL1 + 'wait 150\ntap nxBtn\nwait-log [SAVE]:2 200\nwait 30\n');
+    const log = await pageLog(page);
+    const refusals = log.filter((l) => l.startsWith('[Store] cannot save'));
+    expect(refusals.length === 1, 'not one line for the refused store: ' + JSON.stringify(refusals));
+    expect(refusals[0].includes('QuotaExceededError'), 'the line does not say why: ' + refusals[0]);
+    expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
     await context.close();
   },
 

@@ -648,10 +648,11 @@ std::shared_ptr<Timeline> soakTimeline() {
     return t;
 }
 
-std::shared_ptr<Timeline> bumpTimeline() {
+// With shape cues a soiled pad's stain has a wavy rim and two wavy whiffs rise above the pad.
+std::shared_ptr<Timeline> bumpTimeline(bool cues) {
     auto t = std::make_shared<Timeline>(4);
-    auto pad = [](bool soiled) {
-        return shape([soiled](Graphics& g) {
+    auto pad = [cues](bool soiled) {
+        return shape([soiled, cues](Graphics& g) {
             g.lineStyle(2.5, OUTLINE);
             padDiamond(g, 0xF4FBFF, 1);
             g.lineStyle(1.2, color::sky, 0.9);
@@ -667,6 +668,27 @@ std::shared_ptr<Timeline> bumpTimeline() {
                 g.beginFill(0xE0A800, 0.7);
                 g.drawEllipse(-8, -6, 16, 8);
                 g.endFill();
+                if (cues) {
+                    // A scalloped rim round the stain.
+                    g.lineStyle(2, 0xB07A00);
+                    const int bumps = 10;
+                    for (int i = 0; i <= bumps; ++i) {
+                        const double a = i * 2 * M_PI / bumps, b = (i + 0.5) * 2 * M_PI / bumps;
+                        const double x = 22 * std::cos(a), y = -1 + 11 * std::sin(a);
+                        if (i == 0)
+                            g.moveTo(x, y);
+                        else
+                            g.curveTo(27 * std::cos(b - M_PI / bumps), -1 + 14 * std::sin(b - M_PI / bumps), x, y);
+                    }
+                    // Two whiffs curling up above the pad.
+                    g.lineStyle(3, 0x9C8A3C, 0.85);
+                    for (double x0 : {-12.0, 12.0}) {
+                        g.moveTo(x0, -22);
+                        g.curveTo(x0 - 7, -30, x0, -37);
+                        g.curveTo(x0 + 7, -44, x0, -51);
+                    }
+                }
+                g.lineStyle();
             } else {
                 paw(g, 0, 0, 4, color::sky);
             }
@@ -729,7 +751,8 @@ std::shared_ptr<Timeline> pissTimeline() {
     return t;
 }
 
-std::shared_ptr<Timeline> errTimeline() {
+// With shape cues the mark shakes its head as it comes (unless screens are calm).
+std::shared_ptr<Timeline> errTimeline(bool shake) {
     const int n = 36;
     auto t = std::make_shared<Timeline>(n);
     int i = t->place("mark", shape([](Graphics& g) {
@@ -756,7 +779,8 @@ std::shared_ptr<Timeline> errTimeline() {
                      1, n);
     for (int f = 1; f <= n; ++f) {
         double a = f < 24 ? 1 : 1 - (f - 24) / 12.0;
-        t->key(i, f, Placement{0, -f * 1.0, 1, 1, 0, a});
+        const double dx = shake && f <= 12 ? 6 * std::sin(f * M_PI / 2) * (1 - f / 13.0) : 0;
+        t->key(i, f, Placement{dx, -f * 1.0, 1, 1, 0, a});
     }
     return t;
 }
@@ -1050,13 +1074,20 @@ void registerNurseryArt(rt::ArtLibrary& lib) {
     useTimeline(lib, "CatMc", catTimeline());
     useTimeline(lib, "OblkMc", oblTimeline());
     useTimeline(lib, "ItemMc", itemTimeline());
-    useTimeline(lib, "bumpMc", bumpTimeline());
+    lib.registerClass("bumpMc", [plain = bumpTimeline(false), cues = bumpTimeline(true)](rt::MovieClip& clip) {
+        clip.setTimeline(shapeCues() ? cues : plain);
+        clip.stop();
+    });
     // Puddles and marks play once and wait on their last frame to be taken away.
-    for (auto [name, t] : {std::pair{"PissMc", pissTimeline()}, std::pair{"ErrMc", errTimeline()}})
-        lib.registerClass(name, [t = t](rt::MovieClip& clip) {
-            clip.setTimeline(t);
-            clip.addFrameScript(t->totalFrames(), [&clip] { clip.stop(); });
-        });
+    lib.registerClass("PissMc", [t = pissTimeline()](rt::MovieClip& clip) {
+        clip.setTimeline(t);
+        clip.addFrameScript(t->totalFrames(), [&clip] { clip.stop(); });
+    });
+    lib.registerClass("ErrMc", [plain = errTimeline(false), shaking = errTimeline(true)](rt::MovieClip& clip) {
+        const auto& t = shapeCues() && !calmCues() ? shaking : plain;
+        clip.setTimeline(t);
+        clip.addFrameScript(t->totalFrames(), [&clip] { clip.stop(); });
+    });
     useTimeline(lib, "CursorMc", cursorTimeline());
     for (int i = 1; i <= 7; ++i) useTimeline(lib, ("Hlight" + std::to_string(i)).c_str(), highlightTimeline(i));
     auto banner = bannerTimeline();

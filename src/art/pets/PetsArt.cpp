@@ -468,8 +468,10 @@ void drawPet(Graphics& g, int type, PetPose pose, double x, double y, double s) 
 
 namespace {
 
-// The milk bar: 100 frames, full at 100; a hungry pet (low bar) also shows a bottle bubble.
-std::shared_ptr<Timeline> milkBarTimeline(double w) {
+// The milk bar: 100 frames, full at 100; a hungry pet (low bar) also shows a bottle bubble. With
+// shape cues each colour of the bar has a sign of its own beside it: the bubble all along the red,
+// an empty bowl along the orange, a heart along the green.
+std::shared_ptr<Timeline> milkBarTimeline(double w, bool cues) {
     auto t = std::make_shared<Timeline>(100);
     t->place("track", shape([w](Graphics& g) {
                  g.lineStyle(1.5, OUTLINE);
@@ -519,7 +521,21 @@ std::shared_ptr<Timeline> milkBarTimeline(double w) {
                  g.drawRect(-3, -21, 6, 7);
                  g.endFill();
              }),
-             1, 25);
+             1, cues ? 30 : 25);
+    if (!cues) return t;
+    t->place("bowlSign", shape([w](Graphics& g) {
+                 const double x = w / 2 + 9;
+                 g.lineStyle(1.4, OUTLINE);
+                 g.beginFill(color::orange);
+                 g.moveTo(x - 7, -2);
+                 g.lineTo(x + 7, -2);
+                 g.curveTo(x + 6, 5, x, 5);
+                 g.curveTo(x - 6, 5, x - 7, -2);
+                 g.endFill();
+                 g.lineStyle();
+             }),
+             31, 60);
+    t->place("heartSign", shape([w](Graphics& g) { heart(g, w / 2 + 9, 0, 11, color::rose); }), 61, 100);
     return t;
 }
 
@@ -549,6 +565,17 @@ std::shared_ptr<Timeline> pissBarTimeline(double w) {
     return t;
 }
 
+// A milk bar as the clips made now show it: with shape cues or without.
+Timeline::Factory milkBar(double w) {
+    return [plain = milkBarTimeline(w, false), cues = milkBarTimeline(w, true)] {
+        auto c = std::make_shared<rt::MovieClip>(shapeCues() ? cues : plain);
+        c->setArtClass("MilkBarMc");
+        c->setMouseEnabled(false);
+        c->stop();
+        return std::static_pointer_cast<rt::DisplayObject>(c);
+    };
+}
+
 Timeline::Factory clipOf(std::shared_ptr<Timeline> t, std::string artClass, bool playing = false) {
     return [t, artClass, playing] {
         auto c = std::make_shared<rt::MovieClip>(t);
@@ -572,7 +599,7 @@ std::shared_ptr<Timeline> petAnimTimeline(int type) {
                               PetPose::Held};
     for (int f = 1; f <= 5; ++f)
         t->place("pet", shape([type, pose = poses[f - 1]](Graphics& g) { drawPet(g, type, pose, 0, 0, 1); }), f, f);
-    t->place("proM", clipOf(milkBarTimeline(30), "MilkBarMc"), 1, 5, Placement{2, -72});
+    t->place("proM", milkBar(30), 1, 5, Placement{2, -72});
     t->place("proP", clipOf(pissBarTimeline(30), "PissBarMc"), 1, 5, Placement{2, -64});
     return t;
 }
@@ -614,7 +641,7 @@ std::shared_ptr<Timeline> kitnSuckTimeline() {
                  type * 2 - 1);
         t->place("pet", shape([type](Graphics& g) { drawPet(g, type, PetPose::Held, 0, 0, 1); }), type * 2, type * 2);
     }
-    t->place("milkBarSpr", clipOf(milkBarTimeline(28), "MilkBarMc"), 1, 6, Placement{6, -36});
+    t->place("milkBarSpr", milkBar(28), 1, 6, Placement{6, -36});
     t->place("ps", clipOf(nursingHeartsTimeline(), "HeartsMc", true), 1, 6, Placement{-20, -22});
     return t;
 }

@@ -12,6 +12,7 @@
 #include "backend/web/CanvasTextEngine.h"
 #include "backend/web/PageCalls.h"
 #include "runtime/Bitmap.h"
+#include "runtime/PathTracer.h"
 #include "runtime/PictureCache.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
@@ -30,7 +31,6 @@ using namespace rt::pictures;
 constexpr std::int64_t MAX_RASTER_PIXELS = 4096LL * 4096LL;
 constexpr std::uint64_t EVICT_AFTER = 8;
 constexpr std::uint64_t SWEEP_EVERY = 32;
-constexpr double KAPPA = 0.5522847498307936;
 // Blur and distance are capped so that a wild value cannot ask for a giant picture.
 constexpr double MAX_BLUR = 255, MAX_DISTANCE = 1000;
 // The bottom pictures that keep still this many frames in a row, under others that move, are
@@ -102,178 +102,45 @@ int filterPadding(const rt::FilterList& filters, double scale) {
     return static_cast<int>(std::ceil(pad)) + (filters.empty() ? 0 : 2);
 }
 
-// Vector commands as the page's painter reads them (web_canvas.js): fills with the non-zero
-// rule, strokes with round caps and joins, quadratic curves as cubics.
-class OpWriter {
+// Vector commands as the page's painter reads them (web_canvas.js).
+class OpWriter : public rt::PathSink {
 public:
     OpWriter(std::vector<double>& ops, double onePixel) : ops_(ops), onePixel_(onePixel) {}
 
-    void run(const rt::Graphics& g) {
-        for (const rt::GraphicsCommand& c : g.commands()) std::visit([this](const auto& cmd) { on(cmd); }, c);
-        flushFill();
+    void fill(const rt::PathOps& path, const rt::FillStyle& f) override {
+        replay(path);
+        if (!f.gradient) {
+            ops_.insert(ops_.end(), {5, double(f.color & 0xFFFFFF), f.alpha});
+            return;
+        }
+        const rt::GradientFill& g = f.grad;
+        const std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
+        ops_.insert(ops_.end(), {6, g.type == rt::GradientType::Radial ? 1.0 : 0.0, double(n)});
+        for (std::size_t i = 0; i < n; ++i)
+            ops_.insert(ops_.end(), {double(g.colors[i] & 0xFFFFFF), std::clamp(g.alphas[i], 0.0, 1.0),
+                                     std::clamp(g.ratios[i], 0.0, 255.0)});
+        const rt::Matrix& m = g.matrix;
+        ops_.insert(ops_.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty});
+    }
+    void stroke(const rt::PathOps& path, const rt::gfx::LineStyle& style) override {
+        replay(path);
+        ops_.insert(ops_.end(), {7, std::max(style.thickness, onePixel_), double(style.color & 0xFFFFFF),
+                                 std::clamp(style.alpha, 0.0, 1.0)});
     }
 
 private:
-    enum Op { Move = 1, Line = 2, Cubic = 3, Close = 4 };
-    struct PathOp {
-        Op op;
-        double p[6];
-    };
-    using Path = std::vector<PathOp>;
-    struct Fill {
-        bool gradient = false;
-        std::uint32_t color = 0;
-        double alpha = 1;
-        rt::GradientFill grad;
-    };
-
-    void on(const rt::gfx::BeginFill& c) {
-        flushFill();
-        fill_ = Fill{false, c.color, std::clamp(c.alpha, 0.0, 1.0), {}};
-    }
-    void on(const rt::gfx::BeginGradientFill& c) {
-        flushFill();
-        Fill f;
-        f.gradient = true;
-        f.grad = c.fill;
-        fill_ = std::move(f);
-    }
-    void on(const rt::gfx::EndFill&) {
-        flushFill();
-        fill_.reset();
-    }
-    void on(const rt::gfx::LineStyle& c) {
-        endStroke();
-        line_ = c;
-        stroke_.clear();
-        if (havePen_) stroke_.push_back({Move, {penX_, penY_}});
-    }
-    void on(const rt::gfx::MoveTo& c) {
-        add({Move, {c.x, c.y}});
-        pen(c.x, c.y);
-    }
-    void on(const rt::gfx::LineTo& c) {
-        ensureStart();
-        add({Line, {c.x, c.y}});
-        pen(c.x, c.y);
-    }
-    void on(const rt::gfx::CurveTo& c) {
-        ensureStart();
-        const double c1x = penX_ + 2.0 / 3.0 * (c.cx - penX_), c1y = penY_ + 2.0 / 3.0 * (c.cy - penY_);
-        const double c2x = c.x + 2.0 / 3.0 * (c.cx - c.x), c2y = c.y + 2.0 / 3.0 * (c.cy - c.y);
-        add({Cubic, {c1x, c1y, c2x, c2y, c.x, c.y}});
-        pen(c.x, c.y);
-    }
-    void on(const rt::gfx::CubicCurveTo& c) {
-        ensureStart();
-        add({Cubic, {c.c1x, c.c1y, c.c2x, c.c2y, c.x, c.y}});
-        pen(c.x, c.y);
-    }
-    void on(const rt::gfx::DrawRect& c) {
-        add({Move, {c.x, c.y}});
-        add({Line, {c.x + c.w, c.y}});
-        add({Line, {c.x + c.w, c.y + c.h}});
-        add({Line, {c.x, c.y + c.h}});
-        closeShape(c.x, c.y);
-    }
-    void on(const rt::gfx::DrawRoundRect& c) {
-        const double eh = c.ellipseH < 0 ? c.ellipseW : c.ellipseH;
-        const double rx = std::min(std::abs(c.ellipseW) / 2, std::abs(c.w) / 2);
-        const double ry = std::min(std::abs(eh) / 2, std::abs(c.h) / 2);
-        if (rx <= 0 || ry <= 0) {
-            on(rt::gfx::DrawRect{c.x, c.y, c.w, c.h});
-            return;
-        }
-        const double l = c.x, t = c.y, r = c.x + c.w, b = c.y + c.h;
-        const double kx = rx * KAPPA, ky = ry * KAPPA;
-        add({Move, {l + rx, t}});
-        add({Line, {r - rx, t}});
-        add({Cubic, {r - rx + kx, t, r, t + ry - ky, r, t + ry}});
-        add({Line, {r, b - ry}});
-        add({Cubic, {r, b - ry + ky, r - rx + kx, b, r - rx, b}});
-        add({Line, {l + rx, b}});
-        add({Cubic, {l + rx - kx, b, l, b - ry + ky, l, b - ry}});
-        add({Line, {l, t + ry}});
-        add({Cubic, {l, t + ry - ky, l + rx - kx, t, l + rx, t}});
-        closeShape(l + rx, t);
-    }
-    void on(const rt::gfx::DrawCircle& c) { ellipse(c.x, c.y, c.r, c.r); }
-    void on(const rt::gfx::DrawEllipse& c) { ellipse(c.x + c.w / 2, c.y + c.h / 2, c.w / 2, c.h / 2); }
-
-    void ellipse(double cx, double cy, double rx, double ry) {
-        const double kx = rx * KAPPA, ky = ry * KAPPA;
-        add({Move, {cx + rx, cy}});
-        add({Cubic, {cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry}});
-        add({Cubic, {cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy}});
-        add({Cubic, {cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry}});
-        add({Cubic, {cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy}});
-        closeShape(cx + rx, cy);
-    }
-    void closeShape(double x, double y) {
-        add({Close, {}});
-        pen(x, y);
-    }
-    void ensureStart() {
-        if (havePen_) return;
-        add({Move, {0, 0}});
-        pen(0, 0);
-    }
-    void pen(double x, double y) {
-        penX_ = x;
-        penY_ = y;
-        havePen_ = true;
-    }
-    void add(const PathOp& o) {
-        if (fill_) fillPath_.push_back(o);
-        if (line_ && line_->thickness >= 0) stroke_.push_back(o);
-    }
-    void endStroke() {
-        if (line_ && line_->thickness >= 0 && stroke_.size() > 1) pendingStrokes_.push_back({stroke_, *line_});
-        stroke_.clear();
-    }
-    void replay(const Path& path) {
+    // 0 begin, then 1 move, 2 line, 3 cubic, 4 close as the page numbers them.
+    void replay(const rt::PathOps& path) {
         ops_.push_back(0);
-        for (const PathOp& o : path) {
-            ops_.push_back(o.op);
-            const int n = o.op == Cubic ? 6 : o.op == Close ? 0 : 2;
+        for (const rt::PathOp& o : path) {
+            ops_.push_back(static_cast<double>(o.kind) + 1);
+            const int n = o.kind == rt::PathOp::Cubic ? 6 : o.kind == rt::PathOp::Close ? 0 : 2;
             for (int i = 0; i < n; ++i) ops_.push_back(o.p[i]);
         }
-    }
-    void flushFill() {
-        endStroke();
-        if (fill_ && !fillPath_.empty()) {
-            replay(fillPath_);
-            if (!fill_->gradient) {
-                ops_.insert(ops_.end(), {5, double(fill_->color & 0xFFFFFF), fill_->alpha});
-            } else {
-                const rt::GradientFill& g = fill_->grad;
-                const std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
-                ops_.insert(ops_.end(), {6, g.type == rt::GradientType::Radial ? 1.0 : 0.0, double(n)});
-                for (std::size_t i = 0; i < n; ++i)
-                    ops_.insert(ops_.end(), {double(g.colors[i] & 0xFFFFFF), std::clamp(g.alphas[i], 0.0, 1.0),
-                                             std::clamp(g.ratios[i], 0.0, 255.0)});
-                const rt::Matrix& m = g.matrix;
-                ops_.insert(ops_.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty});
-            }
-        }
-        fillPath_.clear();
-        for (auto& [path, style] : pendingStrokes_) {
-            replay(path);
-            ops_.insert(ops_.end(), {7, std::max(style.thickness, onePixel_), double(style.color & 0xFFFFFF),
-                                     std::clamp(style.alpha, 0.0, 1.0)});
-        }
-        pendingStrokes_.clear();
-        if (line_ && line_->thickness >= 0 && havePen_) stroke_.push_back({Move, {penX_, penY_}});
     }
 
     std::vector<double>& ops_;
     double onePixel_;
-    std::optional<Fill> fill_;
-    std::optional<rt::gfx::LineStyle> line_;
-    Path fillPath_, stroke_;
-    std::vector<std::pair<Path, rt::gfx::LineStyle>> pendingStrokes_;
-    double penX_ = 0, penY_ = 0;
-    bool havePen_ = false;
 };
 
 // One device pixel in local units under the linear part of m (0 is a hairline of one pixel).
@@ -347,7 +214,8 @@ struct CanvasRenderer::Impl {
             const rt::Graphics& g = kind == Kind::Shape ? static_cast<const rt::Shape&>(obj).graphics()
                                                         : static_cast<const rt::Sprite&>(obj).graphics();
             ops.clear();
-            OpWriter(ops, onePixelUnder(m)).run(g);
+            OpWriter writer(ops, onePixelUnder(m));
+            rt::tracePaths(g, writer);
             if (!ops.empty())
                 pw_raster_paint(id, ops.data(), static_cast<int>(ops.size()), m.a, m.b, m.c, m.d, m.tx, m.ty);
             break;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/web/PageCalls.h"
+#include "platform/Base64.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
 #include "platform/Links.h"
@@ -95,17 +96,10 @@ const char* rootName(platform::FileRoot root) {
     return "private";
 }
 
-// Hex keeps any bytes safe in the page's text storage; the caches are small.
-std::string toHex(std::span<const std::uint8_t> bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
+// Kept files are text in the page's storage: base64 behind a "b64:" mark (a third larger than
+// the bytes); files kept before are hex (twice as large), still read.
+constexpr std::string_view kBase64Mark = "b64:";
+
 std::optional<platform::Files::Bytes> fromHex(const std::string& s) {
     if (s.size() % 2) return std::nullopt;
     platform::Files::Bytes out;
@@ -123,10 +117,15 @@ std::optional<platform::Files::Bytes> fromHex(const std::string& s) {
     return out;
 }
 
+std::optional<platform::Files::Bytes> keptBytes(const std::string& text) {
+    if (text.starts_with(kBase64Mark)) return platform::fromBase64(std::string_view(text).substr(kBase64Mark.size()));
+    return fromHex(text);
+}
+
 // Files in memory, each also kept in the page's storage so the caches outlive the page.
 class BrowserFiles : public platform::MemoryFiles {
 public:
-    BrowserFiles() {
+    explicit BrowserFiles(std::function<void(const std::string&)> report) : report_(std::move(report)) {
         // The index of the kept files: "root/path" lines.
         const auto index = takePageText(pw_store_read("files.index"));
         if (!index) return;
@@ -143,7 +142,7 @@ public:
                                          : root == "home"    ? platform::FileRoot::Home
                                                              : platform::FileRoot::Private;
             const auto text = takePageText(pw_store_read(("files." + key).c_str()));
-            const auto bytes = text ? fromHex(*text) : std::nullopt;
+            const auto bytes = text ? keptBytes(*text) : std::nullopt;
             if (!bytes) continue;
             if (MemoryFiles::writeFile(r, path, *bytes).ok()) kept_.insert(key);
         }
@@ -156,8 +155,10 @@ public:
         const auto norm = platform::normalizeRelativePath(path);
         if (!norm) return s;
         const std::string key = std::string(rootName(root)) + "/" + norm.value();
-        // A refused quota keeps the file for the session only.
-        if (auto why = takePageText(pw_store_write(("files." + key).c_str(), toHex(bytes).c_str()))) {
+        // A refused quota keeps the file for the session only, told once.
+        if (auto why = takePageText(pw_store_write(("files." + key).c_str(), (std::string(kBase64Mark) + platform::toBase64(bytes)).c_str()))) {
+            if (!refusedTold_ && report_) report_(std::string(kStoreTag) + "cannot keep the file \"" + key + "\": " + *why);
+            refusedTold_ = true;
             if (kept_.erase(key)) saveIndex();
             return s;
         }
@@ -190,14 +191,23 @@ private:
         takePageText(pw_store_write("files.index", text.c_str()));
     }
     std::set<std::string> kept_;
+    std::function<void(const std::string&)> report_;
+    bool refusedTold_ = false;
 };
 
+// A new tab; a headless page, whose log is compared with the headless program's, also reports
+// the link as that program does.
 class WebLinks : public platform::Links {
 public:
+    explicit WebLinks(std::function<void(const std::string&)> report) : report_(std::move(report)) {}
     bool open(std::string_view url) override {
         if (!platform::isBrowserUrl(url)) return false;
+        if (report_) report_("open link " + std::string(url));
         return pw_open_link(std::string(url).c_str()) != 0;
     }
+
+private:
+    std::function<void(const std::string&)> report_;
 };
 
 }  // namespace
@@ -284,17 +294,14 @@ std::unique_ptr<platform::Services> makeWebServices(const platform::PlatformConf
     auto s = std::make_unique<Services>();
     s->settings = config.settings;
     s->store = std::make_unique<BrowserStore>(config.report);
-    s->files = std::make_unique<BrowserFiles>();
+    s->files = std::make_unique<BrowserFiles>(config.report);
     if (config.offline)
         s->http = std::make_unique<OfflineHttpClient>();
     else
         s->http = std::make_unique<FetchHttpClient>();
     s->images = std::make_unique<ImageDecoder>();
     s->device = std::make_unique<DesktopDevice>(config.screen, config.languageOverride);
-    if (config.headless)
-        s->links = std::make_unique<ReportedLinks>(config.report);
-    else
-        s->links = std::make_unique<WebLinks>();
+    s->links = std::make_unique<WebLinks>(config.headless ? config.report : nullptr);
     installExtensions(*s, config);
     return s;
 }

@@ -238,6 +238,17 @@ var LibraryPurrwickText = {
       return PWT.GUTTER;
     },
 
+    // Extra width for each space of a justified line: every wrapped line but a paragraph's last
+    // fills the box, as on the desktop (right-to-left lines stay as aligned).
+    justifyGap: function(l, L, boxW) {
+      if (L.align !== 3 || !l.wrap || L.rtl) return 0;
+      var next = l.text[L.to];
+      if (L.to >= l.text.length || next === '\n' || next === '\r') return 0;
+      var spaces = 0;
+      for (var k = 0; k < L.pieces.length; ++k) spaces += L.pieces[k].t.split(' ').length - 1;
+      return spaces ? Math.max(0, Math.max(0, boxW - 2 * PWT.GUTTER) - L.w) / spaces : 0;
+    },
+
     draw: function(ctx, l, boxW, boxH) {
       ctx.save();
       ctx.beginPath();
@@ -250,15 +261,27 @@ var LibraryPurrwickText = {
         var x = PWT.lineX(l, L, boxW);
         var base = PWT.GUTTER + L.top + L.asc;
         ctx.direction = L.rtl ? 'rtl' : 'ltr';
+        var gap = PWT.justifyGap(l, L, boxW);
         for (var k = 0; k < L.pieces.length; ++k) {
-          var p = L.pieces[k], f = p.f;
+          var p = L.pieces[k], f = p.f, w = p.w;
           ctx.font = f.font;
           ctx.fillStyle = '#' + (0x1000000 + (f.c || 0)).toString(16).substring(1);
           // With rtl the anchor is the piece's right end.
           ctx.textAlign = L.rtl ? 'right' : 'left';
-          ctx.fillText(p.t, L.rtl ? x + p.w : x, base);
-          if (f.u) ctx.fillRect(x, base + Math.max(1, f.s / 12), p.w, Math.max(1, f.s / 16));
-          x += p.w;
+          if (gap > 0) {
+            // Word by word, each space widened.
+            var words = p.t.split(' '), wx = x, space = PWT.width(f.font, ' ');
+            for (var j = 0; j < words.length; ++j) {
+              if (j > 0) wx += space + gap;
+              if (words[j]) ctx.fillText(words[j], wx, base);
+              wx += PWT.width(f.font, words[j]);
+            }
+            w = wx - x;
+          } else {
+            ctx.fillText(p.t, L.rtl ? x + p.w : x, base);
+          }
+          if (f.u) ctx.fillRect(x, base + Math.max(1, f.s / 12), w, Math.max(1, f.s / 16));
+          x += w;
         }
       }
       ctx.restore();

@@ -87,3 +87,22 @@ test('right-to-left lines keep their pieces in visual order and their alignment'
   assert.strictEqual(l.lines[0].align, 0);
   assert.ok(l.lines[0].rtl);
 });
+
+test('justified lines fill the box, each paragraph\'s last line stays as it is', () => {
+  PWT.setLanguage('en');
+  const just = Object.assign({}, fmt, {a: 3});
+  const l = PWT.layout({r: [Object.assign({t: 'aa bb cc dd ee ff\ngg hh'}, just)], d: just, w: 104, wrap: true, lead: 0});
+  const drawn = [];
+  const ctx = {save() {}, restore() {}, beginPath() {}, rect() {}, clip() {}, fillRect() {},
+               fillText(t, x, y) { drawn.push({t, x, y}); }};
+  PWT.draw(ctx, l, 104, 200);
+  const rows = new Map();
+  for (const d of drawn) rows.set(d.y, (rows.get(d.y) || []).concat([d]));
+  const ends = [...rows.values()].map((r) => r[r.length - 1].x + r[r.length - 1].t.length * 10);
+  const firsts = [...rows.values()].map((r) => r[0].x);
+  assert.ok(rows.size >= 3, 'wraps: ' + JSON.stringify(drawn));
+  // Gutters of 2 px: justified lines end at 102; the paragraphs' last lines end short.
+  for (const e of ends.slice(0, rows.size - 2)) assert.ok(Math.abs(e - 102) < 0.01, 'fills the box: ' + ends);
+  assert.ok(ends[rows.size - 2] < 100 && ends[rows.size - 1] < 100, 'last lines not stretched: ' + ends);
+  for (const f of firsts) assert.strictEqual(f, 2);
+});

@@ -29,7 +29,7 @@ constexpr double FAST_WIN_FACTOR = 50;
 const std::array<Groming::MakeAct, 7> Groming::_arrAllAct{make<MgFoam>, make<MgRub>,  make<MgWashOff>, make<MgWipe>,
                                                           make<MgMice>, make<MgClaw>, make<MgAvoid>};
 
-Groming::Groming(std::shared_ptr<OsvWin> osvWin) : _osvWin(std::move(osvWin)) {
+Groming::Groming(std::shared_ptr<OsvWin> osvWin, GroomHost* game) : _osvWin(std::move(osvWin)), _game(game) {
     rt::ArtLibrary::instance().apply(*this, "GromingMc");
     stop();
     addEventListener(rt::Event::ENTER_FRAME, this, &Groming::onTick);
@@ -44,7 +44,7 @@ Groming::~Groming() {
 
 GuiGroom& Groming::gui() {
     if (!_gui) {
-        _gui = std::make_shared<GuiGroom>();
+        _gui = std::make_shared<GuiGroom>(_game);
         _gui->setY(395);
     }
     return *_gui;
@@ -52,7 +52,7 @@ GuiGroom& Groming::gui() {
 
 void Groming::onTick(rt::Event&) {
     _retired.reset();
-    if (Game::INS && (Game::INS->pause() || Game::INS->playHeld())) return;
+    if (_game && (_game->pause() || _game->playHeld())) return;
     if (_actNow) _actNow->upd();
 }
 
@@ -100,8 +100,8 @@ void Groming::redraw() {
 }
 
 void Groming::showHint(int frame) {
-    if (!Game::INS) return;
-    Hint& hint = Game::INS->hint();
+    if (!_game) return;
+    Hint& hint = _game->hint();
     hint.show(frame);
     auto& mc = hint.mc();
     if (auto btn = mc->getChildByName("btn")) btn->setVisible(false);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/grooming/GroomHost.h"
 #include "game/grooming/MiniGame.h"
 #include "runtime/Event.h"
 #include "runtime/MovieClip.h"
@@ -22,7 +23,8 @@ public:
     // Where the hint picture sits while a grooming step runs (design coordinates).
     static constexpr double HINT_X = 535, HINT_Y = 353;
 
-    explicit Groming(std::shared_ptr<OsvWin> osvWin = nullptr);
+    // Without a game (a sequence shown on its own) it runs whenever it ticks and shows no hint.
+    explicit Groming(std::shared_ptr<OsvWin> osvWin = nullptr, GroomHost* game = nullptr);
     ~Groming() override;
 
     // Starts the mini-game of step numActNow for the character.
@@ -60,5 +62,6 @@ private:
     std::int32_t _numActNow = 0;
     std::int32_t _char = -1;
     std::shared_ptr<OsvWin> _osvWin;
+    GroomHost* _game;
     std::shared_ptr<GuiGroom> _gui;
 };

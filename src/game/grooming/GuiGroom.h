@@ -4,6 +4,6 @@
 
 class GuiGroom : public Gui {
 public:
-    GuiGroom() : Gui(2) {}
+    explicit GuiGroom(GuiHost* game = nullptr) : Gui(game, 2) {}
     [[nodiscard]] std::string typeName() const override { return "GuiGroom"; }
 };
