@@ -9,9 +9,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 enable_testing()
 find_program(PURRWICK_NODE node REQUIRED)
 set(native_only "#include \"(render|backend|support)/|PURRWICK_BINARY|mallinfo")
-# Cases that pin the desktop's maths library (the last bits of sin and exp) or tap where the
-# desktop's text engine laid a label out (node has no text engine of its own).
-set(native_cases SoundBankTest.EverySoundKeepsItsExactSamples MainMenuTest.AChosenLanguageReachesEveryAppWideTextAtOnce)
+# Cases that pin the desktop's maths library (the last bits of sin and exp).
+set(native_cases SoundBankTest.EverySoundKeepsItsExactSamples)
 string(REPLACE ";" ":" native_cases "${native_cases}")
 foreach(leaf runtime game grooming screens privacy localization art app ads)
   file(GLOB candidates CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${leaf}/*.cpp)

@@ -149,7 +149,9 @@ void drawOwnContent(cairo_t* cr, const rt::DisplayObject& obj, Kind kind, PangoT
 }  // namespace
 
 struct Renderer::Impl {
-    PangoTextEngine& text = PangoTextEngine::current();  // the context's this renderer was made in
+    // The Pango engine of the context drawing now (the one its text is measured and laid out
+    // with), taken at each frame: a window's renderer may be made before its session.
+    PangoTextEngine* text = nullptr;
     int width = 0, height = 0;
     double sx = 1, sy = 1;
     cairo_surface_t* frame = nullptr;
@@ -257,7 +259,7 @@ struct Renderer::Impl {
             cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
             cairo_set_matrix(cr, &cm);
             if (alpha < 1) cairo_push_group(cr);
-            drawOwnContent(cr, obj, kind, text);
+            drawOwnContent(cr, obj, kind, *text);
             if (alpha < 1) {
                 cairo_pop_group_to_source(cr);
                 cairo_paint_with_alpha(cr, alpha);
@@ -295,7 +297,7 @@ struct Renderer::Impl {
         } else {
             cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
             cairo_set_matrix(cr, &cm);
-            drawOwnContent(cr, obj, kind, text);
+            drawOwnContent(cr, obj, kind, *text);
         }
         cairo_destroy(cr);
         if (!filters.empty()) {
@@ -615,7 +617,10 @@ void Renderer::resize(int outputWidth, int outputHeight) { impl_->setSize(output
 
 bool Renderer::drawInto(void* pixels, int stride) { return impl_->drawInto(pixels, stride); }
 
-const std::vector<rt::Rect>& Renderer::render(rt::Stage& stage) { return impl_->render(stage); }
+const std::vector<rt::Rect>& Renderer::render(rt::Stage& stage) {
+    impl_->text = &PangoTextEngine::current();
+    return impl_->render(stage);
+}
 
 const std::uint32_t* Renderer::pixels() const {
     return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(impl_->frame));

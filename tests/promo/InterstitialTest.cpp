@@ -415,10 +415,8 @@ TEST_F(InterstitialTest, AgainstTheDevserverTheAuthSetShowsWithItsPictures) {
     };
     for (int i = 0;
          i < 1500 && !(v._creativeBmp->bitmapData() && v._frameBmp->bitmapData() && serverClose() && v._mc->stage());
-         ++i) {
-        runtime.tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+         ++i)
+        networkStep();
     settle();
     ASSERT_NE(v._mc->stage(), nullptr);
     ASSERT_TRUE(v._creativeBmp->bitmapData());

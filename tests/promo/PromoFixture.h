@@ -69,8 +69,7 @@ protected:
         while (std::chrono::steady_clock::now() < until) {
             auto got = server->requests(route);
             if (got.size() >= n) return got;
-            runtime.tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            networkStep();
         }
         return server->requests(route);
     }
@@ -78,11 +77,20 @@ protected:
     void settle() {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         runtime.tick();
-        while (services->http->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
-            runtime.tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        while (services->http->pendingCount() > 0 && std::chrono::steady_clock::now() < until) networkStep();
         runtime.tick();
+    }
+    // One step of a wait on the real network. While a request or a decode is under way only the
+    // services are polled and the virtual clock stands still: a tick there would be 33 ms of game
+    // time for 2 ms of waiting, and the client's gates, timed in game time, would open before a
+    // reply on a loaded machine.
+    void networkStep() {
+        if (services->http->inFlightCount() == 0 && services->images->pendingCount() == 0) {
+            runtime.tick();
+            return;
+        }
+        services->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     void ticks(int n) {
         for (int i = 0; i < n; ++i) runtime.tick();

@@ -202,10 +202,7 @@ TEST_F(PromoFixture, FirstAuthRequestByteForByteThenSecondRunInstallFalse) {
                                   "&install=true&udid=ad-7f3e-91&instantiate=true&installed_games=null&age=34");
     // Until the reply is taken; the pictures of its interstitial may still be loading, past the
     // gate's 6000 ms.
-    for (int i = 0; i < 5000 && Tavimo::state().client.master_id == 0; ++i) {
-        runtime.tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    for (int i = 0; i < 5000 && Tavimo::state().client.master_id == 0; ++i) networkStep();
     EXPECT_EQ(Tavimo::state().client.getAuthLoaded, 1);
     EXPECT_NE(Tavimo::state().client.master_id, 0);
     ASSERT_TRUE(Tavimo::state().client.storageInstalledGames);

@@ -167,4 +167,25 @@ TEST(PangoTextEngineOfARun, ARendererDrawsWithItsRunsEngineAndChangesNoMeasureme
     EXPECT_NE(f->textWidth(), rough);
 }
 
+TEST(PangoTextEngineOfARun, ARendererMadeBeforeItsRunDrawsInTheRunsLanguage) {
+    render::Renderer early(256, 154);  // as a window opens before its session starts
+    rt::Context run;
+    rt::Runtime runtime;
+    render::PangoTextEngine::measureWith();
+    rt::setTextLanguage("zh-cn");
+    auto f = std::make_shared<rt::TextField>();
+    rt::TextFormat fmt;
+    fmt.size = 60;
+    f->setDefaultTextFormat(fmt);
+    f->setBoxSize(400, 200);
+    f->setText("直角");
+    const auto chinese = pictureOf(runtime, f);
+    early.render(runtime.stage());
+    const auto* p = early.pixels();
+    EXPECT_EQ(std::vector<std::uint32_t>(p, p + early.stride() / 4 * early.height()), chinese);
+    rt::setTextLanguage("ja");
+    EXPECT_NE(pictureOf(runtime, f), chinese);
+}
+
 }  // namespace
+

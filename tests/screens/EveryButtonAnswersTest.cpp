@@ -13,7 +13,8 @@
 
 namespace {
 
-enum class Screen { Menu, Languages, Gate, Corner, LevelSelect, Loading, Toolbar, Pause, Win, Fail, FinalRoom, Grooming, Leave };
+enum class Screen { Menu, Languages, Gate, Corner, LevelSelect, Loading, Toolbar, Pause, Win, Fail, FinalRoom, Grooming, Leave,
+                    Resume, Privacy };
 
 struct ScreenRow {
     Screen screen;
@@ -42,6 +43,8 @@ const std::vector<ScreenRow>& screens() {
         {Screen::FinalRoom, "finalRoom", {"plyBtn", "mrgBtn", "btnLogo"}},
         {Screen::Grooming, "grooming", {"btnRes", "btnPas", "btnMus", "btnSfx", "btnMg", "btnLogo"}, {"GuiGroom"}},
         {Screen::Leave, "leave", {"leaveui_yes", "leaveui_no"}, {"leaveui"}},
+        {Screen::Resume, "resume", {"resume_ui", "leaveui_yes"}, {"leaveui"}},
+        {Screen::Privacy, "privacy", {"btnClose"}},
     };
     return rows;
 }
@@ -161,6 +164,18 @@ protected:
             bootToMenu();
             runtime.queueKeyDown(rt::Keys::BACK);
             ticks(3);
+            break;
+        case Screen::Resume:
+            bootToMenu();
+            runtime.queueDeactivate();
+            ticks(1);
+            runtime.queueActivate();
+            ticks(3);
+            break;
+        case Screen::Privacy:
+            bootToMenu();
+            tap(*backend::findByPath(runtime.stage(), "btnMainPrivacy"));
+            ticks(5);
             break;
         }
     }

@@ -209,7 +209,12 @@ TEST_F(OsvResultsTest, ReplayInTheWinRoomPlaysTheFirstLevelAgain) {
     game()->addChild(room);
     room->gotoAndPlay(2);
     ASSERT_TRUE(tickUntil([&room] { return room->currentFrame() >= 12; }, 20));
+    ticks(8);
+    render::Renderer picture(1280, 768);
+    picture.render(runtime.stage());
+    EXPECT_TRUE(picture.writePng(testsupport::shotPath("winroom-kind.png")));
     tap(*child(*room, "plyBtn"));
+    EXPECT_EQ(room->parent(), nullptr) << "the party ends at once";
     ASSERT_TRUE(tickUntil([&room] { return room->parent() == nullptr; }, 400));
     ticks(2);
     EXPECT_NE(osvLoading()->currentFrame(), 2) << "not left at level selection";
