@@ -32,7 +32,13 @@ void setServices(Services* s) {
     else
         gServices = s;
 }
-void setServicesHome(ServicesHome home) { gHome = home; }
+void setServicesHome(ServicesHome home) {
+    // Services set before keep serving, now from the new place.
+    Services* earlier = services();
+    gHome = home;
+    gServices = nullptr;
+    if (earlier && !services()) setServices(earlier);
+}
 
 Services::Services() = default;
 Services::~Services() = default;

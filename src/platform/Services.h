@@ -82,7 +82,7 @@ Services* services();
 void setServices(Services* services);
 // Where services() keeps its pointer. This layer knows no run: the game points it into the
 // current context at start-up, so each run (and each test's context) has its own; until then
-// one pointer serves the process.
+// one pointer serves the process, and services set by then move to the new place.
 struct ServicesHome {
     Services* (*get)() = nullptr;
     void (*set)(Services*) = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/OfflineHttpClient.h"
 
 #include "TempDir.h"
+#include "app/Registration.h"
 #include "platform/extensions/AdvertisingId.h"
 #include "runtime/Context.h"
 
@@ -50,6 +51,17 @@ TEST(Services, EachRunHasItsOwn) {
         EXPECT_EQ(platform::services(), nullptr);
     }
     EXPECT_EQ(platform::services(), services.get());
+}
+
+TEST(Services, ServicesSetBeforeStartUpKeepServingFromTheRunsContext) {
+    auto services = platform::makeFakeServices();
+    rt::Context run;
+    platform::setServicesHome({});  // as before start-up: one pointer for the process
+    platform::ScopedServices installed(*services);
+    app::registerAll();
+    EXPECT_EQ(platform::services(), services.get());
+    rt::Context next;
+    EXPECT_EQ(platform::services(), nullptr);
 }
 
 TEST(Services, DesktopBundleKeepsEverythingUnderTheDataFolder) {
