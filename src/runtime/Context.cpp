@@ -42,13 +42,13 @@ Context& Context::current() {
     return *process;
 }
 
-void* Context::find(std::type_index type) const {
+void* Context::find(const void* type) const {
     for (const Slot& s : slots_)
         if (s.type == type) return s.state;
     return nullptr;
 }
 
-void Context::add(std::type_index type, void* state, void (*destroy)(void*)) {
+void Context::add(const void* type, void* state, void (*destroy)(void*)) {
     slots_.push_back({type, state, destroy});
 }
 

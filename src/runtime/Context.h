@@ -3,8 +3,6 @@
 // context rather than in a process-wide static, so a fresh context is a fresh program: the
 // session builds one, and so does every test that needs a clean start.
 #include <memory>
-#include <typeindex>
-#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -21,29 +19,39 @@ public:
     // The state of type T here, default-made on first use. T's constructor may use other slots.
     template <class T>
     T& get() {
-        if (void* p = find(typeid(T))) return *static_cast<T*>(p);
+        if (void* p = find(key<T>())) return *static_cast<T*>(p);
         auto made = std::make_unique<T>();
         T& ref = *made;
-        add(typeid(T), made.release(), [](void* p) { delete static_cast<T*>(p); });
+        add(key<T>(), made.release(), [](void* p) { delete static_cast<T*>(p); });
         return ref;
     }
     // The state of type T if it was made, else nullptr.
     template <class T>
     [[nodiscard]] T* find() const {
-        return static_cast<T*>(find(typeid(T)));
+        return static_cast<T*>(find(key<T>()));
     }
 
     // The newest living context; when none was built, one that lives as long as the process.
     [[nodiscard]] static Context& current();
 
 private:
+    // One address per type, the same in every translation unit (not const, so that no
+    // linker folds two into one); comparing addresses is far cheaper than comparing type names.
+    template <class T>
+    struct Key {
+        static inline char id = 0;
+    };
+    template <class T>
+    static const void* key() {
+        return &Key<T>::id;
+    }
     struct Slot {
-        std::type_index type;
+        const void* type;
         void* state;
         void (*destroy)(void*);
     };
-    [[nodiscard]] void* find(std::type_index type) const;
-    void add(std::type_index type, void* state, void (*destroy)(void*));
+    [[nodiscard]] void* find(const void* type) const;
+    void add(const void* type, void* state, void (*destroy)(void*));
 
     std::vector<Slot> slots_;  // destroyed newest first: later states may lean on earlier ones
     Context* outer_ = nullptr;

@@ -63,6 +63,84 @@ std::uint64_t stampOf(const DisplayObject& obj, Kind kind, SeenBitmaps& seen);
 // Equal for equal content whatever the object, so that equal objects share a picture.
 std::uint64_t contentHashOf(const DisplayObject& obj, Kind kind, std::uint64_t stamp);
 
+// Entries by object id, open addressing on the id itself: objects made one after another sit
+// side by side, which keeps the per-frame walk over a crowd in cache.
+template <class Entry>
+class EntryTable {
+public:
+    EntryTable() { cells_.resize(1024); }
+
+    Entry& findOrAdd(std::uint64_t id, bool& added) {
+        std::size_t mask = cells_.size() - 1;
+        for (std::size_t i = id & mask;; i = (i + 1) & mask) {
+            Cell& c = cells_[i];
+            if (!c.entry) {
+                if ((count_ + 1) * 2 > cells_.size()) {
+                    grow(cells_.size() * 2);
+                    return findOrAdd(id, added);
+                }
+                c.id = id;
+                c.entry = std::make_unique<Entry>();
+                ++count_;
+                added = true;
+                return *c.entry;
+            }
+            if (c.id == id) {
+                added = false;
+                return *c.entry;
+            }
+        }
+    }
+
+    // The entry of `id` if it has one; never adds.
+    [[nodiscard]] const Entry* peek(std::uint64_t id) const {
+        std::size_t mask = cells_.size() - 1;
+        for (std::size_t i = id & mask;; i = (i + 1) & mask) {
+            const Cell& c = cells_[i];
+            if (!c.entry) return nullptr;
+            if (c.id == id) return c.entry.get();
+        }
+    }
+
+    template <class Pred>
+    void eraseIf(Pred pred) {
+        std::vector<Cell> old;
+        old.swap(cells_);
+        cells_.resize(old.size());
+        count_ = 0;
+        for (Cell& c : old)
+            if (c.entry && !pred(*c.entry)) insert(std::move(c));
+    }
+
+    void clear() {
+        for (Cell& c : cells_) c.entry.reset();
+        count_ = 0;
+    }
+
+private:
+    struct Cell {
+        std::uint64_t id = 0;
+        std::unique_ptr<Entry> entry;
+    };
+    void insert(Cell&& cell) {
+        std::size_t mask = cells_.size() - 1;
+        std::size_t i = cell.id & mask;
+        while (cells_[i].entry) i = (i + 1) & mask;
+        cells_[i] = std::move(cell);
+        ++count_;
+    }
+    void grow(std::size_t size) {
+        std::vector<Cell> old;
+        old.swap(cells_);
+        cells_.resize(size);
+        count_ = 0;
+        for (Cell& c : old)
+            if (c.entry) insert(std::move(c));
+    }
+    std::vector<Cell> cells_;
+    std::size_t count_ = 0;
+};
+
 // Where a picture of the frame was drawn last frame.
 struct Shown {
     std::uint64_t frame = 0;  // 0: never, so never "drawn last frame"

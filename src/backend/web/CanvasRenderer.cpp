@@ -169,7 +169,7 @@ struct CanvasRenderer::Impl {
     bool fullRedraw = true;
     std::uint64_t frameNo = 1;
     int rasterised = 0, composited = 0;
-    std::unordered_map<std::uint64_t, Entry> entries;
+    EntryTable<Entry> entries;
     std::unordered_map<StoreKey, RasterPtr, StoreKeyHash> store;
     std::vector<Item> items, lastItems;  // back to front
     FrameDiff diff{BASE_AFTER};
@@ -201,9 +201,10 @@ struct CanvasRenderer::Impl {
     [[nodiscard]] double filterScale() const { return (sx + sy) / 2; }
 
     Entry& entryFor(const rt::DisplayObject& obj) {
-        auto [it, added] = entries.try_emplace(obj.id());
-        if (added) it->second.kind = classify(obj);
-        return it->second;
+        bool added = false;
+        Entry& e = entries.findOrAdd(obj.id(), added);
+        if (added) e.kind = classify(obj);
+        return e;
     }
 
     // Own content only, in local coordinates under m (the picture's pixel space).
@@ -378,7 +379,7 @@ struct CanvasRenderer::Impl {
     }
 
     void sweep() {
-        std::erase_if(entries, [this](const auto& kv) { return kv.second.lastSeen + EVICT_AFTER < frameNo; });
+        entries.eraseIf([this](const Entry& e) { return e.lastSeen + EVICT_AFTER < frameNo; });
         std::erase_if(store, [this](const auto& kv) {
             return kv.second.use_count() == 1 && kv.second->lastUse + EVICT_AFTER < frameNo;
         });
