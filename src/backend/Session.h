@@ -24,8 +24,9 @@ struct SessionPlatform {
     std::function<std::unique_ptr<platform::Services>(const platform::PlatformConfig&)> makeServices;
 };
 
-// The log, the text engine, the platform services (installed process-wide and polled every
-// tick), the runtime with the build's frame rate and the audio sink, and the root on the stage.
+// The run's context, the log, the random seed, the text engine, the platform services (kept in
+// the context, polled every tick), the runtime with the build's frame rate and the audio sink,
+// and the root on the stage.
 // The audio sink belongs to the caller and must outlive the session.
 class Session {
 public:
