@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 TEST(BandPool, RunsEveryJobOnceAndIsSizedToTheMachine) {
@@ -51,13 +50,15 @@ TEST(BandPool, AJobThatThrowsIsRethrownAndThePoolGoesOn) {
 }
 
 TEST(BandPool, OnlyBackToBackFramesWakeTheWorkersAhead) {
+    // The windows are set so that no pause of a loaded machine changes the answer.
     render::BandPool pool(3);
+    pool.setBackToBack(std::chrono::hours(1));
     pool.run(4, [](int) {});
     pool.warmUp(std::chrono::microseconds{100});
     EXPECT_EQ(pool.warmUps(), 1u) << "a frame right after the last one warms up";
     pool.setBackToBack(std::chrono::microseconds{0});
     pool.run(4, [](int) {});
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (const auto ran = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() == ran;) {}
     pool.warmUp(std::chrono::microseconds{100});
     EXPECT_EQ(pool.warmUps(), 1u) << "a paced frame leaves the workers asleep";
 }

@@ -404,8 +404,15 @@ struct CanvasRenderer::Impl {
         walk(stage, rt::Matrix{sx, 0, 0, sy, 0, 0}, 1.0);
         diff.vanished(lastItems, [](const Item& it) -> const Shown& { return it.slot->shown; });
         const IRect all{0, 0, width, height};
-        if (fullRedraw) region.assign(1, all);
-        else region = rt::simplifyRegion(diff.dirty(), width, height);
+        if (fullRedraw) {
+            region.assign(1, all);
+        } else {
+            region = rt::simplifyRegion(diff.dirty(), width, height);
+            // Most of the canvas: all of it costs less than clipping to the parts.
+            std::int64_t area = 0;
+            for (const IRect& r : region) area += r.area();
+            if (area * 4 >= all.area() * 3) region.assign(1, all);
+        }
         if (!offscreen) {
             if (const int wanted = diff.wantedBase(static_cast<int>(items.size()))) {
                 list.clear();
