@@ -151,6 +151,9 @@ double onePixelUnder(const rt::Matrix& m) {
     return std::hypot(m.d / det, -m.b / det);
 }
 
+// Most objects have none: the common case without a call.
+bool sameFilters(const rt::FilterList& a, const rt::FilterList& b) { return (a.empty() && b.empty()) || a == b; }
+
 // One picture of a frame's draw list.
 struct Item {
     Slot* slot;
@@ -299,10 +302,10 @@ struct CanvasRenderer::Impl {
         const std::uint64_t stamp = stampOf(obj, kind, nextPictures);
         const long tx = std::lround(m.tx), ty = std::lround(m.ty);
         const bool hit = slot.valid && slot.stamp == stamp && slot.la == m.a && slot.lb == m.b && slot.lc == m.c &&
-                         slot.ld == m.d && slot.filters == obj.filters() &&
+                         slot.ld == m.d && sameFilters(slot.filters, obj.filters()) &&
                          (!slot.cut || (slot.cutX == tx && slot.cutY == ty));
         if (!hit) {
-            if (!slot.valid || slot.stamp != stamp || slot.filters != obj.filters())
+            if (!slot.valid || slot.stamp != stamp || !sameFilters(slot.filters, obj.filters()))
                 slot.contentHash = contentHashOf(obj, kind, stamp);
             const rt::Matrix l = linearPart(m);
             const int pad = antialiasPad(kind) + filterPadding(obj.filters(), filterScale());
@@ -385,8 +388,14 @@ struct CanvasRenderer::Impl {
         });
     }
 
-    void put(std::vector<double>& into, const Item& it) {
-        into.insert(into.end(), {double(it.id), double(it.rect.x), double(it.rect.y), it.alpha});
+    static void put(std::vector<double>& into, const Item& it) {
+        const std::size_t n = into.size();
+        into.resize(n + 4);
+        double* p = into.data() + n;
+        p[0] = it.id;
+        p[1] = it.rect.x;
+        p[2] = it.rect.y;
+        p[3] = it.alpha;
     }
 
     // Brings the draw list up to date and works out what to redraw: the parts of the canvas

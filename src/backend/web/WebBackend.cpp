@@ -272,7 +272,8 @@ int WebBackend::frame(double now) {
         }
     }
 
-    const double deadline = pw_now() + SLICE_MS;
+    // The clock is read only where it decides something (a headless page's slices).
+    const double deadline = options_.headless ? pw_now() + SLICE_MS : 0;
     const double period = 1000.0 / fps;
     std::uint64_t ticked = 0;
     bool later = false;
@@ -317,7 +318,7 @@ int WebBackend::frame(double now) {
     }
 
     // A headless page draws at the end of each script and now and then while one runs.
-    const double t = pw_now();
+    const double t = options_.headless ? pw_now() : 0;
     bool drew = false;
     if (!options_.headless || jobs_.empty() || t - lastDraw_ >= HEADLESS_DRAW_MS || !ready_) {
         drew = draw();
