@@ -388,14 +388,13 @@ struct CanvasRenderer::Impl {
         });
     }
 
-    static void put(std::vector<double>& into, const Item& it) {
-        const std::size_t n = into.size();
-        into.resize(n + 4);
-        double* p = into.data() + n;
+    // Sized once for the whole list, then written in place: no growth check per picture.
+    static double* put(double* p, const Item& it) {
         p[0] = it.id;
         p[1] = it.rect.x;
         p[2] = it.rect.y;
         p[3] = it.alpha;
+        return p + 4;
     }
 
     // Brings the draw list up to date and works out what to redraw: the parts of the canvas
@@ -424,24 +423,27 @@ struct CanvasRenderer::Impl {
         }
         if (!offscreen) {
             if (const int wanted = diff.wantedBase(static_cast<int>(items.size()))) {
-                list.clear();
-                for (int i = 0; i < wanted; ++i) put(list, items[static_cast<std::size_t>(i)]);
+                list.resize(static_cast<std::size_t>(wanted) * 4);
+                double* p = list.data();
+                for (int i = 0; i < wanted; ++i) p = put(p, items[static_cast<std::size_t>(i)]);
                 pw_base_make(list.data(), wanted);
                 diff.setBase(wanted);
             }
         }
         fromBase = !offscreen && diff.baseCount() > 0;
         // The pictures that touch the region, above the base.
-        list.clear();
         clip.clear();
         const bool whole = region.size() == 1 && region[0] == all;
         if (!whole)
             for (const IRect& r : region) clip.insert(clip.end(), {double(r.x), double(r.y), double(r.w), double(r.h)});
+        list.resize(items.size() * 4);
+        double* p = list.data();
         for (std::size_t i = fromBase ? static_cast<std::size_t>(diff.baseCount()) : 0; i < items.size(); ++i) {
             const Item& it = items[i];
             if (whole || std::any_of(region.begin(), region.end(), [&](const IRect& r) { return r.intersects(it.rect); }))
-                put(list, it);
+                p = put(p, it);
         }
+        list.resize(static_cast<std::size_t>(p - list.data()));
         composited = region.empty() ? 0 : static_cast<int>(list.size() / 4);
         shownPictures.swap(nextPictures);
         if (frameNo % SWEEP_EVERY == 0) sweep();
@@ -452,8 +454,9 @@ struct CanvasRenderer::Impl {
 
     // Every picture of the frame, for a picture of the whole stage.
     void listAll() {
-        list.clear();
-        for (const Item& it : items) put(list, it);
+        list.resize(items.size() * 4);
+        double* p = list.data();
+        for (const Item& it : items) p = put(p, it);
     }
 };
 
