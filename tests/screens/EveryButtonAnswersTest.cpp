@@ -10,6 +10,7 @@
 #include "runtime/Event.h"
 #include "screens/ParentsCorner.h"
 #include "support/PressAndSee.h"
+#include "support/FindNamed.h"
 
 namespace {
 
@@ -65,21 +66,8 @@ std::vector<PressCase> pressCases() {
     return out;
 }
 
-// The topmost visible object of that name (later in drawing order is on top).
-rt::DisplayObject* named(rt::DisplayObject& o, const std::string& name) {
-    if (!o.visible()) return nullptr;
-    rt::DisplayObject* found = o.name() == name ? &o : nullptr;
-    if (auto* c = o.asContainer())
-        for (const auto& ch : c->children())
-            if (auto* f = named(*ch, name)) found = f;
-    return found;
-}
-
-bool within(const rt::DisplayObject* target, const rt::DisplayObject& o) {
-    for (const rt::DisplayObject* p = target; p; p = p->parent())
-        if (p == &o) return true;
-    return false;
-}
+using testsupport::named;
+using testsupport::within;
 
 class EveryButtonAnswersTest : public ScreensFixture, public ::testing::WithParamInterface<PressCase> {
 protected:

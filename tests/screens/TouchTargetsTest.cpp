@@ -9,26 +9,14 @@
 #include "game/Gui.h"
 #include "game/grooming/Groming.h"
 #include "game/grooming/GuiGroom.h"
+#include "support/FindNamed.h"
 
 namespace {
 
 constexpr double FINGER = childfirst::MIN_TOUCH_PX;
 
-// The topmost visible object of that name in the subtree (drawing order: later is on top).
-rt::DisplayObject* named(rt::DisplayObject& o, const std::string& name) {
-    if (!o.visible()) return nullptr;
-    rt::DisplayObject* found = o.name() == name ? &o : nullptr;
-    if (auto* c = o.asContainer())
-        for (const auto& ch : c->children())
-            if (auto* f = named(*ch, name)) found = f;
-    return found;
-}
-
-bool within(const rt::DisplayObject* target, const rt::DisplayObject& o) {
-    for (const rt::DisplayObject* p = target; p; p = p->parent())
-        if (p == &o) return true;
-    return false;
-}
+using testsupport::named;
+using testsupport::within;
 
 class TouchTargetsTest : public ScreensFixture {
 protected:
