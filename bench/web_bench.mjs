@@ -102,6 +102,26 @@ if (wanted('menu')) {
   await menu.page.evaluate(() => window.purrwick.script('wait-log APP_ID: 400\nwait-log [Platform] 400\nwait 30\n'));
   const m = await measure(menu.page, menu.cdp, 1);
   console.log(`still menu: ${(m.core * 100).toFixed(2)} % of a core (main thread)`);
+  // How soon the page reads a pointer move on the still menu (its tick follows within a frame
+  // period): the still screen's timer must not hold input back.
+  await menu.page.evaluate(() => {
+    window.__waits = [];
+    const push = PWP.push, frame = PWP.frame;
+    let since = -1;
+    PWP.push = function() { if (since < 0) since = performance.now(); return push.apply(this, arguments); };
+    PWP.frame = function(t) {
+      const r = frame(t);
+      if (since >= 0 && PWP.input.length === 0) { window.__waits.push(performance.now() - since); since = -1; }
+      return r;
+    };
+  });
+  for (let i = 0; i < 20; ++i) {
+    await menu.page.mouse.move(40 + i, 700);
+    await menu.page.waitForTimeout(150 + 37 * (i % 5));
+  }
+  const waits = (await menu.page.evaluate(() => window.__waits)).sort((a, b) => a - b);
+  if (waits.length) console.log(`a pointer move on the still menu is read after ${waits[waits.length >> 1].toFixed(1)} ms ` +
+              `(median of ${waits.length}), ${waits[waits.length - 1].toFixed(1)} ms at most`);
   await menu.context.close();
 }
 

@@ -316,6 +316,33 @@ const tests = {
     await context.close();
   },
 
+  // On the real clock a menu whose loops change every few ticks wakes the page only on the
+  // ticks that change it, and a touch on it is still answered.
+  async still(browser, base) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
+    const page = await openGame(context, base, 'seed=7&offline=1');
+    await runScript(page, TO_MENU);
+    const counts = await page.evaluate(() => new Promise((done) => {
+      const frame = PWP.frame, compose = PWC.compose, draw = PWC.draw;
+      const n = { wakes: 0, draws: 0 };
+      PWP.frame = function(t) { ++n.wakes; return frame(t); };
+      PWC.compose = function() { ++n.draws; return compose.apply(this, arguments); };
+      PWC.draw = function() { ++n.draws; return draw.apply(this, arguments); };
+      setTimeout(() => { PWP.frame = frame; PWC.compose = compose; PWC.draw = draw; done(n); }, 2000);
+    }));
+    expect(counts.draws >= 5, `the menu's loops drew ${counts.draws} times in 2 s`);
+    expect(counts.wakes <= counts.draws * 1.25 + 4, `${counts.wakes} wakes for ${counts.draws} pictures`);
+    const dump = await page.evaluate(() => window.purrwick.dump());
+    const play = /"plyBtn"[^\n]*? visible=1 [^\n]*?bounds=(-?\d+),(-?\d+),(\d+),(\d+)/.exec(dump);
+    expect(play, 'no Play button in the dump');
+    const [x, y, w, h] = play.slice(1).map(Number);
+    await page.mouse.click(x + w / 2, y + h / 2);
+    await runScript(page, 'wait 20\n');
+    expect(/"b1"/.test(await page.evaluate(() => window.purrwick.dump())), 'the tap on Play led nowhere');
+    expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    await context.close();
+  },
+
   // After the first visit the page starts without a network, and the services' failed
   // requests leave the game going as natively offline.
   async offline(browser, base) {

@@ -21,8 +21,9 @@ namespace {
 // A headless page gives the browser its turn after this long (ms).
 constexpr double SLICE_MS = 12;
 // A real-time page that fell behind by more ticks than this (a busy or hidden tab) starts
-// counting again rather than racing to catch up.
-constexpr std::uint64_t MAX_CATCH_UP = 4;
+// counting again rather than racing to catch up. Twice the ticks a still page leaves to one
+// wake, so that a timer a little late never counts as a stall.
+constexpr std::uint64_t MAX_CATCH_UP = 2 * WakePlan::MAX_STRIDE;
 // A headless page shows its picture this often while a script runs (ms).
 constexpr double HEADLESS_DRAW_MS = 250;
 
@@ -80,12 +81,14 @@ void WebBackend::readInput() {
     double e[3];
     bool moved = false;
     double mx = 0, my = 0;
+    bool any = false;
     // Moves between presses are folded into the last one: a press lands where the pointer is.
     auto flushMove = [&] {
         if (moved) rt.queuePointerMove(mx, my);
         moved = false;
     };
     while (const int kind = pw_input_next(e)) {
+        any = true;
         switch (kind) {
         case page::MOVE:
             moved = true;
@@ -120,6 +123,7 @@ void WebBackend::readInput() {
         }
     }
     flushMove();
+    if (any) wakes_.input(rt.tickCount());
 }
 
 bool WebBackend::canTick() const {
@@ -128,7 +132,10 @@ bool WebBackend::canTick() const {
 }
 
 void WebBackend::tick() {
-    session_.runtime().tick();
+    rt::Runtime& rt = session_.runtime();
+    const std::uint64_t before = rt.stage().revision();
+    rt.tick();
+    wakes_.ticked(rt.tickCount(), rt.stage().revision() != before);
     if (webAudio_) webAudio_->update();
 }
 
@@ -319,24 +326,26 @@ int WebBackend::frame(double now) {
 
     // A headless page draws at the end of each script and now and then while one runs.
     const double t = options_.headless ? pw_now() : 0;
-    bool drew = false;
     if (!options_.headless || jobs_.empty() || t - lastDraw_ >= HEADLESS_DRAW_MS || !ready_) {
-        drew = draw();
+        draw();
         lastDraw_ = t;
     }
     const bool more = canTick() && (!jobs_.empty() || options_.ticks.has_value());
     if (options_.headless) return more ? (later ? 2 : 1) : 0;
-    if (ticked > 0 || drew) drawnTicks_ = ((drawnTicks_ << 1) | (drew ? 1 : 0)) & 3;
     if (rt.unpaced() || clockBase_ < 0) return 1;
-    // Animation frames while every tick draws; otherwise a timer for the next tick.
-    return canTick() && drawnTicks_ == 3 ? 1 : 3;
+    // Animation frames while every tick changes the picture; otherwise a timer for the next
+    // tick that needs a wake.
+    return canTick() && wakes_.everyTick() && wakes_.stride(rt.tickCount()) == 1 ? 1 : 3;
 }
 
 double WebBackend::stillWait() const {
     const rt::Runtime& rt = session_.runtime();
     if (clockBase_ < 0 || clockFps_ <= 0) return 0;
-    // Just past the moment the next tick falls due, so that the frame then runs it.
-    const double due = clockBase_ + static_cast<double>(rt.tickCount() - ticksAtBase_ + 1) * 1000.0 / clockFps_;
+    // Just past the moment the tick that needs a wake falls due, so that the frame then runs
+    // it and the ones before it.
+    const std::uint64_t stride = wakes_.stride(rt.tickCount());
+    const double due =
+        clockBase_ + static_cast<double>(rt.tickCount() - ticksAtBase_ + stride) * 1000.0 / clockFps_;
     return std::max(0.0, due - pw_now()) + 0.5;
 }
 

@@ -11,6 +11,7 @@
 #include "backend/Session.h"
 #include "backend/SoundSource.h"
 #include "backend/Script.h"
+#include "backend/WakePlan.h"
 #include "backend/web/CanvasRenderer.h"
 #include "runtime/Sound.h"
 
@@ -80,9 +81,9 @@ private:
     std::uint64_t ticksAtBase_ = 0;
     double clockFps_ = 0;
     double lastDraw_ = 0;
-    // Whether the last two ticks drew (bit 0 the last): a page animating on every tick takes
-    // every animation frame, one that is still or changes now and then waits on a timer.
-    unsigned drawnTicks_ = 3;
+    // A page animating on every tick takes every animation frame; one that is still or changes
+    // now and then waits on a timer, for as many ticks as the plan allows.
+    WakePlan wakes_;
     // A headless page pacing its ticks: when the first of them was due, and how many ran since.
     double pacedBase_ = -1;
     std::uint64_t pacedTicks_ = 0;

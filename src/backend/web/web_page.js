@@ -14,6 +14,7 @@ var LibraryPurrwickPage = {
     readyResolve: null,
     started: false,
     headless: false,
+    stillTimer: 0,      // the timer of a still screen, cut short by input
     http: {},
 
     // Text into wasm memory (the wasm side frees it).
@@ -62,8 +63,15 @@ var LibraryPurrwickPage = {
       s.reject(err);
     },
 
+    // Input does not wait for a still screen's timer: a touch is answered on the next tick.
     push: function(kind, x, y, key) {
       PWP.input.push([kind, x || 0, y || 0, key || 0]);
+      if (PWP.stillTimer) {
+        clearTimeout(PWP.stillTimer);
+        PWP.stillTimer = 0;
+        PWP.pending = false;
+        PWP.kick();
+      }
     },
 
     pointer: function(kind, clientX, clientY) {
@@ -182,7 +190,8 @@ var LibraryPurrwickPage = {
     // timer for the next tick; a hidden page waits for an animation frame as before.
     still: function(ms) {
       PWP.pending = true;
-      setTimeout(function() {
+      PWP.stillTimer = setTimeout(function() {
+        PWP.stillTimer = 0;
         if (document.hidden) requestAnimationFrame(PWP.frame);
         else PWP.frame(performance.now());
       }, Math.max(1, Math.ceil(ms)));
