@@ -2,6 +2,7 @@
 // the time to the first frame, the bunnymark's main-thread time per frame against a plain
 // Canvas 2D page drawing the same bunnies, and what a still menu costs.
 // usage: node bench/web_bench.mjs --page build-web --native build [--only transfer|first|bunnies|menu]
+//        [--seconds S] [--rounds N]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -54,10 +55,10 @@ async function openCounted(url) {
   await page.goto(url);
   return { context, page, cdp };
 }
-async function measure(page, cdp, warm) {
+async function measure(page, cdp, warm, span = seconds) {
   await page.waitForTimeout(warm * 1000);
   const a = await probe(page, cdp);
-  await page.waitForTimeout(seconds * 1000);
+  await page.waitForTimeout(span * 1000);
   const b = await probe(page, cdp);
   const frames = Math.max(1, b.frames - a.frames);
   return { msPerFrame: ((b.busy - a.busy) * 1000) / frames, core: (b.busy - a.busy) / ((b.at - a.at) / 1000),
@@ -82,17 +83,26 @@ if (wanted('first')) {
   await context.close();
 }
 
+// Rounds taken in turn, page then plain, so that a slow moment of the machine falls on both.
+// Interference only ever adds time, so each side's best round is its figure; the median of the
+// rounds' ratios is shown beside it.
+const rounds = Number(arg('--rounds', '5'));
+const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 for (const n of wanted('bunnies') ? [1000, 5000] : []) {
-  const game = await openCounted(`${base}/?scene=bunnymark&set=bunnies=${n}&offline=1`);
-  await game.page.evaluate(() => window.purrwick.ready);
-  const g = await measure(game.page, game.cdp, 2);
-  await game.context.close();
-  const plain = await openCounted(`${base}/bench_bunnies.html?bunnies=${n}`);
-  const p = await measure(plain.page, plain.cdp, 2);
-  await plain.context.close();
-  console.log(`bunnymark ${n}: page ${g.msPerFrame.toFixed(2)} ms/frame (${g.fps.toFixed(0)} fps), ` +
-              `plain canvas ${p.msPerFrame.toFixed(2)} ms/frame (${p.fps.toFixed(0)} fps): ` +
-              `${(g.msPerFrame / p.msPerFrame).toFixed(2)}x`);
+  const g = [], p = [];
+  for (let r = 0; r < rounds; ++r) {
+    const game = await openCounted(`${base}/?scene=bunnymark&set=bunnies=${n}&offline=1`);
+    await game.page.evaluate(() => window.purrwick.ready);
+    g.push((await measure(game.page, game.cdp, 2, 2)).msPerFrame);
+    await game.context.close();
+    const plain = await openCounted(`${base}/bench_bunnies.html?bunnies=${n}`);
+    p.push((await measure(plain.page, plain.cdp, 2, 2)).msPerFrame);
+    await plain.context.close();
+  }
+  const best = (xs) => Math.min(...xs);
+  console.log(`bunnymark ${n}: page ${best(g).toFixed(2)} ms/frame, plain canvas ${best(p).toFixed(2)} ms/frame: ` +
+              `${(best(g) / best(p)).toFixed(2)}x (best of ${rounds} rounds each; median ratio ` +
+              `${median(g.map((x, i) => x / p[i])).toFixed(2)}x)`);
 }
 
 if (wanted('menu')) {
