@@ -104,13 +104,22 @@ function expect(ok, what) {
   if (!ok) throw new Error(what);
 }
 
-async function expectClose(browser, name, nativePicture, webPicture) {
+async function expectClose(browser, name, nativePicture, webPicture, { mean = 12, far = 0.08 } = {}) {
   expect(webPicture, `${name}: the page wrote no picture`);
   const d = await difference(browser, nativePicture, webPicture);
   fs.writeFileSync(path.join(work, `web-${name}`), Buffer.from(webPicture.split(',')[1], 'base64'));
   console.log(`  ${name}: mean difference ${d.mean.toFixed(2)}, ${(d.far * 100).toFixed(1)} % of pixels far off`);
   expect(d.size[0] === d.size[2] && d.size[1] === d.size[3], `${name}: sizes differ ${d.size}`);
-  expect(d.mean < 12 && d.far < 0.08, `${name}: too far from the native picture (see ${work})`);
+  expect(d.mean < mean && d.far < far, `${name}: too far from the native picture (see ${work})`);
+}
+
+// What the page's canvas shows now, at its own size and pixel ratio, against a picture of the
+// whole stage composed afresh.
+async function expectCanvasShows(browser, page, whole, what, mean = 0.5) {
+  const shown = await page.evaluate(() => document.getElementById('stage').toDataURL('image/png'));
+  const d = await difference(browser, whole, shown);
+  console.log(`  canvas, ${what}: mean difference ${d.mean.toFixed(2)}, ${d.far} of pixels far off`);
+  expect(d.mean < mean && d.far === 0, `the canvas is not ${what}: mean ${d.mean.toFixed(2)}, ${d.far}`);
 }
 
 function sameLines(name, native, web) {
@@ -238,6 +247,43 @@ const tests = {
       await runScript(page, 'wait-idle 3000\nwait 5\n');
       expect(tabs.length === 1, `${tabs.length} tabs opened after the right answer`);
       expect((await pageLog(page)).some((l) => l.startsWith('open link http')), 'the link was not reported');
+      expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+    } finally {
+      await context.close();
+      server.proc.kill();
+    }
+  },
+
+  // The house interstitial of the loading view freezes the screen into a bitmap and shows it
+  // under the advert: a few ticks in, while the veil is still light, the frozen picture is what
+  // the native program shows; closing the advert takes the picture away.
+  async interstitial(browser) {
+    const server = await startServer(['--scenario', 'returning']);
+    const context = await browser.newContext({ viewport: { width: 1280, height: 768 }, deviceScaleFactor: 1.5 });
+    try {
+      const nextLevel = 'wait 150\ntap nxBtn\n';
+      const script =
+          'wait-log APP_ID: 2000\nwait-log [Platform] 2000\nwait 30\ntap plyBtn\n' +
+          'wait-log "[AdMob] Interstitial Opened" 300\nwait 2\ntap closeBtn\nwait 90\n' +
+          'tap b2\nwait 5\ntap b1\nwait-log "[AdMob] Interstitial Opened" 300\nwait 2\ntap closeBtn\n' +
+          nextLevel + 'wait-log [SAVE]:2 200\n' + nextLevel + 'wait-log [SAVE]:3 200\n' + nextLevel +
+          'wait-log showInterstitialAds 300\nwait 3\nscreenshot frozen.png\n';
+      const urls = ['--consent-url', `${server.base}/consent/`, '--promo-url', `${server.base}/promo/`];
+      const native = runNative('interstitial', [...urls, '--ads', 'simulated', '--set', 'TEST_FAST_WIN=1',
+                                                '--set', 'classic=1'], script);
+      const page = await openGame(context, server.base, 'headless=1&consent-url=/consent/&promo-url=/promo/' +
+                                  '&ads=simulated&set=TEST_FAST_WIN=1&set=classic=1');
+      await runScript(page, script);
+      const dump = () => page.evaluate(() => window.purrwick.dump());
+      const up = await dump();
+      expect(up.includes('Bitmap "_screenShot"') && up.includes('Sprite "_closeMc"'), 'the interstitial is not up');
+      const frozen = await pagePicture(page, 'frozen.png');
+      await expectClose(browser, 'frozen.png', native.picture('frozen.png'), frozen, { mean: 3, far: 0.02 });
+      await expectCanvasShows(browser, page, frozen, 'the frozen picture');
+      await runScript(page, 'wait 42\ntap _closeMc\nwait 60\nscreenshot after.png\n');
+      expect(!(await dump()).includes('_screenShot'), 'the frozen picture stayed after the close');
+      await expectCanvasShows(browser, page, await pagePicture(page, 'after.png'), 'the screen after the close');
+      expect((await pageLog(page)).includes(' +[EVENT]:interstitialDismissed'), 'no dismissal in the log');
       expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
     } finally {
       await context.close();
