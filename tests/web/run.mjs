@@ -2,7 +2,7 @@
 // same log lines and pictures close to the native ones (text widths differ a little between the
 // two text engines, so pictures are compared within a tolerance, never pixel for pixel).
 // usage: node tests/web/run.mjs --page build-web --native build-test [--only NAME]
-import { spawn, spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -39,15 +39,19 @@ async function startServer(more = []) {
 }
 
 // The native program on the same script, in a folder of its own: its log and its pictures.
-function runNative(name, args, script) {
+// It runs alongside the page (it mostly waits on its services' replies).
+async function runNative(name, args, script) {
   const dir = path.join(work, 'native-' + name);
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, 'script.txt'), script + 'quit\n');
-  const r = spawnSync(path.join(nativeDir, 'purrwick'),
-                      ['--headless', '--data-dir', 'data', '--log', 'log.txt', '--script', 'script.txt', ...args],
-                      { cwd: dir, encoding: 'utf8', timeout: 240000,
-                        env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
-  if (r.status !== 0) throw new Error(`native ${name} ended with ${r.status}: ${r.stderr}`);
+  const proc = spawn(path.join(nativeDir, 'purrwick'),
+                     ['--headless', '--data-dir', 'data', '--log', 'log.txt', '--script', 'script.txt', ...args],
+                     { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'], timeout: 240000,
+                       env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  let stderr = '';
+  proc.stderr.on('data', (d) => { stderr += d; });
+  const status = await new Promise((done) => proc.on('close', (code, signal) => done(signal || code)));
+  if (status !== 0) throw new Error(`native ${name} ended with ${status}: ${stderr}`);
   const log = fs.readFileSync(path.join(dir, 'log.txt'), 'utf8').split('\n').filter((l) => l !== '');
   const picture = (file) => 'data:image/png;base64,' + fs.readFileSync(path.join(dir, file)).toString('base64');
   return { log, picture };
@@ -152,7 +156,7 @@ const tests = {
   async level(browser, base) {
     const script = TO_MENU + 'screenshot menu.png\ntap plyBtn\nwait 5\ntap b1\nwait-log _toLevel != -1 60\n' +
                    'wait 10\nscreenshot level.png\nwait 150\ntap nxBtn\nwait-log [SAVE]:2 200\n';
-    const native = runNative('level', ['--seed', '7', '--offline', '--set', 'TEST_FAST_WIN=1'], script);
+    const native = await runNative('level', ['--seed', '7', '--offline', '--set', 'TEST_FAST_WIN=1'], script);
     const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
     const page = await openGame(context, base, 'headless=1&seed=7&offline=1&set=TEST_FAST_WIN=1');
     await runScript(page, script);
@@ -197,7 +201,7 @@ const tests = {
   async consent(browser, base) {
     const script = 'wait-log APP_ID: 400\nwait 60\nscreenshot consent.png\n';
     const urls = ['--consent-url', `${base}/consent/`, '--promo-url', `${base}/promo/`];
-    const native = runNative('consent', ['--seed', '7', ...urls], script);
+    const native = await runNative('consent', ['--seed', '7', ...urls], script);
     const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
     const page = await openGame(context, base, 'headless=1&seed=7&consent-url=/consent/&promo-url=/promo/');
     await runScript(page, script);
@@ -210,7 +214,7 @@ const tests = {
   // The language picker in Arabic: right-to-left text through the canvas's own shaping.
   async arabic(browser, base) {
     const script = TO_MENU + 'tap mcComboBox\nwait 15\nscreenshot picker-ar.png\n';
-    const native = runNative('arabic', ['--seed', '7', '--offline', '--lang', 'ar'], script);
+    const native = await runNative('arabic', ['--seed', '7', '--offline', '--lang', 'ar'], script);
     const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
     const page = await openGame(context, base, 'headless=1&seed=7&offline=1&lang=ar');
     await runScript(page, script);
@@ -271,6 +275,7 @@ const tests = {
       const urls = ['--consent-url', `${server.base}/consent/`, '--promo-url', `${server.base}/promo/`];
       const native = runNative('interstitial', [...urls, '--ads', 'simulated', '--set', 'TEST_FAST_WIN=1',
                                                 '--set', 'classic=1'], script);
+      native.catch(() => {});  // awaited below; a page failure first must not leave it unheard
       const page = await openGame(context, server.base, 'headless=1&consent-url=/consent/&promo-url=/promo/' +
                                   '&ads=simulated&set=TEST_FAST_WIN=1&set=classic=1');
       await runScript(page, script);
@@ -278,7 +283,7 @@ const tests = {
       const up = await dump();
       expect(up.includes('Bitmap "_screenShot"') && up.includes('Sprite "_closeMc"'), 'the interstitial is not up');
       const frozen = await pagePicture(page, 'frozen.png');
-      await expectClose(browser, 'frozen.png', native.picture('frozen.png'), frozen, { mean: 3, far: 0.02 });
+      await expectClose(browser, 'frozen.png', (await native).picture('frozen.png'), frozen, { mean: 3, far: 0.02 });
       await expectCanvasShows(browser, page, frozen, 'the frozen picture');
       await runScript(page, 'wait 42\ntap _closeMc\nwait 60\nscreenshot after.png\n');
       expect(!(await dump()).includes('_screenShot'), 'the frozen picture stayed after the close');
