@@ -65,8 +65,50 @@ void layoutWholePage(benchmark::State& state) {
     state.counters["page_kb"] = static_cast<double>(rich.size()) / 1024;
 }
 
+// A page that is one word without a place to break, as a broken or hostile server may send.
+void showLongWord(benchmark::State& state) {
+    rt::Context context;
+    (void)render::PangoTextEngine::measureWith();
+    auto services = platform::makeFakeServices();
+    platform::ScopedServices scope{*services};
+    rt::Runtime runtime;
+    app::registerAll();
+    PrivacyPolicy& view = PrivacyPolicy::INS();
+    const std::string html = "<p>" + std::string(static_cast<std::size_t>(state.range(0)) * 1024, 'a') + "</p>";
+    for (auto _ : state) {
+        view.updText(privacyhtml::clean(html));
+        benchmark::DoNotOptimize(view.txt()->textHeight());
+        state.PauseTiming();
+        state.counters["lines"] = view.txt()->numLines();
+        view.updText("");
+        state.ResumeTiming();
+    }
+}
+
+// One paragraph of about `bytes` without a line break, in a wrapped field: one endless word,
+// sentences, or Japanese (no spaces, a break between most characters).
+void layoutParagraph(benchmark::State& state) {
+    (void)render::PangoTextEngine::measureWith();
+    const std::size_t bytes = static_cast<std::size_t>(state.range(1)) * 1024;
+    const std::string unit = state.range(0) == 0   ? std::string("a")
+                             : state.range(0) == 1 ? std::string("Our games remember the level reached. ")
+                                                   : std::string("\u79c1\u305f\u3061\u306f\u30c7\u30fc\u30bf\u3092\u5b88\u308a\u307e\u3059\u3002");
+    std::string text;
+    while (text.size() < bytes) text += unit;
+    for (auto _ : state) {
+        rt::TextField field;
+        field.setWordWrap(true);
+        field.setBoxSize(520, 15000);
+        field.setText(text);
+        benchmark::DoNotOptimize(field.textHeight());
+        state.counters["lines"] = field.numLines();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(showLongWord)->Arg(64)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(layoutParagraph)->ArgsProduct({{0, 1, 2}, {16, 64, 256}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(layoutWholePage)->Arg(57)->Arg(900)->Arg(7400)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(showPage)->Arg(57)->Arg(900)->Arg(7400)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/Context.h"
@@ -84,6 +85,36 @@ void appendUnits(std::vector<int>& map, const std::string& text, int base) {
     }
 }
 
+// Pango's line breaker takes time that grows with the square of a word's length, so a word
+// thousands of characters long (only broken or hostile text has one) would stall a frame. Such
+// a word is cut by characters, with a hyphen, anyway: a soft hyphen at each character boundary
+// inside it lays it out the same in linear time. Returns where they go, as byte offsets of
+// `text` (a hyphen goes before the character there); empty for any text a language writes.
+constexpr int LONGEST_WORD = 1024;  // characters between two places a line may break
+
+std::vector<int> overlongWordCuts(const std::string& text, PangoLanguage* language) {
+    std::vector<int> cuts;
+    const auto chars = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
+    if (chars <= LONGEST_WORD) return cuts;
+    std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
+    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, language, attrs.data(),
+                        static_cast<int>(attrs.size()));
+    std::vector<int> byteAt;  // byte offset of each character
+    byteAt.reserve(attrs.size());
+    for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p))
+        byteAt.push_back(static_cast<int>(p - text.data()));
+    const auto n = static_cast<int>(byteAt.size());
+    int from = 0;  // the character after the last break
+    for (int i = 1; i <= n; ++i) {
+        if (i < n && !attrs[static_cast<std::size_t>(i)].is_line_break) continue;
+        if (i - from > LONGEST_WORD)
+            for (int k = from + 1; k < i; ++k)
+                if (attrs[static_cast<std::size_t>(k)].is_cursor_position) cuts.push_back(byteAt[static_cast<std::size_t>(k)]);
+        from = i;
+    }
+    return cuts;
+}
+
 }  // namespace
 
 struct PangoTextEngine::Impl {
@@ -135,6 +166,7 @@ struct PangoTextEngine::Impl {
             spans.push_back({begin, static_cast<int>(text.size()), std::move(f)});
         }
         l.byteOfUnit.push_back(static_cast<int>(text.size()));
+        breakOverlongWords(l, text, spans);
 
         // A paragraph takes the alignment of its first character. Paragraphs are visited in
         // order, so the span that holds one is searched from the previous one's on.
@@ -177,6 +209,34 @@ struct PangoTextEngine::Impl {
         }
         l.metrics.textHeight = top;
         place(l);
+    }
+
+    // Adds the soft hyphens of `overlongWordCuts`; the maps and spans keep naming the field's
+    // own characters.
+    void breakOverlongWords(Layout& l, std::string& text, std::vector<Span>& spans) const {
+        const std::vector<int> cuts = overlongWordCuts(text, pango_context_get_language(context));
+        if (cuts.empty()) return;
+        static constexpr std::string_view SOFT_HYPHEN = "\u00AD";
+        const auto added = static_cast<int>(SOFT_HYPHEN.size());
+        std::string hyphened;
+        hyphened.reserve(text.size() + cuts.size() * SOFT_HYPHEN.size());
+        std::size_t from = 0;
+        for (int cut : cuts) {
+            hyphened.append(text, from, static_cast<std::size_t>(cut) - from);
+            hyphened += SOFT_HYPHEN;
+            from = static_cast<std::size_t>(cut);
+        }
+        hyphened.append(text, from, std::string::npos);
+        text = std::move(hyphened);
+        // A hyphen before an offset moves it on; one at a span's start belongs to the span before.
+        auto moved = [&](int at) {
+            return at + added * static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), at) - cuts.begin());
+        };
+        for (int& at : l.byteOfUnit) at = moved(at);
+        for (Span& sp : spans) {
+            sp.begin = moved(sp.begin);
+            sp.end = moved(sp.end);
+        }
     }
 
     void addBlock(Layout& l, const std::string& text, const std::vector<Span>& spans, int begin, int end,

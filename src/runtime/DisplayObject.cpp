@@ -93,7 +93,11 @@ void DisplayObject::setAlpha(double v) {
 void DisplayObject::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    invalidate();
+    // Hiding is a change too: only the ancestors decide whether it shows.
+    if (parent_)
+        parent_->invalidate();
+    else if (stage_)
+        stage_->invalidate();
 }
 
 std::shared_ptr<DisplayObjectContainer> DisplayObject::parentShared() const {
@@ -210,7 +214,11 @@ void DisplayObject::contentChanged() {
 }
 
 void DisplayObject::invalidate() {
-    if (stage_) stage_->invalidate();
+    if (!stage_) return;
+    // What changes under a hidden object alters no picture; showing it again invalidates.
+    for (const DisplayObject* o = this; o; o = o->parent_)
+        if (!o->visible_) return;
+    stage_->invalidate();
 }
 
 void DisplayObject::transformChanged() {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "render/PangoTextEngine.h"
 #include "render/Renderer.h"
@@ -89,6 +92,58 @@ TEST_F(PangoTextEngineTest, CharacterGeometryRoundTrips) {
     EXPECT_EQ(f->getCharIndexAtPoint(last->x + last->width / 2, last->y + last->height / 2), f->length() - 1);
     EXPECT_FALSE(f->getCharBoundaries(f->length()));
     EXPECT_EQ(f->getCharIndexAtPoint(390, 190), -1);
+}
+
+// A paragraph far longer than a line lays out its first lines as its own first part alone does,
+// whatever the script, and no line is wider than the box; a word without a place to break is cut
+// where it stops fitting, into lines of finite height, with each character found where it is.
+TEST_F(PangoTextEngineTest, ALongParagraphBreaksAsItsFirstPartAloneDoes) {
+    struct Case {
+        const char* name;
+        std::string unit;
+        int headRepeats, repeats;
+    };
+    const std::vector<Case> cases = {
+        {"one endless word", "a", 150, 6000},
+        {"sentences", "Kitten and puppy play. ", 40, 260},
+        {"Japanese", "\u5b50\u732b\u3068\u5b50\u72ac\u304c\u904a\u3073\u307e\u3059\u3002", 20, 550},
+        {"Thai", "\u0e25\u0e39\u0e01\u0e41\u0e21\u0e27\u0e40\u0e25\u0e48\u0e19\u0e01\u0e31\u0e1a", 20, 460},
+    };
+    const double right = 400 - rt::TextField::GUTTER + 0.5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text, head;
+        for (int i = 0; i < c.repeats; ++i) (i < c.headRepeats ? head : text) += c.unit;
+        text = head + text;
+        auto whole = field(text);
+        auto part = field(head);
+        whole->setWordWrap(true);
+        part->setWordWrap(true);
+        ASSERT_GE(whole->length(), 5000);
+        ASSERT_GT(part->numLines(), 2);
+        EXPECT_GT(whole->numLines(), part->numLines());
+        EXPECT_TRUE(std::isfinite(whole->textHeight()));
+        EXPECT_LE(whole->textWidth(), right);
+        EXPECT_EQ(engine.unknownGlyphs(*whole), 0);
+        auto lastLineTop = part->getCharBoundaries(part->length() - 1)->y;
+        for (int i = 0; i < part->length(); ++i) {
+            auto a = part->getCharBoundaries(i), b = whole->getCharBoundaries(i);
+            ASSERT_TRUE(a && b);
+            if (a->y >= lastLineTop) break;
+            ASSERT_EQ(a->y, b->y) << "character " << i;
+            ASSERT_NEAR(a->x, b->x, 0.01) << "character " << i;
+        }
+        for (int i = 0; i < whole->length(); i += 97) {
+            auto b = whole->getCharBoundaries(i);
+            ASSERT_TRUE(b);
+            ASSERT_LE(b->x + b->width, right) << "character " << i;
+            if (c.unit.find(' ') != std::string::npos) continue;  // a line's last space lies past its end
+            // A mark drawn on its letter is found as that letter.
+            const int at = whole->getCharIndexAtPoint(b->x + b->width / 2, b->y + b->height / 2);
+            ASSERT_GE(at, 0) << "character " << i;
+            if (at != i) ASSERT_EQ(whole->getCharBoundaries(at)->x, b->x) << "character " << i;
+        }
+    }
 }
 
 TEST_F(PangoTextEngineTest, DrawnTextStaysInsideItsBoxInItsColour) {

@@ -135,6 +135,37 @@ TEST_F(RendererTest, IncrementalFramesEqualAFreshRender) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RendererTest, WhatChangedWhileHiddenShowsWhenShownAgain) {
+    auto group = std::make_shared<rt::Sprite>();
+    auto inner = rectShape(0, 0, 40, 40);
+    group->addChild(inner);
+    group->setPosition(200, 200);
+    stage.addChild(group);
+    render::Renderer incremental(1280, 768);
+    incremental.render(stage);
+
+    group->setVisible(false);
+    incremental.render(stage);
+    inner->setPosition(300, 100);
+    inner->graphics().clear();
+    inner->graphics().beginFill(0x0000FF);
+    inner->graphics().drawRect(0, 0, 60, 20);
+    group->setVisible(true);
+    incremental.render(stage);
+
+    render::Renderer fresh(1280, 768);
+    fresh.render(stage);
+    int differing = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x < 1280; x += 2) {
+            Rgb p = pixelAt(incremental, x, y), q = pixelAt(fresh, x, y);
+            differing += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixelAt(incremental, 510, 305).b, 255);
+    EXPECT_TRUE(isWhite(pixelAt(incremental, 220, 220)));
+}
+
 TEST_F(RendererTest, PixelsChangedInPlaceShowWithNoOtherChange) {
     auto picture = std::make_shared<rt::BitmapData>(8, 8, 0xFF0000FF);
     auto plain = std::make_shared<rt::Bitmap>(picture);

@@ -207,11 +207,11 @@ TEST_F(RuntimeTest, RevisionFollowsPictureChangesContentVersionOnlyContent) {
         {"x", [&] { s->setX(5); }, false},
         {"rotation", [&] { s->setRotation(10); }, false},
         {"alpha", [&] { s->setAlpha(0.5); }, false},
-        {"visible", [&] { s->setVisible(false); }, false},
         {"filters", [&] { s->setFilters({rt::GlowFilter{}}); }, false},
         {"child added", [&] { s->addChild(box(0, 0, 1, 1)); }, false},
         {"reorder", [&] { stage.setChildIndex(s.get(), 2); }, false},
         {"graphics", [&] { s->graphics().lineTo(3, 3); }, true},
+        {"visible", [&] { s->setVisible(false); }, false},
     };
     for (const auto& c : changes) {
         auto rev = stage.revision();
@@ -234,4 +234,29 @@ TEST_F(RuntimeTest, RevisionFollowsPictureChangesContentVersionOnlyContent) {
     rev = stage.revision();
     s->setX(s->x());  // no change, no new frame
     EXPECT_EQ(stage.revision(), rev);
+}
+
+TEST_F(RuntimeTest, ChangesUnderAHiddenObjectAskForNoFrameUntilItShows) {
+    auto parent = box(0, 0, 10, 10);
+    auto child = box(0, 0, 5, 5);
+    parent->addChild(child);
+    stage.addChild(parent);
+    parent->setVisible(false);
+    auto rev = stage.revision();
+    const std::function<void()> hidden[] = {
+        [&] { child->setX(7); },
+        [&] { child->setAlpha(0.3); },
+        [&] { child->graphics().lineTo(2, 2); },
+        [&] { child->addChild(box(0, 0, 1, 1)); },
+        [&] { child->setVisible(false); },
+        [&] { child->setVisible(true); },
+        [&] { parent->setX(3); },
+    };
+    for (const auto& change : hidden) change();
+    EXPECT_EQ(stage.revision(), rev);
+    parent->setVisible(true);
+    EXPECT_GT(stage.revision(), rev);
+    rev = stage.revision();
+    child->setVisible(false);  // hiding what shows is a change
+    EXPECT_GT(stage.revision(), rev);
 }

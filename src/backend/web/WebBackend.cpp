@@ -132,10 +132,7 @@ bool WebBackend::canTick() const {
 }
 
 void WebBackend::tick() {
-    rt::Runtime& rt = session_.runtime();
-    const std::uint64_t before = rt.stage().revision();
-    rt.tick();
-    wakes_.ticked(rt.tickCount(), rt.stage().revision() != before);
+    session_.runtime().tick();
     if (webAudio_) webAudio_->update();
 }
 
@@ -321,12 +318,16 @@ int WebBackend::frame(double now) {
             break;
         }
         ticked += rt.tickCount() - before;
+        // A page on the real clock draws after each tick (the browser shows the last picture of
+        // a wake): whether each tick changed the picture is then known, for the wakes ahead.
+        if (!options_.headless && rt.tickCount() != before) wakes_.ticked(rt.tickCount(), draw());
         if (!canTick() && jobs_.empty()) break;
     }
 
-    // A headless page draws at the end of each script and now and then while one runs.
-    const double t = options_.headless ? pw_now() : 0;
-    if (!options_.headless || jobs_.empty() || t - lastDraw_ >= HEADLESS_DRAW_MS || !ready_) {
+    if (!options_.headless) {
+        if (ticked == 0) draw();  // a wake for input or a new canvas size
+    } else if (const double t = pw_now(); jobs_.empty() || t - lastDraw_ >= HEADLESS_DRAW_MS || !ready_) {
+        // A headless page draws at the end of each script and now and then while one runs.
         draw();
         lastDraw_ = t;
     }

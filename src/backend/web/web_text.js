@@ -113,6 +113,31 @@ var LibraryPurrwickText = {
       return out;
     },
 
+    // Characters between two places to break beyond which a word is taken as broken text.
+    LONGEST_WORD: 1024,
+
+    // The end of the longest part [from, end) of [from, to) no wider than `avail`, at least one
+    // character: parts of growing length, then halving, so an endless word costs about a line.
+    longestFit: function(measure, from, to, avail) {
+      var fits = from + 1, step = 64, over = -1;
+      while (over < 0) {
+        var end = Math.min(to, from + step);
+        if (measure(from, end) <= avail) {
+          fits = end;
+          if (end === to) return to;
+          step *= 2;
+        } else {
+          over = end;
+        }
+      }
+      while (over - fits > 1) {
+        var mid = (fits + over) >> 1;
+        if (measure(from, mid) <= avail) fits = mid;
+        else over = mid;
+      }
+      return fits;
+    },
+
     // Lays out runs [{t, f, s, b, i, u, c, a}] into lines of pieces.
     layout: function(spec) {
       PWT.init();
@@ -176,8 +201,17 @@ var LibraryPurrwickText = {
         var ci = 0;
         while (lineStart < para.length) {
           while (cuts[ci] <= lineStart) ++ci;
-          var best = -1;
-          for (var cj = ci; cj < cuts.length; ++cj) {
+          var best = -1, cj = ci;
+          if (cuts[ci] - lineStart > PWT.LONGEST_WORD) {
+            // Far longer than any word: measured a piece at a time, never as a whole.
+            var fit = PWT.longestFit(measure, lineStart, cuts[ci], avail + 0.01);
+            if (fit < cuts[ci]) {
+              if (fit < para.length && (para.charCodeAt(fit) & 0xFC00) === 0xDC00) ++fit;
+              best = fit;
+              cj = cuts.length;
+            }
+          }
+          for (; cj < cuts.length; ++cj) {
             if (measure(lineStart, cuts[cj]) <= avail + 0.01) best = cuts[cj];
             else break;
           }

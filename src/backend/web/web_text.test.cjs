@@ -73,6 +73,19 @@ test('a word wider than the box is cut where it stops fitting', () => {
   assert.deepStrictEqual(lay('en', 'Supercalifragilistic', 64), ['Superc', 'alifra', 'gilist', 'ic']);
 });
 
+test('an endless word is cut into lines that fill the box, as a word a little too wide is', () => {
+  for (const [name, word] of [['letters', 'a'.repeat(30000)], ['pairs of surrogates', '\u{1F63A}'.repeat(3000)]]) {
+    const text = 'Feed ' + word + ' now';
+    const lines = lay('en', text, 84);
+    assert.strictEqual(lines.join(''), text, name + ' loses nothing');
+    assert.strictEqual(lines[0], 'Feed ', name);
+    const cut = lines.slice(1, -2);
+    assert.ok(cut.length > 100, name);
+    for (const line of cut) assert.strictEqual([...line].length, 8, name + ' fills the line: ' + line);
+    for (const line of lines) assert.ok([...line.trimEnd()].length * 10 <= 80, name + ' fits: ' + line);
+  }
+});
+
 test('line breaks in the text start paragraphs; without wrapping nothing else breaks', () => {
   assert.deepStrictEqual(lay('en', 'one two three\nfour', 1000, false), ['one two three', 'four']);
   assert.deepStrictEqual(lay('en', 'one two three four', 30, false), ['one two three four']);
