@@ -65,8 +65,9 @@ void layoutWholePage(benchmark::State& state) {
     state.counters["page_kb"] = static_cast<double>(rich.size()) / 1024;
 }
 
-// A page that is one word without a place to break, as a broken or hostile server may send.
-void showLongWord(benchmark::State& state) {
+// A page that is one paragraph, of one word without a place to break or of sentences, as a
+// broken or hostile server may send.
+void showLongParagraph(benchmark::State& state) {
     rt::Context context;
     (void)render::PangoTextEngine::measureWith();
     auto services = platform::makeFakeServices();
@@ -74,7 +75,10 @@ void showLongWord(benchmark::State& state) {
     rt::Runtime runtime;
     app::registerAll();
     PrivacyPolicy& view = PrivacyPolicy::INS();
-    const std::string html = "<p>" + std::string(static_cast<std::size_t>(state.range(0)) * 1024, 'a') + "</p>";
+    const auto bytes = static_cast<std::size_t>(state.range(1)) * 1024;
+    std::string html = "<p>";
+    while (html.size() < bytes) html += state.range(0) == 0 ? "aaaaaaaa" : "Our games remember the level reached. ";
+    html += "</p>";
     for (auto _ : state) {
         view.updText(privacyhtml::clean(html));
         benchmark::DoNotOptimize(view.txt()->textHeight());
@@ -107,7 +111,7 @@ void layoutParagraph(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(showLongWord)->Arg(64)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(showLongParagraph)->ArgsProduct({{0, 1}, {64, 512, 1024}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(layoutParagraph)->ArgsProduct({{0, 1, 2}, {16, 64, 256}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(layoutWholePage)->Arg(57)->Arg(900)->Arg(7400)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(showPage)->Arg(57)->Arg(900)->Arg(7400)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -73,6 +73,7 @@ public:
     // An overlay over the app holds play while it is up, whatever the player's pause says.
     void holdPlay(bool v);
     [[nodiscard]] bool playHeld() const override { return _held; }
+    [[nodiscard]] bool fastWin() const override { return TEST_FAST_WIN; }
     void moreGamesLink(rt::Event* e = nullptr) override;
 
     // The number the level banner shows for a level (nursery levels 1 to 18).

@@ -121,6 +121,7 @@ CtrlEU* CtrlEU::INS() { return latest; }
 
 CtrlEU::CtrlEU(bool loadPrev) {
     latest = this;
+    TavEf::commandRunner() = [this](const std::string& list) { return parseCmdList(list); };
     if (loadPrev) {
         if (auto* st = store()) {
             // Earlier versions kept the description beside the answers.
@@ -169,7 +170,10 @@ CtrlEU::~CtrlEU() {
     removeListenersOf(this);
     if (_app && rt::Runtime::currentOrNull() && &rt::Runtime::current().application() == _app)
         _app->removeListenersOf(this);
-    if (latest.get() == this) latest = nullptr;
+    if (latest.get() == this) {
+        latest = nullptr;
+        TavEf::commandRunner() = nullptr;
+    }
 }
 
 void CtrlEU::hndAppLeaving(rt::Event&) { flushSave(); }

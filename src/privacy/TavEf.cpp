@@ -1,6 +1,20 @@
 #include "privacy/TavEf.h"
 
-#include "privacy/CtrlEU.h"
+#include "runtime/Context.h"
+
+namespace {
+struct CommandRunnerSlot {
+    TavEf::CommandRunner run;
+};
+}  // namespace
+
+TavEf::CommandRunner& TavEf::commandRunner() { return rt::contextual<CommandRunnerSlot>().run; }
+
+// A copy runs, so that an interpreter that goes away during the list does not pull the runner
+// out from under it.
+void TavEf::runCommands(const std::string& list) {
+    if (auto run = commandRunner()) run(list);
+}
 
 void TavPopup::dispose() {
     while (numChildren() > 0) removeChildAt(numChildren() - 1);
@@ -19,14 +33,13 @@ void TavEf::hndDown(rt::MouseEvent&) {
     // A command may end the popup and with it this element: keep it alive until done.
     auto self = shared_from_this();
     clicked = true;
-    if (!onPress.empty())
-        if (auto* ctrl = CtrlEU::INS()) ctrl->parseCmdList(onPress);
+    if (!onPress.empty()) runCommands(onPress);
 }
 
 bool TavEf::setProperty(const std::string& name, const GlobalValue& value) {
     if (name == "onStart") {
         auto self = shared_from_this();
-        if (auto* ctrl = CtrlEU::INS()) ctrl->parseCmdList(popupprops::asText(value));
+        runCommands(popupprops::asText(value));
         return true;
     }
     if (name == "onPress") {

@@ -1,5 +1,6 @@
 #pragma once
 // The popup container and the base of every popup element.
+#include <functional>
 #include <string>
 
 #include "privacy/PopupProps.h"
@@ -29,6 +30,11 @@ public:
 // An element that runs commands: onStart at once, onPress at every pointer-down, onEf every frame.
 class TavEf : public rt::MovieClip, public IPopupEnterFramable, public PopupProps {
 public:
+    // Where the elements' command lists go: the interpreter made last in this run sets it and
+    // clears it as it goes; while none is set the lists are not run.
+    using CommandRunner = std::function<bool(const std::string&)>;
+    [[nodiscard]] static CommandRunner& commandRunner();
+
     TavEf();
     ~TavEf() override;
 
@@ -47,6 +53,7 @@ public:
 
 protected:
     void hndDown(rt::MouseEvent& e);
+    static void runCommands(const std::string& list);
     bool _disposed = false;
 
 private:

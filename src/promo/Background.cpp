@@ -1,7 +1,7 @@
 #include "promo/Background.h"
 
 #include "promo/LoadThumb.h"
-#include "promo/Tavimo.h"
+#include "promo/Path.h"
 #include "runtime/Shape.h"
 
 Background::Background(const std::string& type, const nlohmann::json& b) : _horizontal(type == "horizontal") {

@@ -1,26 +1,28 @@
 #include "promo/Frame1.h"
 
 #include "promo/LoadThumb.h"
-#include "promo/Tavimo.h"
+#include "promo/Path.h"
 #include "runtime/Bitmap.h"
 
 std::shared_ptr<Frame1> Frame1::make(std::string game_id, const std::string& icon, std::string udid,
-                                     std::string campaign_id, std::string market, std::int32_t master_id, double size) {
+                                     std::string campaign_id, std::string market, std::int32_t master_id, double size,
+                                     ClickReport report) {
     auto f = std::make_shared<Frame1>(std::move(game_id), std::move(udid), std::move(campaign_id), std::move(market),
-                                      master_id, size);
+                                      master_id, size, report);
     f->_loader = std::make_unique<LoadThumb>();
     f->_loader->load(Path::icon(icon), f->_thumb, false, false, size, f);
     return f;
 }
 
 Frame1::Frame1(std::string game_id, std::string udid, std::string campaign_id, std::string market,
-               std::int32_t master_id, double size)
+               std::int32_t master_id, double size, ClickReport report)
     : _game_id(std::move(game_id)),
       _campaign_id(std::move(campaign_id)),
       _udid(std::move(udid)),
       _market(std::move(market)),
       _master_id(master_id),
       _size(size),
+      _report(report),
       _thumb(std::make_shared<rt::MovieClip>()) {
     stop();
     setName("Frame1_" + _game_id);
@@ -66,5 +68,5 @@ void Frame1::onPictureAdded(rt::Event& e) {
 }
 
 void Frame1::onPointerUp(rt::Event&) {
-    Tavimo::sendBannerClick(_game_id, _udid, _campaign_id, std::to_string(_master_id), _market);
+    if (_report) _report(_game_id, _udid, _campaign_id, std::to_string(_master_id), _market);
 }

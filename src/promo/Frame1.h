@@ -10,12 +10,16 @@ class LoadThumb;
 
 class Frame1 : public rt::MovieClip {
 public:
+    // What a tap on the icon runs: the banner click report, given the icon's ids and store link.
+    using ClickReport = void (*)(const std::string& gameId, const std::string& deviceId, const std::string& campaignId,
+                                 const std::string& masterId, const std::string& marketUrl);
+
     // Starts loading the picture `icon` into `thumb`.
     static std::shared_ptr<Frame1> make(std::string game_id, const std::string& icon, std::string udid,
                                         std::string campaign_id, std::string market, std::int32_t master_id,
-                                        double size);
+                                        double size, ClickReport report);
     Frame1(std::string game_id, std::string udid, std::string campaign_id, std::string market, std::int32_t master_id,
-           double size);
+           double size, ClickReport report);
     ~Frame1() override;
 
     [[nodiscard]] const std::string& game_id() const { return _game_id; }
@@ -40,6 +44,7 @@ private:
     std::string _market;
     std::int32_t _master_id = 0;
     double _size = 0;
+    ClickReport _report = nullptr;
     std::shared_ptr<rt::MovieClip> _thumb;
     std::unique_ptr<LoadThumb> _loader;
 };

@@ -11,9 +11,13 @@
 #include "platform/Store.h"
 #include "privacy/BootUp.h"
 #include "privacy/PrivacyPolicy.h"
+#include "promo/Background.h"
+#include "promo/BannerSet.h"
+#include "promo/Frame1.h"
 #include "promo/InterstitialAds.h"
 #include "promo/MoreGamesApp.h"
 #include "promo/PackageManagerEvent.h"
+#include "promo/Path.h"
 #include "promo/StorageInstalledGames.h"
 #include "promo/TavimoExtension.h"
 #include "runtime/Context.h"
@@ -25,6 +29,7 @@
 namespace {
 
 TavimoClientState& client() { return Tavimo::state().client; }
+TavimoBannerState& banner() { return Tavimo::state().banner; }
 
 // A reply is handled only while the state that sent its request is the current one.
 std::function<bool()> sameState() {
@@ -110,23 +115,13 @@ std::optional<nlohmann::json> Data::load(const std::string& name) {
     return s->store->get(RECORD, name);
 }
 
-std::string Path::url() {
-    auto* s = svc();
-    return (s ? s->settings.promoBaseUrl : std::string()) + "index.php?r=";
-}
-
-std::string Path::icon(const std::string& id) {
-    auto* s = svc();
-    return (s ? s->settings.promoBaseUrl : std::string()) + "images/uploads/" + id;
-}
-
 // ---------------------------------------------------------------- start-up
 
 TavimoState& Tavimo::state() { return rt::contextual<TavimoState>(); }
 
 // Reaches only this state: the current run's may already be another.
 TavimoState::~TavimoState() {
-    TavimoBanner::release(banner);
+    banner.release();
     // The device is still the installed one unless the program is ending.
     if (auto* s = svc(); s && s->device.get() == client.networkDevice && client.networkListener)
         s->device->removeNetworkChangeListener(client.networkListener);
@@ -434,6 +429,29 @@ void Tavimo::keyDown(rt::Event& e) {
     } else if (ke->keyCode == rt::Keys::MENU) {
         if (client().moreGamesApp && client().moreGamesApp->hide()) e.stopImmediatePropagation();
     }
+}
+
+// ---------------------------------------------------------------- banner sets
+
+void Tavimo::loadBannerImages() {
+    using bannerset::idText;
+    // The waiting set replaces any earlier one, and so do its icons.
+    banner().iconsNext.clear();
+    const auto* games = bannerset::gamesOf(client().dataNextLoaded);
+    if (!games) return;
+    const auto total = static_cast<std::size_t>(bannerset::totalOf(*client().dataNextLoaded));
+    const double size = client().bannerVersion == 1 ? banner().params.thumb_size : CAROUSEL_ICON_SIZE;
+    for (std::size_t i = 0; i < total && i < games->size(); ++i) {
+        const auto& g = (*games)[i];
+        banner().iconsNext.push_back(Frame1::make(idText(g, "game_id"), idText(g, "icon"), deviceIdValue(),
+                                                  idText(g, "campaign_id"), idText(g, "market_url"), client().master_id,
+                                                  size, &Tavimo::sendBannerClick));
+    }
+}
+
+void Tavimo::buildBannerBackgrounds(const nlohmann::json& reply) {
+    banner().bgH = std::make_shared<Background>("horizontal", reply);
+    banner().bgV = std::make_shared<Background>("vertical", reply);
 }
 
 // ---------------------------------------------------------------- reports

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Http.h"
-#include "promo/TavimoBanner.h"
+#include "promo/TavimoBannerState.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/EventDispatcher.h"
@@ -41,20 +41,13 @@ public:
     [[nodiscard]] static std::optional<nlohmann::json> load(const std::string& name);
 };
 
-// The service's URLs.
-class Path {
-public:
-    [[nodiscard]] static std::string url();  // base URL + "index.php?r="
-    [[nodiscard]] static std::string icon(const std::string& id);
-};
-
 // What the client needs of the host's boot gate.
 struct TavimoHostGate {
     bool isIBA = false;
     std::optional<std::string> advertiserId;
 };
 
-// The client's own part of its state (the banner strip's part is in TavimoBanner.h).
+// The client's own part of its state (the banner strip's part is in TavimoBannerState.h).
 struct TavimoClientState {
     std::weak_ptr<rt::DisplayObjectContainer> STAGE;
     bool inited = false;

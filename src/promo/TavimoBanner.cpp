@@ -6,6 +6,7 @@
 
 #include "localization/LocTAVIMO.h"
 #include "promo/Background.h"
+#include "promo/BannerSet.h"
 #include "promo/Frame1.h"
 #include "promo/LoadThumb.h"
 #include "promo/MoreGamesApp.h"
@@ -13,7 +14,6 @@
 #include "promo/TavimoBanner.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
-#include "runtime/NumericCast.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -24,37 +24,8 @@ namespace {
 TavimoBannerState& banner() { return Tavimo::state().banner; }
 TavimoClientState& client() { return Tavimo::state().client; }
 
-const nlohmann::json* gamesOf(const std::optional<nlohmann::json>& set) {
-    if (!set || !set->is_object()) return nullptr;
-    auto it = set->find("games");
-    return it != set->end() && it->is_array() ? &*it : nullptr;
-}
-
-// An id as text: texts as they are, numbers in their JSON form.
-std::string idText(const nlohmann::json& game, const char* name) {
-    if (!game.is_object()) return "";
-    auto it = game.find(name);
-    if (it == game.end() || it->is_null()) return "";
-    if (it->is_string()) return it->get<std::string>();
-    return it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::int32_t totalOf(const nlohmann::json& set) {
-    auto it = set.find("total");
-    if (it == set.end()) return 0;
-    if (it->is_number()) {
-        const double d = it->get<double>();
-        return d > 0 && d < 1e6 ? rt::saturatingCast<std::int32_t>(d) : 0;
-    }
-    if (it->is_string()) {
-        try {
-            return std::max(0, std::stoi(it->get<std::string>()));
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-    return 0;
-}
+using bannerset::gamesOf;
+using bannerset::idText;
 
 std::shared_ptr<rt::MovieClip> boxClip(double w, double h) {
     auto clip = std::make_shared<rt::MovieClip>();
@@ -82,6 +53,10 @@ void Tavimo::show(const std::string& type, double x, double y, double width, dou
                   const std::shared_ptr<rt::DisplayObjectContainer>& _this, double container_x, double container_y,
                   double container_width, double container_height, double thumb_size) {
     if (banner().back) hide();
+    // The carousel, which only a show builds, is refreshed as each icon's picture arrives.
+    LoadThumb::iconLoadedUpdBanner() = [](const std::shared_ptr<rt::DisplayObject>& icon) {
+        if (auto frame = std::dynamic_pointer_cast<Frame1>(icon)) iconLoadedUpdBanner(frame);
+    };
     banner().root = _this;
     banner().params = BannerParams{
         type, x, y, width, height, container_x, container_y, container_width, container_height, thumb_size};
@@ -141,29 +116,6 @@ void TavimoBanner::clean() {
     detach(banner().back);
     banner().back.reset();
     banner()._thumbsContainer.reset();
-}
-
-void Tavimo::loadBannerImages() {
-    // The waiting set replaces any earlier one, and so do its icons.
-    banner().iconsNext.clear();
-    LoadThumb::iconLoadedUpdBanner() = [](const std::shared_ptr<rt::DisplayObject>& icon) {
-        if (auto frame = std::dynamic_pointer_cast<Frame1>(icon)) iconLoadedUpdBanner(frame);
-    };
-    const auto* games = gamesOf(client().dataNextLoaded);
-    if (!games) return;
-    const auto total = static_cast<std::size_t>(totalOf(*client().dataNextLoaded));
-    const double size = client().bannerVersion == 1 ? banner().params.thumb_size : CAROUSEL_ICON_SIZE;
-    for (std::size_t i = 0; i < total && i < games->size(); ++i) {
-        const auto& g = (*games)[i];
-        banner().iconsNext.push_back(Frame1::make(idText(g, "game_id"), idText(g, "icon"), deviceIdValue(),
-                                                  idText(g, "campaign_id"), idText(g, "market_url"), client().master_id,
-                                                  size));
-    }
-}
-
-void Tavimo::buildBannerBackgrounds(const nlohmann::json& reply) {
-    banner().bgH = std::make_shared<Background>("horizontal", reply);
-    banner().bgV = std::make_shared<Background>("vertical", reply);
 }
 
 // ---------------------------------------------------------------- three-icon strip
@@ -355,12 +307,4 @@ void Tavimo::bannerMcEnterFrame() {
 
 void Tavimo::iconLoadedUpdBanner(const std::shared_ptr<Frame1>& /*frame*/) {
     if (banner().bannerMc && banner().bannerMc->visible() && banner().bannerMc->parent()) showNextBannerIcon(0, false);
-}
-
-void TavimoBanner::release(TavimoBannerState& b) {
-    if (b.pendingBuild)
-        if (auto* r = rt::Runtime::currentOrNull()) r->cancel(b.pendingBuild);
-    b.pendingBuild = 0;
-    detach(b.back);
-    detach(b.bannerMc);
 }

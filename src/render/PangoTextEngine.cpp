@@ -69,7 +69,10 @@ struct Layout : rt::TextLayoutInputs {
     [[nodiscard]] const Block& blockOfByte(int byte) const {
         auto it = std::lower_bound(blocks.begin(), blocks.end(), byte,
                                    [](const Block& b, int at) { return b.end < at; });
-        return it == blocks.end() ? blocks.back() : *it;
+        if (it == blocks.end()) return blocks.back();
+        // A paragraph laid out in pieces: the first byte of one is not the end of the one before.
+        if (it->end == byte && it + 1 != blocks.end() && (it + 1)->begin == byte) ++it;
+        return *it;
     }
 };
 
@@ -88,12 +91,19 @@ void appendUnits(std::vector<int>& map, const std::string& text, int base) {
 // Pango's line breaker takes time that grows with the square of a word's length, so a word
 // thousands of characters long (only broken or hostile text has one) would stall a frame. Such
 // a word is cut by characters, with a hyphen, anyway: a soft hyphen at each character boundary
-// inside it lays it out the same in linear time. Returns where they go, as byte offsets of
-// `text` (a hyphen goes before the character there); empty for any text a language writes.
+// inside it lays it out the same in linear time.
 constexpr int LONGEST_WORD = 1024;  // characters between two places a line may break
 
-std::vector<int> overlongWordCuts(const std::string& text, PangoLanguage* language) {
-    std::vector<int> cuts;
+// Pango adds up a paragraph's width in 32-bit units and loses the text of one wider than about
+// two million pixels, so a wrapped paragraph past `pieceChars` characters (far beyond any real
+// one) goes on in a layout of its own from its last place to break.
+struct Cuts {
+    std::vector<int> hyphens;  // byte offsets of `text`: a soft hyphen goes before the character there
+    std::vector<int> pieces;   // byte offsets where a layout of its own begins
+};
+
+Cuts cutsOf(const std::string& text, PangoLanguage* language, int pieceChars) {
+    Cuts cuts;
     const auto chars = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
     if (chars <= LONGEST_WORD) return cuts;
     std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
@@ -104,13 +114,32 @@ std::vector<int> overlongWordCuts(const std::string& text, PangoLanguage* langua
     for (const char* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p))
         byteAt.push_back(static_cast<int>(p - text.data()));
     const auto n = static_cast<int>(byteAt.size());
+    auto at = [&](int i) -> const PangoLogAttr& { return attrs[static_cast<std::size_t>(i)]; };
+    std::vector<bool> hyphenBefore(static_cast<std::size_t>(n) + 1, false);
     int from = 0;  // the character after the last break
     for (int i = 1; i <= n; ++i) {
-        if (i < n && !attrs[static_cast<std::size_t>(i)].is_line_break) continue;
+        if (i < n && !at(i).is_line_break) continue;
         if (i - from > LONGEST_WORD)
             for (int k = from + 1; k < i; ++k)
-                if (attrs[static_cast<std::size_t>(k)].is_cursor_position) cuts.push_back(byteAt[static_cast<std::size_t>(k)]);
+                if (at(k).is_cursor_position) {
+                    hyphenBefore[static_cast<std::size_t>(k)] = true;
+                    cuts.hyphens.push_back(byteAt[static_cast<std::size_t>(k)]);
+                }
         from = i;
+    }
+    if (pieceChars <= 0) return cuts;
+    int pieceStart = 0, lastBreak = 0;
+    for (int i = 1; i < n; ++i) {
+        if (at(i).is_mandatory_break) {
+            pieceStart = lastBreak = i;
+            continue;
+        }
+        if (at(i).is_line_break || hyphenBefore[static_cast<std::size_t>(i)]) lastBreak = i;
+        if (i - pieceStart < pieceChars) continue;
+        const int cut = lastBreak > pieceStart ? lastBreak : i;
+        if (cut == i && !at(i).is_cursor_position) continue;
+        cuts.pieces.push_back(byteAt[static_cast<std::size_t>(cut)]);
+        pieceStart = lastBreak = cut;
     }
     return cuts;
 }
@@ -166,7 +195,7 @@ struct PangoTextEngine::Impl {
             spans.push_back({begin, static_cast<int>(text.size()), std::move(f)});
         }
         l.byteOfUnit.push_back(static_cast<int>(text.size()));
-        breakOverlongWords(l, text, spans);
+        const std::vector<int> pieces = breakOverlongText(l, text, spans);
 
         // A paragraph takes the alignment of its first character. Paragraphs are visited in
         // order, so the span that holds one is searched from the previous one's on.
@@ -180,7 +209,13 @@ struct PangoTextEngine::Impl {
         int blockStart = 0;
         rt::TextAlign blockAlign = alignAt(0);
         const int size = static_cast<int>(text.size());
+        std::size_t piece = 0;
         for (int i = 0; i < size; ++i) {
+            if (piece < pieces.size() && pieces[piece] == i) {
+                addBlock(l, text, spans, blockStart, i, blockAlign, leading);
+                blockStart = i;
+                ++piece;
+            }
             char ch = text[static_cast<std::size_t>(i)];
             if (ch != '\n' && ch != '\r') continue;
             int after = ch == '\r' && i + 1 < size && text[static_cast<std::size_t>(i) + 1] == '\n' ? i + 2 : i + 1;
@@ -211,17 +246,23 @@ struct PangoTextEngine::Impl {
         place(l);
     }
 
-    // Adds the soft hyphens of `overlongWordCuts`; the maps and spans keep naming the field's
-    // own characters.
-    void breakOverlongWords(Layout& l, std::string& text, std::vector<Span>& spans) const {
-        const std::vector<int> cuts = overlongWordCuts(text, pango_context_get_language(context));
-        if (cuts.empty()) return;
+    // Adds the soft hyphens of `cutsOf` and returns where its layouts begin; the maps and spans
+    // keep naming the field's own characters.
+    std::vector<int> breakOverlongText(Layout& l, std::string& text, std::vector<Span>& spans) const {
+        int pieceChars = 0;
+        if (l.wordWrap) {
+            double size = l.defaults.size.value_or(DEFAULT_SIZE);
+            for (const Span& sp : spans) size = std::max(size, sp.format.size.value_or(DEFAULT_SIZE));
+            pieceChars = std::clamp(static_cast<int>(1e6 / std::clamp(size, 1.0, 1000.0)), LONGEST_WORD, 32768);
+        }
+        Cuts cuts = cutsOf(text, pango_context_get_language(context), pieceChars);
+        if (cuts.hyphens.empty()) return std::move(cuts.pieces);
         static constexpr std::string_view SOFT_HYPHEN = "\u00AD";
         const auto added = static_cast<int>(SOFT_HYPHEN.size());
         std::string hyphened;
-        hyphened.reserve(text.size() + cuts.size() * SOFT_HYPHEN.size());
+        hyphened.reserve(text.size() + cuts.hyphens.size() * SOFT_HYPHEN.size());
         std::size_t from = 0;
-        for (int cut : cuts) {
+        for (int cut : cuts.hyphens) {
             hyphened.append(text, from, static_cast<std::size_t>(cut) - from);
             hyphened += SOFT_HYPHEN;
             from = static_cast<std::size_t>(cut);
@@ -230,13 +271,16 @@ struct PangoTextEngine::Impl {
         text = std::move(hyphened);
         // A hyphen before an offset moves it on; one at a span's start belongs to the span before.
         auto moved = [&](int at) {
-            return at + added * static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), at) - cuts.begin());
+            return at + added * static_cast<int>(std::upper_bound(cuts.hyphens.begin(), cuts.hyphens.end(), at) -
+                                                 cuts.hyphens.begin());
         };
         for (int& at : l.byteOfUnit) at = moved(at);
         for (Span& sp : spans) {
             sp.begin = moved(sp.begin);
             sp.end = moved(sp.end);
         }
+        for (int& at : cuts.pieces) at = moved(at);
+        return std::move(cuts.pieces);
     }
 
     void addBlock(Layout& l, const std::string& text, const std::vector<Span>& spans, int begin, int end,

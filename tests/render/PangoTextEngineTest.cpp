@@ -141,9 +141,32 @@ TEST_F(PangoTextEngineTest, ALongParagraphBreaksAsItsFirstPartAloneDoes) {
             // A mark drawn on its letter is found as that letter.
             const int at = whole->getCharIndexAtPoint(b->x + b->width / 2, b->y + b->height / 2);
             ASSERT_GE(at, 0) << "character " << i;
-            if (at != i) ASSERT_EQ(whole->getCharBoundaries(at)->x, b->x) << "character " << i;
+            if (at != i) {
+                ASSERT_EQ(whole->getCharBoundaries(at)->x, b->x) << "character " << i;
+            }
         }
     }
+}
+
+// A paragraph too wide in all for Pango's sums is laid out in pieces: every line keeps its text.
+TEST_F(PangoTextEngineTest, AParagraphOfAHundredThousandsCharactersKeepsEveryLine) {
+    std::string quarter;
+    while (quarter.size() < 40000) quarter += "Kitten and puppy play. ";
+    auto part = field(quarter, 35);
+    auto whole = field(quarter + quarter + quarter + quarter, 35);
+    part->setWordWrap(true);
+    whole->setWordWrap(true);
+    EXPECT_NEAR(whole->numLines(), 4 * part->numLines(), 8);
+    EXPECT_LE(whole->textWidth(), 400 - rt::TextField::GUTTER + 0.5);
+    for (int i = 0; i < whole->length(); i += 1001) {
+        auto b = whole->getCharBoundaries(i);
+        ASSERT_TRUE(b);
+        if (b->width < 1 || whole->text()[static_cast<std::size_t>(i)] == ' ') continue;
+        ASSERT_EQ(whole->getCharIndexAtPoint(b->x + b->width / 2, b->y + b->height / 2), i) << "character " << i;
+    }
+    auto last = whole->getCharBoundaries(whole->length() - 1);
+    ASSERT_TRUE(last);
+    EXPECT_NEAR(last->y + last->height, whole->textHeight() + rt::TextField::GUTTER, 1);
 }
 
 TEST_F(PangoTextEngineTest, DrawnTextStaysInsideItsBoxInItsColour) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Game.h"
 #include "game/Props.h"
 #include "game/grooming/GuiGroom.h"
 #include "game/grooming/MgAvoid.h"
@@ -79,7 +78,7 @@ void Groming::endAct() {
 }
 
 bool Groming::proPlus(double add) {
-    _pro += Game::TEST_FAST_WIN ? add * FAST_WIN_FACTOR : add;
+    _pro += _game && _game->fastWin() ? add * FAST_WIN_FACTOR : add;
     redraw();
     if (_actNow && _pro >= 100) {
         ++OsvLoading::_admobCounter;
