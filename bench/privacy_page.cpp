@@ -31,14 +31,20 @@ std::string page(std::size_t bytes) {
     return html + "</body></html>";
 }
 
-void showPage(benchmark::State& state) {
-    rt::Context context;  // a fresh run for each size, outliving the view
-    (void)render::PangoTextEngine::measureWith();
-    auto services = platform::makeFakeServices();
+// A fresh run for each size, with the services the view needs, outliving the view.
+struct PrivacyView {
+    rt::Context context;
+    bool measured = (render::PangoTextEngine::measureWith(), true);
+    std::unique_ptr<platform::Services> services = platform::makeFakeServices();
     platform::ScopedServices scope{*services};
     rt::Runtime runtime;
-    app::registerAll();
+    bool registered = (app::registerAll(), true);
     PrivacyPolicy& view = PrivacyPolicy::INS();
+};
+
+void showPage(benchmark::State& state) {
+    PrivacyView run;
+    PrivacyPolicy& view = run.view;
     const std::string html = page(static_cast<std::size_t>(state.range(0)) * 1024);
     for (auto _ : state) {
         view.updText(privacyhtml::clean(html));
@@ -68,13 +74,8 @@ void layoutWholePage(benchmark::State& state) {
 // A page that is one paragraph, of one word without a place to break or of sentences, as a
 // broken or hostile server may send.
 void showLongParagraph(benchmark::State& state) {
-    rt::Context context;
-    (void)render::PangoTextEngine::measureWith();
-    auto services = platform::makeFakeServices();
-    platform::ScopedServices scope{*services};
-    rt::Runtime runtime;
-    app::registerAll();
-    PrivacyPolicy& view = PrivacyPolicy::INS();
+    PrivacyView run;
+    PrivacyPolicy& view = run.view;
     const auto bytes = static_cast<std::size_t>(state.range(1)) * 1024;
     std::string html = "<p>";
     while (html.size() < bytes) html += state.range(0) == 0 ? "aaaaaaaa" : "Our games remember the level reached. ";

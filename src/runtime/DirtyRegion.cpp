@@ -125,25 +125,19 @@ std::vector<IRect> viaTiles(const std::vector<IRect>& rs, int width, int height,
 std::vector<IRect> simplifyRegion(const std::vector<IRect>& rects, int width, int height, std::size_t maxRects) {
     // One pass first, without copying: a crowd whose rects add up to more than their bounding
     // box (everything moving) is one pass over the box.
-    const int w = std::max(0, width), h = std::max(0, height);
-    int l = w, t = h, r = 0, b = 0;
+    const IRect screen{0, 0, width, height};
+    IRect box;
     std::int64_t sum = 0;
     std::size_t count = 0;
     for (const IRect& q : rects) {
-        const int x0 = std::max(q.x, 0), y0 = std::max(q.y, 0);
-        const int x1 = std::min(q.right(), w), y1 = std::min(q.bottom(), h);
-        if (x1 <= x0 || y1 <= y0) continue;
+        const IRect c = q.intersected(screen);
+        if (c.empty()) continue;
         ++count;
-        l = std::min(l, x0);
-        t = std::min(t, y0);
-        r = std::max(r, x1);
-        b = std::max(b, y1);
-        sum += std::int64_t{x1 - x0} * (y1 - y0);
+        box = box.united(c);
+        sum += c.area();
     }
     if (count == 0) return {};
-    const IRect box{l, t, r - l, b - t};
     if (count > EXACT_LIMIT && sum >= box.area()) return {box};
-    const IRect screen{0, 0, width, height};
     std::vector<IRect> rs;
     rs.reserve(count);
     for (const IRect& q : rects) {

@@ -25,6 +25,20 @@ Rgb pixelAt(const render::Renderer& r, int x, int y) {
 
 bool isWhite(Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; }
 
+// Pixels, every other one each way, where a renderer that drew frame after frame differs from
+// one drawing the stage afresh.
+int differingFromAFreshRender(const render::Renderer& incremental, rt::Stage& stage) {
+    render::Renderer fresh(1280, 768);
+    fresh.render(stage);
+    int differing = 0;
+    for (int y = 0; y < 768; y += 2)
+        for (int x = 0; x < 1280; x += 2) {
+            Rgb p = pixelAt(incremental, x, y), q = pixelAt(fresh, x, y);
+            differing += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return differing;
+}
+
 std::shared_ptr<rt::Shape> rectShape(double x, double y, double w, double h, std::uint32_t color = 0xFF0000) {
     auto s = std::make_shared<rt::Shape>();
     s->graphics().beginFill(color);
@@ -124,15 +138,7 @@ TEST_F(RendererTest, IncrementalFramesEqualAFreshRender) {
     EXPECT_EQ(px.r, 255);
     EXPECT_EQ(px.g, 0);
 
-    render::Renderer fresh(1280, 768);
-    fresh.render(stage);
-    int differing = 0;
-    for (int y = 0; y < 768; y += 2)
-        for (int x = 0; x < 1280; x += 2) {
-            Rgb p = pixelAt(incremental, x, y), q = pixelAt(fresh, x, y);
-            differing += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingFromAFreshRender(incremental, stage), 0);
 }
 
 TEST_F(RendererTest, WhatChangedWhileHiddenShowsWhenShownAgain) {
@@ -153,15 +159,7 @@ TEST_F(RendererTest, WhatChangedWhileHiddenShowsWhenShownAgain) {
     group->setVisible(true);
     incremental.render(stage);
 
-    render::Renderer fresh(1280, 768);
-    fresh.render(stage);
-    int differing = 0;
-    for (int y = 0; y < 768; y += 2)
-        for (int x = 0; x < 1280; x += 2) {
-            Rgb p = pixelAt(incremental, x, y), q = pixelAt(fresh, x, y);
-            differing += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingFromAFreshRender(incremental, stage), 0);
     EXPECT_EQ(pixelAt(incremental, 510, 305).b, 255);
     EXPECT_TRUE(isWhite(pixelAt(incremental, 220, 220)));
 }
