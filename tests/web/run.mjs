@@ -154,7 +154,8 @@ const tests = {
   // Level 1 won with the fast-win setting: the same log as natively, the menu and the level
   // close to the native pictures, and the saved level still there after a reload.
   async level(browser, base) {
-    const script = TO_MENU + 'screenshot menu.png\ntap plyBtn\nwait 5\ntap b1\nwait-log _toLevel != -1 60\n' +
+    const script = TO_MENU + 'screenshot menu.png\ntap plyBtn\nwait 60\nscreenshot select.png\ntap b1\n' +
+                   'wait-log _toLevel != -1 60\n' +
                    'wait 10\nscreenshot level.png\nwait 150\ntap nxBtn\nwait-log [SAVE]:2 200\n';
     const native = await runNative('level', ['--seed', '7', '--offline', '--set', 'TEST_FAST_WIN=1'], script);
     const context = await browser.newContext({ viewport: { width: 1280, height: 768 } });
@@ -163,6 +164,9 @@ const tests = {
     sameLines('level', native.log, await pageLog(page));
     await expectClose(browser, 'menu.png', native.picture('menu.png'), await pagePicture(page, 'menu.png'));
     await expectClose(browser, 'level.png', native.picture('level.png'), await pagePicture(page, 'level.png'));
+    // The level numbers: white letters whose deep rim must stand out as natively.
+    await expectClose(browser, 'select.png', native.picture('select.png'), await pagePicture(page, 'select.png'),
+                      { mean: 3, far: 0.005 });
     // Progress survives the reload: level 2 opens from the level select.
     await page.reload();
     await page.waitForFunction(() => window.purrwick && window.purrwick.ready);

@@ -112,43 +112,56 @@ var LibraryPurrwickCanvas = {
       ctx.globalAlpha = 1;
     },
 
-    // One glow or drop shadow over the picture in canvas c (padded already), as canvas shadows.
+    // The spread of a glow or drop shadow as the desktop makes it: the alpha of `src` (drawn
+    // at sx, sy and moved by dx, dy) blurred as two box passes of radius round(blur / 4) are
+    // (here a gaussian of the same spread), times strength and alpha, clamped, in the colour.
+    spread: function(src, sx, sy, w, h, color, alpha, blurX, blurY, strength, dx, dy) {
+      var sigma = function(b) {
+        var r = Math.round(Math.max(0, b) / 4);
+        return Math.sqrt(2 * ((2 * r + 1) * (2 * r + 1) - 1) / 12);
+      };
+      var FAR = src.width + src.height + w + h + 64 + Math.abs(dx) + Math.abs(dy);
+      var blurred = PWC.make(w, h), b = blurred.getContext('2d');
+      b.shadowColor = '#000';
+      b.shadowBlur = sigma(blurX) + sigma(blurY);  // a canvas blur's sigma is half of it
+      b.shadowOffsetX = dx + FAR;
+      b.shadowOffsetY = dy;
+      b.drawImage(src, sx - FAR, sy);
+      // The gain: the blurred alpha added to itself, a last fraction of it at part opacity.
+      var out = PWC.make(w, h), o = out.getContext('2d');
+      var gain = Math.max(0, Math.min(64, strength * alpha));
+      o.globalCompositeOperation = 'lighter';
+      for (var g = gain; g > 1e-3; g -= 1) {
+        o.globalAlpha = Math.min(1, g);
+        o.drawImage(blurred, 0, 0);
+      }
+      o.globalAlpha = 1;
+      o.globalCompositeOperation = 'source-in';
+      o.fillStyle = PWC.css(color, 1);
+      o.fillRect(0, 0, w, h);
+      return out;
+    },
+
+    // One glow or drop shadow over the picture in canvas c (padded already).
     filter: function(c, kind, color, alpha, blurX, blurY, strength, dx, dy, inner, knockout) {
       var w = c.width, h = c.height;
       var out = PWC.make(w, h);
       var o = out.getContext('2d');
-      // Canvas blur is a gaussian of sigma = blur / 2; the box passes come to about blur / 4.
-      var blur = Math.max(0, (blurX + blurY) / 2) / 2;
-      var times = Math.max(1, Math.min(6, Math.round(strength)));
-      var shade = PWC.css(color, alpha * Math.min(1, strength));
-      var FAR = w + h + 64 + Math.abs(dx) + Math.abs(dy);
       if (!inner) {
-        o.shadowColor = shade;
-        o.shadowBlur = blur;
-        o.shadowOffsetX = dx + FAR;
-        o.shadowOffsetY = dy;
-        for (var t = 0; t < times; ++t) o.drawImage(c, -FAR, 0);
-        o.shadowColor = 'rgba(0,0,0,0)';
-        o.shadowBlur = 0;
-        o.shadowOffsetX = o.shadowOffsetY = 0;
+        o.drawImage(PWC.spread(c, 0, 0, w, h, color, alpha, blurX, blurY, strength, dx, dy), 0, 0);
         o.globalCompositeOperation = knockout ? 'destination-out' : 'source-over';
         o.drawImage(c, 0, 0);
         return out;
       }
-      // Inner: the shadow of everything outside the picture, kept only on the picture.
-      var hole = PWC.make(w + 2 * FAR, h + 2 * FAR);
+      // Inner: the spread of everything outside the picture, kept only on the picture.
+      var pad = Math.ceil(Math.max(blurX, blurY) + Math.abs(dx) + Math.abs(dy)) + 2;
+      var hole = PWC.make(w + 2 * pad, h + 2 * pad);
       var hc = hole.getContext('2d');
       hc.fillStyle = '#000';
       hc.fillRect(0, 0, hole.width, hole.height);
       hc.globalCompositeOperation = 'destination-out';
-      hc.drawImage(c, FAR, FAR);
-      var spread = PWC.make(w, h);
-      var s = spread.getContext('2d');
-      s.shadowColor = shade;
-      s.shadowBlur = blur;
-      s.shadowOffsetX = dx + hole.width;
-      s.shadowOffsetY = dy;
-      for (var k = 0; k < times; ++k) s.drawImage(hole, -FAR - hole.width, -FAR);
+      hc.drawImage(c, pad, pad);
+      var spread = PWC.spread(hole, -pad, -pad, w, h, color, alpha, blurX, blurY, strength, dx, dy);
       if (!knockout) {
         o.drawImage(c, 0, 0);
         o.globalCompositeOperation = 'source-atop';
